@@ -1,0 +1,44 @@
+#pragma once
+// The macro catalogue file. Every read sees the file as it is now, including writes of other
+// running copies; a parse is reused only while the file's identity, size and times stay the
+// same. Every write is a read-modify-write under an advisory lock, written to a temporary file
+// and renamed over the catalogue, so no write is lost or torn. A failed write throws Error
+// "Unable to write to <path>".
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/catalogue/profile_document.h"
+
+namespace keyloom {
+
+class Catalogue {
+public:
+    explicit Catalogue(std::string path);
+
+    const std::string& path() const { return m_path; }
+
+    std::string readString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue = {}) const;
+    std::int32_t readInteger(std::string_view section, std::string_view key,
+                             std::int32_t defaultValue) const;
+    bool readBool(std::string_view section, std::string_view key, bool defaultValue) const;
+
+    void writeString(std::string_view section, std::string_view key, std::string_view value);
+    void writeInteger(std::string_view section, std::string_view key, std::int32_t value);
+    void writeBool(std::string_view section, std::string_view key, bool value);
+    void eraseSection(std::string_view section);
+
+    // Applies several changes as one locked write (all or nothing).
+    void edit(const std::function<void(ProfileDocument&)>& change);
+
+    // The file as it is now (parsed once per version of the file).
+    const ProfileDocument& current() const;
+
+private:
+    std::string m_path;
+};
+
+}  // namespace keyloom

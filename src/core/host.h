@@ -1,0 +1,45 @@
+#pragma once
+// What the core needs from the program around it: the event loop, timers, the run-time input
+// box and the error report. ui/ implements it with Qt; tests use the simulated host.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace keyloom {
+
+class Timer {
+public:
+    virtual ~Timer() = default;
+    // (Re)starts the timer: the callback runs every `intervalMs` from the event loop.
+    virtual void start(int intervalMs) = 0;
+    virtual void stop() = 0;
+    virtual bool isActive() const = 0;
+};
+
+// The user's regional formats, read once when the program starts.
+struct LocaleFormats {
+    std::string shortDate;  // patterns in Qt/ICU-like notation: d, dd, M, MM, yy, yyyy, ...
+    std::string longDate;
+    std::string shortTime;
+    std::string longTime;
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+    // Runs the handlers of every event already waiting, once, without blocking.
+    virtual void processPendingEvents() = 0;
+    virtual std::unique_ptr<Timer> createTimer(std::function<void()> onTick) = 0;
+    // Sleeps without serving any event.
+    virtual void sleepMs(int ms) = 0;
+    // The run-time input box: shows `prompt` modally and returns the text entered.
+    virtual std::string showInputBox(const std::string& prompt) = 0;
+    // The application's error report: a message box with the message and a full stop.
+    virtual void reportError(const std::string& message) = 0;
+    virtual std::chrono::system_clock::time_point now() const = 0;
+    virtual const LocaleFormats& localeFormats() const = 0;
+};
+
+}  // namespace keyloom

@@ -1,0 +1,51 @@
+#pragma once
+// Runs a catalogue slot by its kind: a launch through the shell, a recorded macro through the
+// journal recorder, an advanced macro through the script interpreter.
+
+#include <string>
+
+#include "core/app/program_state.h"
+#include "core/catalogue/catalogue.h"
+#include "core/host.h"
+#include "platform/platform.h"
+
+namespace keyloom {
+
+// Plays the text of an advanced macro to its end (the script interpreter).
+class ScriptPlayer {
+public:
+    virtual ~ScriptPlayer() = default;
+    virtual void SendKeys(const std::u32string& script) = 0;
+};
+
+class Dispatcher {
+public:
+    Dispatcher(Catalogue& catalogue, std::string programDirectory, Host& host,
+               platform::Desktop& desktop, ProgramState& state);
+
+    void setScriptPlayer(ScriptPlayer& player) { m_player = &player; }
+
+    // Runs slot N. Returns once a launch is handed over or a replay has started, and only
+    // after an advanced macro (and every replay it started) has finished.
+    void ProcessHotKey(int slot);
+    // Plays a ".key" file to its end; throws Error "Cannot open file <path>".
+    void PlayAdvancedMacroFile(const std::string& path);
+    void RecordFinished(const std::string& status);
+    // The journal recorder's end event.
+    void RecorderFinished();
+
+    const std::string& programDirectory() const { return m_programDirectory; }
+
+private:
+    void launch(int slot);
+    void playJournal(int slot, int macroType);
+
+    Catalogue& m_catalogue;
+    std::string m_programDirectory;  // with its trailing separator
+    Host& m_host;
+    platform::Desktop& m_desktop;
+    ProgramState& m_state;
+    ScriptPlayer* m_player = nullptr;
+};
+
+}  // namespace keyloom

@@ -1,0 +1,154 @@
+#pragma once
+// The desktop as the core sees it: one small interface per capability. Backends (x11/, sim/)
+// implement them; no backend type appears here. Text is UTF-8 unless it is a single character.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace keyloom::platform {
+
+// A top-level window: on X11 the client window's id. 0 means none.
+using WindowId = std::uint64_t;
+
+// Windows virtual-key codes used by the core.
+namespace vk {
+constexpr std::uint8_t kBack = 0x08;
+constexpr std::uint8_t kTab = 0x09;
+constexpr std::uint8_t kReturn = 0x0D;
+constexpr std::uint8_t kShift = 0x10;
+constexpr std::uint8_t kControl = 0x11;
+constexpr std::uint8_t kMenu = 0x12;  // Alt
+constexpr std::uint8_t kEscape = 0x1B;
+constexpr std::uint8_t kSpace = 0x20;
+constexpr std::uint8_t kPrior = 0x21;
+constexpr std::uint8_t kNext = 0x22;
+constexpr std::uint8_t kEnd = 0x23;
+constexpr std::uint8_t kHome = 0x24;
+constexpr std::uint8_t kLeft = 0x25;
+constexpr std::uint8_t kUp = 0x26;
+constexpr std::uint8_t kRight = 0x27;
+constexpr std::uint8_t kDown = 0x28;
+constexpr std::uint8_t kSnapshot = 0x2C;
+constexpr std::uint8_t kInsert = 0x2D;
+constexpr std::uint8_t kDelete = 0x2E;
+constexpr std::uint8_t kF1 = 0x70;
+constexpr std::uint8_t kF12 = 0x7B;
+// A character that the layout cannot reach with a plain or shifted key: the event carries
+// the character itself and the backend types it by other means (spare keycode, etc.).
+constexpr std::uint8_t kPacket = 0xE7;
+}  // namespace vk
+
+// Shift state bits of a character's key, as the keyboard layout reports them.
+namespace shift_state {
+constexpr std::uint8_t kShift = 1;
+constexpr std::uint8_t kCtrl = 2;
+constexpr std::uint8_t kAlt = 4;
+}  // namespace shift_state
+
+struct KeyStroke {
+    std::uint8_t virtualKey = 0;
+    std::uint8_t shiftState = 0;
+};
+
+// Character to key, key to scan code, scan code to key name for the active layout.
+class KeyboardLayout {
+public:
+    virtual ~KeyboardLayout() = default;
+    // The key and shift state that type `ch`; vk::kPacket for a printable character that no
+    // plain or shifted key gives; nullopt for a control character that no key produces.
+    virtual std::optional<KeyStroke> keyForCharacter(char32_t ch) const = 0;
+    // Set-1 scan code of a virtual key, 0 when the layout has no such key.
+    virtual std::uint16_t scanCode(std::uint8_t virtualKey) const = 0;
+    // The layout's name for the key with this scan code ("" when it has none).
+    virtual std::string keyName(std::uint16_t scanCode) const = 0;
+};
+
+struct KeyEvent {
+    std::uint8_t virtualKey = 0;
+    std::uint16_t scanCode = 0;
+    bool extended = false;
+    bool release = false;
+    char32_t character = 0;  // only for vk::kPacket
+};
+
+class KeyInjector {
+public:
+    virtual ~KeyInjector() = default;
+    virtual void injectKey(const KeyEvent& event) = 0;
+    // Whether the key is physically held down right now.
+    virtual bool isKeyDown(std::uint8_t virtualKey) const = 0;
+    // End of a typing run: the backend may give back temporary resources (spare keycodes).
+    virtual void typingFinished() {}
+};
+
+// Modifier bits of a hotkey registration.
+namespace hotkey_modifier {
+constexpr unsigned kAlt = 1;
+constexpr unsigned kControl = 2;
+constexpr unsigned kShift = 4;
+}  // namespace hotkey_modifier
+
+class HotkeyService {
+public:
+    virtual ~HotkeyService() = default;
+    // False when the combination is taken (by another program or an earlier registration).
+    virtual bool registerHotkey(int id, unsigned modifiers, std::uint8_t virtualKey) = 0;
+    virtual void unregisterHotkey(int id) = 0;
+    // Called from the event loop for every press of a registered combination.
+    std::function<void(int id)> onHotkey;
+};
+
+class WindowSystem {
+public:
+    virtual ~WindowSystem() = default;
+    // Every top-level window, hidden ones included, top of the stacking order first.
+    virtual std::vector<WindowId> topLevelWindows() const = 0;
+    virtual std::string windowTitle(WindowId window) const = 0;
+    virtual bool isWindowVisible(WindowId window) const = 0;
+    virtual WindowId foregroundWindow() const = 0;
+    virtual void setForegroundWindow(WindowId window) = 0;
+};
+
+class Shell {
+public:
+    virtual ~Shell() = default;
+    // Opens a program, document or address. Failures are silent: the caller never waits.
+    virtual void open(const std::string& command, const std::string& parameters,
+                      const std::string& folder) = 0;
+};
+
+// Records desktop input into a journal file and replays it. Property names follow the
+// recorder's published interface; OnFinished comes exactly once per StartPlayBack.
+class JournalRecorder {
+public:
+    virtual ~JournalRecorder() = default;
+
+    std::string PlayBackFileName;
+    std::string RecordFileName;
+    bool HiSpeedPlayBack = false;
+    bool AllowCancel = true;
+    std::int32_t RelativeToHwnd = 0;
+    bool Enabled = true;
+    bool KeyStrokesOnly = false;
+
+    virtual bool StartRecording() = 0;
+    virtual bool StartPlayBack() = 0;
+    virtual bool StopRecording() = 0;
+
+    std::function<void(bool userCancel)> OnFinished;
+};
+
+// The capabilities of one desktop, as handed to the core.
+struct Desktop {
+    KeyboardLayout& keyboard;
+    KeyInjector& injector;
+    HotkeyService& hotkeys;
+    WindowSystem& windows;
+    Shell& shell;
+    JournalRecorder& recorder;
+};
+
+}  // namespace keyloom::platform

@@ -1,0 +1,93 @@
+#include "platform/x11/x11_shell.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "platform/x11/split_arguments.h"
+
+namespace keyloom::x11 {
+namespace {
+
+bool isExecutableFile(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           access(path.c_str(), X_OK) == 0;
+}
+
+// The program's path when `command` names an executable (a path, or a name on PATH).
+std::optional<std::string> findExecutable(const std::string& command) {
+    if (command.empty()) {
+        return std::nullopt;
+    }
+    if (command.find('/') != std::string::npos) {
+        return isExecutableFile(command) ? std::optional(command) : std::nullopt;
+    }
+    const char* path = std::getenv("PATH");
+    std::string_view dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    while (!dirs.empty()) {
+        const auto colon = dirs.find(':');
+        std::string dir(dirs.substr(0, colon));
+        dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);
+        const std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + command;
+        if (isExecutableFile(candidate)) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+// Starts the program detached (in a session of its own, reaped at once) so that it outlives
+// us and leaves no zombie behind.
+void spawnDetached(const std::string& program, const std::vector<std::string>& args,
+                   const std::string& folder) {
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (const auto& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+
+    const pid_t child = fork();
+    if (child == 0) {
+        setsid();
+        if (fork() == 0) {
+            if (!folder.empty() && chdir(folder.c_str()) != 0) {
+                _exit(127);
+            }
+            execv(program.c_str(), argv.data());
+            _exit(127);
+        }
+        _exit(0);
+    }
+    if (child > 0) {
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+}
+
+}  // namespace
+
+void X11Shell::open(const std::string& command, const std::string& parameters,
+                    const std::string& folder) {
+    if (command.empty()) {
+        return;
+    }
+    if (const auto program = findExecutable(command)) {
+        std::vector<std::string> args{*program};
+        for (auto& arg : splitArguments(parameters)) {
+            args.push_back(std::move(arg));
+        }
+        spawnDetached(*program, args, folder);
+        return;
+    }
+    if (const auto opener = findExecutable("xdg-open")) {
+        spawnDetached(*opener, {*opener, command}, folder);
+    }
+}
+
+}  // namespace keyloom::x11

@@ -1,0 +1,15 @@
+#pragma once
+// Opens programs, documents and addresses: an executable is started directly with its
+// parameters split into arguments, never through a shell; anything else goes to xdg-open.
+
+#include "platform/platform.h"
+
+namespace keyloom::x11 {
+
+class X11Shell final : public platform::Shell {
+public:
+    void open(const std::string& command, const std::string& parameters,
+              const std::string& folder) override;
+};
+
+}  // namespace keyloom::x11
