@@ -2,6 +2,7 @@
 // What the core needs from the program around it: the event loop, timers, the run-time input
 // box and the error report. ui/ implements it with Qt; tests use the simulated host.
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -18,12 +19,19 @@ public:
     virtual bool isActive() const = 0;
 };
 
-// The user's regional formats, read once when the program starts.
+// The user's regional date and time formats, read once when the program starts. Patterns use
+// Qt's notation (d dd ddd dddd M MM MMM MMMM yy yyyy h hh H HH m mm s ss AP ap, 'quoted').
 struct LocaleFormats {
-    std::string shortDate;  // patterns in Qt/ICU-like notation: d, dd, M, MM, yy, yyyy, ...
+    std::string shortDate;
     std::string longDate;
     std::string shortTime;
     std::string longTime;
+    std::array<std::string, 12> monthNames;       // January first
+    std::array<std::string, 12> shortMonthNames;
+    std::array<std::string, 7> dayNames;          // Monday first
+    std::array<std::string, 7> shortDayNames;
+    std::string amText = "AM";
+    std::string pmText = "PM";
 };
 
 class Host {
