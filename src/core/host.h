@@ -26,9 +26,9 @@ struct LocaleFormats {
     std::string longDate;
     std::string shortTime;
     std::string longTime;
-    std::array<std::string, 12> monthNames;       // January first
+    std::array<std::string, 12> monthNames;  // January first
     std::array<std::string, 12> shortMonthNames;
-    std::array<std::string, 7> dayNames;          // Monday first
+    std::array<std::string, 7> dayNames;  // Monday first
     std::array<std::string, 7> shortDayNames;
     std::string amText = "AM";
     std::string pmText = "PM";

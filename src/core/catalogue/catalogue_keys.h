@@ -33,6 +33,8 @@ constexpr int kDefaultSearchInterval = 1000;
 constexpr std::string_view kDefaultWaitForSeparator = "~~";
 
 // Section of slot n: "Macro" and the number in decimal.
-inline std::string macroSection(int slot) { return "Macro" + std::to_string(slot); }
+inline std::string macroSection(int slot) {
+    return "Macro" + std::to_string(slot);
+}
 
 }  // namespace keyloom::catalogue_keys

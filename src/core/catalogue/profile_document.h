@@ -36,8 +36,8 @@ public:
 
 private:
     struct Line {
-        std::string text;     // the line as it stands in the file
-        std::string key;      // empty for lines that hold no key
+        std::string text;          // the line as it stands in the file
+        std::string key;           // empty for lines that hold no key
         std::size_t valuePos = 0;  // where the raw value starts in `text`
     };
     struct Section {

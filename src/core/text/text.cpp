@@ -133,9 +133,15 @@ bool startsWithIgnoringAsciiCase(std::u32string_view s, std::u32string_view pref
     return true;
 }
 
-std::string trimControl(std::string_view s) { return trimmed<std::string>(s, true); }
-std::u32string trimControl(std::u32string_view s) { return trimmed<std::u32string>(s, true); }
-std::string trimTrailingControl(std::string_view s) { return trimmed<std::string>(s, false); }
+std::string trimControl(std::string_view s) {
+    return trimmed<std::string>(s, true);
+}
+std::u32string trimControl(std::u32string_view s) {
+    return trimmed<std::u32string>(s, true);
+}
+std::string trimTrailingControl(std::string_view s) {
+    return trimmed<std::string>(s, false);
+}
 
 std::u32string toUtf32(std::string_view utf8) {
     std::u32string out;

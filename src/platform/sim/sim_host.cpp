@@ -79,7 +79,9 @@ std::unique_ptr<Timer> SimHost::createTimer(std::function<void()> onTick) {
     return std::make_unique<SimTimer>(*this, id);
 }
 
-void SimHost::sleepMs(int ms) { m_nowMs += ms; }
+void SimHost::sleepMs(int ms) {
+    m_nowMs += ms;
+}
 
 std::string SimHost::showInputBox(const std::string& prompt) {
     inputPrompts.push_back(prompt);
@@ -95,7 +97,9 @@ std::string SimHost::showInputBox(const std::string& prompt) {
     return answer;
 }
 
-void SimHost::reportError(const std::string& message) { errors.push_back(message); }
+void SimHost::reportError(const std::string& message) {
+    errors.push_back(message);
+}
 
 std::chrono::system_clock::time_point SimHost::now() const {
     return m_wallStart + std::chrono::milliseconds(m_nowMs);

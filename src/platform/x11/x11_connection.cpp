@@ -31,9 +31,13 @@ std::unique_ptr<X11Connection> X11Connection::open(const char* displayName, std:
 X11Connection::X11Connection(Display* display)
     : m_display(display), m_root(DefaultRootWindow(display)) {}
 
-X11Connection::~X11Connection() { XCloseDisplay(m_display); }
+X11Connection::~X11Connection() {
+    XCloseDisplay(m_display);
+}
 
-int X11Connection::fileDescriptor() const { return ConnectionNumber(m_display); }
+int X11Connection::fileDescriptor() const {
+    return ConnectionNumber(m_display);
+}
 
 void X11Connection::addEventHandler(EventHandler handler) {
     m_handlers.push_back(std::move(handler));
