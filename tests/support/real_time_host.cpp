@@ -25,7 +25,10 @@ private:
 
 RealTimeHost::RealTimeHost(std::function<void()> dispatchEvents)
     : m_dispatch(std::move(dispatchEvents)),
-      m_formats{"dd/MM/yyyy", "dddd, d MMMM yyyy", "HH:mm", "HH:mm:ss"} {}
+      m_formats{.shortDate = "dd/MM/yyyy",
+                .longDate = "dddd, d MMMM yyyy",
+                .shortTime = "HH:mm",
+                .longTime = "HH:mm:ss"} {}
 
 void RealTimeHost::processPendingEvents() {
     if (m_dispatch) {
