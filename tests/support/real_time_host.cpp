@@ -24,11 +24,12 @@ private:
 };
 
 RealTimeHost::RealTimeHost(std::function<void()> dispatchEvents)
-    : m_dispatch(std::move(dispatchEvents)),
-      m_formats{.shortDate = "dd/MM/yyyy",
-                .longDate = "dddd, d MMMM yyyy",
-                .shortTime = "HH:mm",
-                .longTime = "HH:mm:ss"} {}
+    : m_dispatch(std::move(dispatchEvents)) {
+    m_formats.shortDate = "dd/MM/yyyy";
+    m_formats.longDate = "dddd, d MMMM yyyy";
+    m_formats.shortTime = "HH:mm";
+    m_formats.longTime = "HH:mm:ss";
+}
 
 void RealTimeHost::processPendingEvents() {
     if (m_dispatch) {
