@@ -17,6 +17,8 @@ public:
     virtual void start(int intervalMs) = 0;
     virtual void stop() = 0;
     virtual bool isActive() const = 0;
+    // The interval last given to start() (0 before the first start).
+    virtual int intervalMs() const = 0;
 };
 
 // The user's regional date and time formats, read once when the program starts. Patterns use

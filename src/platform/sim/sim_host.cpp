@@ -15,6 +15,9 @@ public:
     }
     void stop() override { m_host.m_timers.at(m_id).active = false; }
     bool isActive() const override { return m_host.m_timers.at(m_id).active; }
+    int intervalMs() const override {
+        return static_cast<int>(m_host.m_timers.at(m_id).intervalMs);
+    }
 
 private:
     SimHost& m_host;
