@@ -41,6 +41,8 @@ public:
     virtual ~Host() = default;
     // Runs the handlers of every event already waiting, once, without blocking.
     virtual void processPendingEvents() = 0;
+    // Waits until at least one event arrives (or a timer is due), then handles what is pending.
+    virtual void waitAndProcessEvents() = 0;
     virtual std::unique_ptr<Timer> createTimer(std::function<void()> onTick) = 0;
     // Sleeps without serving any event.
     virtual void sleepMs(int ms) = 0;

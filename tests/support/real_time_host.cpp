@@ -18,9 +18,9 @@ public:
     void stop() override { m_host.m_timers.at(m_id).active = false; }
     bool isActive() const override { return m_host.m_timers.at(m_id).active; }
     int intervalMs() const override {
-        return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    m_host.m_timers.at(m_id).interval)
-                                    .count());
+        return static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(m_host.m_timers.at(m_id).interval)
+                .count());
     }
 
 private:
@@ -56,6 +56,11 @@ void RealTimeHost::processPendingEvents() {
         auto onTick = it->second.onTick;  // the handler may destroy the timer
         onTick();
     }
+}
+
+void RealTimeHost::waitAndProcessEvents() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    processPendingEvents();
 }
 
 std::unique_ptr<Timer> RealTimeHost::createTimer(std::function<void()> onTick) {

@@ -23,6 +23,7 @@ public:
     }
 
     void processPendingEvents() override;
+    void waitAndProcessEvents() override;
     std::unique_ptr<Timer> createTimer(std::function<void()> onTick) override;
     void sleepMs(int ms) override;
     std::string showInputBox(const std::string& prompt) override;

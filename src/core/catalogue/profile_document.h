@@ -49,6 +49,7 @@ private:
     std::optional<std::string_view> rawValue(std::string_view section, std::string_view key) const;
     Section* findSection(std::string_view section);
     const Section* findSection(std::string_view section) const;
+    static void indexKeys(Section& section);
     void reindex();
 
     std::vector<Section> m_sections;

@@ -20,6 +20,7 @@ public:
     SimHost();
 
     void processPendingEvents() override;
+    void waitAndProcessEvents() override { processPendingEvents(); }
     std::unique_ptr<Timer> createTimer(std::function<void()> onTick) override;
     void sleepMs(int ms) override;
     std::string showInputBox(const std::string& prompt) override;

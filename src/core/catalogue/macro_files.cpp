@@ -1,0 +1,33 @@
+#include "core/catalogue/macro_files.h"
+
+#include "core/text/text.h"
+
+namespace keyloom {
+
+LaunchValue splitLaunchValue(std::string_view value) {
+    constexpr std::string_view kSeparator = "~~";
+    const auto first = value.find(kSeparator);
+    if (first == std::string_view::npos) {
+        return LaunchValue{std::string(value), {}, {}, false};
+    }
+    LaunchValue launch;
+    launch.hasSeparator = true;
+    launch.command = std::string(value.substr(0, first));
+    const std::string_view rest = value.substr(first + kSeparator.size());
+    const auto second = rest.find(kSeparator);
+    if (second == std::string_view::npos) {
+        // Never written by the program ("command~~parameters" by hand): no folder.
+        launch.parameters = std::string(rest);
+        return launch;
+    }
+    launch.parameters = std::string(rest.substr(0, second));
+    launch.folder = std::string(rest.substr(second + kSeparator.size()));
+    return launch;
+}
+
+std::string macroFileName(std::string_view macroName, int macroType) {
+    const char* extension = macroType == kAdvanced ? ".key" : ".dat";
+    return text::trimTrailingControl(macroName) + extension;
+}
+
+}  // namespace keyloom

@@ -1,0 +1,46 @@
+#include "core/catalogue/macro_list.h"
+
+#include "core/catalogue/catalogue_keys.h"
+#include "core/triggers/hotkey_value.h"
+
+namespace keyloom {
+namespace {
+
+int imageForType(int type) {
+    switch (type) {
+        case 1:
+            return 0;
+        case 2:
+            return 1;
+        case 3:
+            return 2;
+        case 4:
+            return 1;
+        default:
+            return MacroRow::kNoImage;
+    }
+}
+
+}  // namespace
+
+std::vector<MacroRow> RefreshMacroList(const Catalogue& catalogue,
+                                       const platform::KeyboardLayout& layout) {
+    using namespace catalogue_keys;
+    const ProfileDocument& doc = catalogue.current();
+    const int entries = doc.readInteger(kMain, kEntries, 0);
+    std::vector<MacroRow> rows;
+    rows.reserve(entries > 0 ? static_cast<std::size_t>(entries) : 0);
+    for (int slot = 1; slot <= entries; ++slot) {
+        const std::string section = macroSection(slot);
+        MacroRow row;
+        row.image = imageForType(doc.readInteger(section, kType, 1));
+        row.name = doc.readString(section, kName, "Macro" + std::to_string(slot));
+        row.hotkeyText =
+            hotkeyText(static_cast<std::uint16_t>(doc.readInteger(section, kHotKey, 0)), layout);
+        row.trigger = doc.readString(section, kTrigger);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+}  // namespace keyloom

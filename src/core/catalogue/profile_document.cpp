@@ -1,0 +1,253 @@
+#include "core/catalogue/profile_document.h"
+
+#include <charconv>
+#include <limits>
+#include <stdexcept>
+
+#include "core/text/text.h"
+
+namespace keyloom {
+namespace {
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimSpaces(std::string_view s) {
+    while (!s.empty() && isSpace(s.front())) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && isSpace(s.back())) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+std::string upper(std::string_view s) {
+    return text::asciiUpper(trimSpaces(s));
+}
+
+// The section name of a header line, or nullopt when the line is no header.
+std::optional<std::string_view> headerName(std::string_view line) {
+    const std::string_view t = trimSpaces(line);
+    if (t.empty() || t.front() != '[') {
+        return std::nullopt;
+    }
+    const auto close = t.find(']');
+    return trimSpaces(t.substr(1, close == std::string_view::npos ? t.npos : close - 1));
+}
+
+void checkName(std::string_view name) {
+    if (name.find_first_of("\r\n[]=") != std::string_view::npos) {
+        throw std::invalid_argument("name breaks the file's line structure");
+    }
+}
+
+std::optional<std::uint32_t> parseDigits(std::string_view digits, int base, std::uint64_t max) {
+    if (digits.empty()) {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    const auto [end, ec] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
+    if (ec != std::errc() || end != digits.data() + digits.size() || value > max) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+}  // namespace
+
+void ProfileDocument::indexKeys(Section& section) {
+    section.keys.clear();
+    for (std::size_t j = 0; j < section.lines.size(); ++j) {
+        if (!section.lines[j].key.empty()) {
+            section.keys.emplace(upper(section.lines[j].key), j);
+        }
+    }
+}
+
+std::optional<std::int32_t> parseProfileInteger(std::string_view value) {
+    if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X')) {
+        const auto hex = parseDigits(value.substr(2), 16, 0xFFFFFFFFu);
+        return hex ? std::optional(static_cast<std::int32_t>(*hex)) : std::nullopt;
+    }
+    bool negative = false;
+    if (!value.empty() && (value[0] == '-' || value[0] == '+')) {
+        negative = value[0] == '-';
+        value.remove_prefix(1);
+    }
+    if (!value.empty() && value[0] == '$') {
+        const auto hex = parseDigits(value.substr(1), 16, 0xFFFFFFFFu);
+        if (!hex) {
+            return std::nullopt;
+        }
+        const auto v = static_cast<std::int32_t>(*hex);
+        return negative ? static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(v)) : v;
+    }
+    const std::uint64_t limit =
+        negative ? std::uint64_t{1} << 31 : std::numeric_limits<std::int32_t>::max();
+    const auto dec = parseDigits(value, 10, limit);
+    if (!dec) {
+        return std::nullopt;
+    }
+    return negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(*dec))
+                    : static_cast<std::int32_t>(*dec);
+}
+
+ProfileDocument ProfileDocument::parse(std::string_view text) {
+    ProfileDocument doc;
+    doc.m_sections.emplace_back();  // lines before the first section
+    while (!text.empty()) {
+        const auto eol = text.find('\n');
+        std::string_view line = text.substr(0, eol);
+        text = eol == std::string_view::npos ? std::string_view() : text.substr(eol + 1);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        if (headerName(line)) {
+            doc.m_sections.push_back(Section{std::string(line), {}, {}});
+            continue;
+        }
+        Line entry{std::string(line), {}, 0};
+        const auto eq = line.find('=');
+        if (eq != std::string_view::npos && !trimSpaces(line.substr(0, eq)).empty()) {
+            entry.key = std::string(trimSpaces(line.substr(0, eq)));
+            entry.valuePos = eq + 1;
+        }
+        doc.m_sections.back().lines.push_back(std::move(entry));
+    }
+    doc.reindex();
+    return doc;
+}
+
+void ProfileDocument::reindex() {
+    m_sectionIndex.clear();
+    for (std::size_t i = 1; i < m_sections.size(); ++i) {
+        auto& section = m_sections[i];
+        m_sectionIndex.emplace(upper(*headerName(section.header)), i);
+        indexKeys(section);
+    }
+}
+
+std::string ProfileDocument::serialize() const {
+    std::string out;
+    for (const auto& section : m_sections) {
+        if (!section.header.empty()) {
+            out += section.header;
+            out += '\n';
+        }
+        for (const auto& line : section.lines) {
+            out += line.text;
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+const ProfileDocument::Section* ProfileDocument::findSection(std::string_view section) const {
+    const auto it = m_sectionIndex.find(upper(section));
+    return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
+}
+
+ProfileDocument::Section* ProfileDocument::findSection(std::string_view section) {
+    const auto it = m_sectionIndex.find(upper(section));
+    return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
+}
+
+std::optional<std::string_view> ProfileDocument::rawValue(std::string_view section,
+                                                          std::string_view key) const {
+    const Section* s = findSection(section);
+    if (s == nullptr) {
+        return std::nullopt;
+    }
+    const auto it = s->keys.find(upper(key));
+    if (it == s->keys.end()) {
+        return std::nullopt;
+    }
+    const Line& line = s->lines[it->second];
+    return std::string_view(line.text).substr(line.valuePos);
+}
+
+std::string ProfileDocument::readString(std::string_view section, std::string_view key,
+                                        std::string_view defaultValue) const {
+    const auto raw = rawValue(section, key);
+    if (!raw) {
+        return text::truncateUtf8(defaultValue, kMaxValueChars);
+    }
+    std::string_view value = trimSpaces(*raw);
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        value = value.substr(1, value.size() - 2);
+    }
+    return text::truncateUtf8(value, kMaxValueChars);
+}
+
+std::int32_t ProfileDocument::readInteger(std::string_view section, std::string_view key,
+                                          std::int32_t defaultValue) const {
+    if (!rawValue(section, key)) {
+        return defaultValue;
+    }
+    return parseProfileInteger(readString(section, key)).value_or(defaultValue);
+}
+
+bool ProfileDocument::readBool(std::string_view section, std::string_view key,
+                               bool defaultValue) const {
+    return readInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void ProfileDocument::writeString(std::string_view section, std::string_view key,
+                                  std::string_view value) {
+    checkName(section);
+    checkName(key);
+    if (value.find_first_of("\r\n") != std::string_view::npos) {
+        throw std::invalid_argument("value holds a line break");
+    }
+    std::string line = std::string(trimSpaces(key)) + "=" + std::string(value);
+    const std::size_t valuePos = trimSpaces(key).size() + 1;
+
+    Section* s = findSection(section);
+    if (s == nullptr) {
+        m_sections.push_back(Section{"[" + std::string(trimSpaces(section)) + "]", {}, {}});
+        s = &m_sections.back();
+        m_sectionIndex.emplace(upper(section), m_sections.size() - 1);
+    }
+    const auto it = s->keys.find(upper(key));
+    if (it != s->keys.end()) {
+        s->lines[it->second] = Line{std::move(line), std::string(trimSpaces(key)), valuePos};
+        return;
+    }
+    // A new key goes after the section's last key line, before any trailing blank lines.
+    std::size_t at = s->lines.size();
+    while (at > 0 && trimSpaces(s->lines[at - 1].text).empty()) {
+        --at;
+    }
+    s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(at),
+                    Line{std::move(line), std::string(trimSpaces(key)), valuePos});
+    indexKeys(*s);
+}
+
+void ProfileDocument::writeInteger(std::string_view section, std::string_view key,
+                                   std::int32_t value) {
+    writeString(section, key, std::to_string(value));
+}
+
+void ProfileDocument::writeBool(std::string_view section, std::string_view key, bool value) {
+    writeString(section, key, value ? "1" : "0");
+}
+
+void ProfileDocument::eraseSection(std::string_view section) {
+    const std::string wanted = upper(section);
+    bool erased = false;
+    for (std::size_t i = m_sections.size(); i-- > 1;) {
+        if (upper(*headerName(m_sections[i].header)) == wanted) {
+            m_sections.erase(m_sections.begin() + static_cast<std::ptrdiff_t>(i));
+            erased = true;
+        }
+    }
+    if (erased) {
+        reindex();
+    }
+}
+
+}  // namespace keyloom

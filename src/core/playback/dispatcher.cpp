@@ -1,0 +1,89 @@
+#include "core/playback/dispatcher.h"
+
+#include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/macro_files.h"
+#include "core/playback/script_file.h"
+
+namespace keyloom {
+
+using namespace catalogue_keys;
+
+Dispatcher::Dispatcher(Catalogue& catalogue, std::string programDirectory, Host& host,
+                       platform::Desktop& desktop, ProgramState& state)
+    : m_catalogue(catalogue),
+      m_programDirectory(std::move(programDirectory)),
+      m_host(host),
+      m_desktop(desktop),
+      m_state(state) {
+    if (!m_programDirectory.empty() && m_programDirectory.back() != '/') {
+        m_programDirectory += '/';
+    }
+}
+
+void Dispatcher::ProcessHotKey(int slot) {
+    const std::string section = macroSection(slot);
+    const int type = m_catalogue.readInteger(section, kType, 0);
+    switch (type) {
+        case kLaunch:
+            launch(slot);
+            break;
+        case kRecordedKeys:
+        case kRecordedMouse:
+            playJournal(slot, type);
+            break;
+        case kAdvanced:
+            PlayAdvancedMacroFile(m_programDirectory + m_catalogue.readString(section, "Filename"));
+            break;
+        default:
+            break;  // no type, or one this program does not know: nothing runs
+    }
+}
+
+void Dispatcher::launch(int slot) {
+    const LaunchValue value =
+        splitLaunchValue(m_catalogue.readString(macroSection(slot), "Filename"));
+    m_desktop.shell.open(value.command, value.parameters, value.folder);
+    // Every launch reports its end, also a hand-written value without separators, so that a
+    // pending /CLOSE does not wait forever.
+    RecordFinished("NoRecord");
+}
+
+void Dispatcher::playJournal(int slot, int macroType) {
+    const std::string section = macroSection(slot);
+    platform::JournalRecorder& recorder = m_desktop.recorder;
+    recorder.PlayBackFileName = m_programDirectory + m_catalogue.readString(section, "Filename");
+    if (macroType == kRecordedKeys) {
+        recorder.HiSpeedPlayBack = true;  // keystroke recordings always play at high speed
+    } else {
+        recorder.HiSpeedPlayBack = m_catalogue.readInteger(section, kSpeed, 1) == 2;
+    }
+    m_state.PlaybackDone = false;
+    if (macroType == kRecordedMouse) {
+        recorder.KeyStrokesOnly = false;
+    }
+    recorder.StartPlayBack();
+}
+
+void Dispatcher::PlayAdvancedMacroFile(const std::string& path) {
+    m_state.PlaybackDone = true;
+    const std::u32string script = loadScriptFile(path);
+    m_state.InputValue.clear();
+    if (m_player != nullptr) {
+        m_player->SendKeys(script);
+    }
+    while (!m_state.PlaybackDone) {
+        m_host.waitAndProcessEvents();
+    }
+    RecordFinished("NoRecord");
+}
+
+void Dispatcher::RecordFinished(const std::string& status) {
+    m_state.FinishStatus = status;
+}
+
+void Dispatcher::RecorderFinished() {
+    RecordFinished("True");
+    m_state.PlaybackDone = true;
+}
+
+}  // namespace keyloom
