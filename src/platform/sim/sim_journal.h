@@ -1,0 +1,45 @@
+#pragma once
+// A journal recorder over named event lists: a replay plays the list stored for its file
+// (into `played`, one event per pump, or all at once at high speed) and then raises
+// OnFinished from the event loop; a file with no list finishes at once, as a missing file.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/sim/sim_host.h"
+
+namespace keyloom::sim {
+
+class SimJournal final : public platform::JournalRecorder {
+public:
+    explicit SimJournal(SimHost& host) : m_host(host) {}
+
+    bool StartRecording() override;
+    bool StartPlayBack() override;
+    bool StopRecording() override;
+
+    // Input "typed" while a recording runs goes into the recording's list.
+    void input(const std::string& event);
+
+    std::map<std::string, std::vector<std::string>> journals;  // file -> events
+    std::vector<std::string> played;
+    struct Replay {
+        std::string file;
+        bool hiSpeed;
+        bool keyStrokesOnly;
+    };
+    std::vector<Replay> replays;
+    bool replaying() const { return m_replaying; }
+
+private:
+    void playFrom(std::vector<std::string> events, std::size_t next);
+
+    SimHost& m_host;
+    bool m_recording = false;
+    bool m_replaying = false;
+    std::vector<std::string> m_recorded;
+};
+
+}  // namespace keyloom::sim
