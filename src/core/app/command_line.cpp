@@ -1,0 +1,67 @@
+#include "core/app/command_line.h"
+
+#include "core/catalogue/catalogue_keys.h"
+#include "core/text/text.h"
+
+namespace keyloom {
+namespace {
+
+constexpr std::size_t kSwitchLength = 6;
+constexpr std::size_t kMaxNameChars = 150;
+
+std::string switchOf(std::string_view parameter) {
+    return text::asciiUpper(parameter.substr(0, std::min(parameter.size(), kSwitchLength)));
+}
+
+}  // namespace
+
+std::string commandLineParameter(std::string_view argument) {
+    std::string parameter;
+    parameter.reserve(argument.size());
+    for (char c : argument) {
+        if (c != '"') {
+            parameter += c;
+        }
+    }
+    return parameter;
+}
+
+bool isCloseSwitch(std::string_view parameter) { return switchOf(parameter) == "/CLOSE"; }
+
+std::optional<std::string> wantedMacroName(std::string_view parameter) {
+    const std::string key = switchOf(parameter);
+    if (key == "/CLOSE") {
+        return std::nullopt;
+    }
+    if (key == "/OPEN:") {
+        const std::string name = text::truncateUtf8(parameter.substr(kSwitchLength), kMaxNameChars);
+        return text::asciiUpper(text::trimControl(name));
+    }
+    return text::asciiUpper(parameter);
+}
+
+void DoCommandLine(const std::vector<std::string>& parameters, const Catalogue& catalogue,
+                   Dispatcher& dispatcher, Host& host, ProgramState& state) {
+    using namespace catalogue_keys;
+    state.CloseRequested = false;
+    for (const auto& parameter : parameters) {
+        if (const auto wanted = wantedMacroName(parameter)) {
+            const int entries = catalogue.readInteger(kMain, kEntries, 0);
+            for (int slot = 1; slot <= entries; ++slot) {
+                if (text::asciiUpper(catalogue.readString(macroSection(slot), kName)) == *wanted) {
+                    dispatcher.ProcessHotKey(slot);
+                }
+                host.processPendingEvents();
+            }
+        } else {
+            state.CloseRequested = true;
+        }
+    }
+}
+
+bool closeCheckPasses(const ProgramState& state) {
+    return state.CloseRequested &&
+           (state.FinishStatus == "True" || state.FinishStatus == "NoRecord");
+}
+
+}  // namespace keyloom

@@ -1,0 +1,36 @@
+#pragma once
+// The command line: /OPEN:name runs every slot of that name, a bare name likewise, /CLOSE ends
+// the program once a macro has reported its end.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/app/program_state.h"
+#include "core/catalogue/catalogue.h"
+#include "core/host.h"
+#include "core/playback/dispatcher.h"
+
+namespace keyloom {
+
+// One program argument as a parameter: the shell or launcher has split the line already, so
+// only the double-quote characters inside it are dropped.
+std::string commandLineParameter(std::string_view argument);
+
+// True for a parameter whose first six characters are /CLOSE in any letter case.
+bool isCloseSwitch(std::string_view parameter);
+
+// The upper-cased macro name a parameter asks for; nullopt for /CLOSE. After /OPEN: at most
+// 150 characters, trimmed; otherwise the whole parameter.
+std::optional<std::string> wantedMacroName(std::string_view parameter);
+
+// Runs the macros the parameters name, in order, pumping events once after every slot looked
+// at, and sets CloseRequested for a /CLOSE.
+void DoCommandLine(const std::vector<std::string>& parameters, const Catalogue& catalogue,
+                   Dispatcher& dispatcher, Host& host, ProgramState& state);
+
+// The close check: a /CLOSE was seen and a macro has reported its end.
+bool closeCheckPasses(const ProgramState& state);
+
+}  // namespace keyloom

@@ -1,0 +1,35 @@
+#include "core/app/startup.h"
+
+#include <algorithm>
+
+#include "core/catalogue/catalogue_keys.h"
+
+namespace keyloom {
+
+using namespace catalogue_keys;
+
+int searchInterval(const Catalogue& catalogue) {
+    return std::max(1, catalogue.readInteger(kMain, kSearchInterval, kDefaultSearchInterval));
+}
+
+void resetFoundHandles(Catalogue& catalogue) {
+    const int entries = catalogue.readInteger(kMain, kEntries, 0);
+    if (entries <= 0) {
+        return;
+    }
+    catalogue.edit([entries](ProfileDocument& doc) {
+        for (int slot = 1; slot <= entries; ++slot) {
+            doc.writeString(macroSection(slot), kFoundHandle, "");
+        }
+    });
+}
+
+bool takeFirstRun(Catalogue& catalogue) {
+    if (!catalogue.readBool(kMain, kFirstRun, true)) {
+        return false;
+    }
+    catalogue.writeBool(kMain, kFirstRun, false);
+    return true;
+}
+
+}  // namespace keyloom

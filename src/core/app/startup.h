@@ -1,0 +1,18 @@
+#pragma once
+// The catalogue steps of start-up.
+
+#include "core/catalogue/catalogue.h"
+
+namespace keyloom {
+
+// Main/SearchInterval in milliseconds (default 1000; values below 1 are taken as 1).
+int searchInterval(const Catalogue& catalogue);
+
+// Writes an empty FoundHandle into every slot 1..Entries, in one write: no window counts as
+// triggered after a restart.
+void resetFoundHandles(Catalogue& catalogue);
+
+// True on the first start (Main/FirstRun, default true), which it records as over.
+bool takeFirstRun(Catalogue& catalogue);
+
+}  // namespace keyloom
