@@ -2,12 +2,9 @@
 
 #include <charconv>
 
-#include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/profile_document.h"
 
 namespace keyloom {
-
-using namespace catalogue_keys;
 
 std::int32_t foundHandleOf(platform::WindowId window) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(window));
@@ -53,15 +50,6 @@ std::string appendFoundHandle(std::string_view value, platform::WindowId window)
         result.erase(0, comma == std::string::npos ? result.size() : comma + 1);
     }
     return result;
-}
-
-void EmptyFoundHandles(Catalogue& catalogue) {
-    catalogue.edit([](ProfileDocument& doc) {
-        const int entries = doc.readInteger(kMain, kEntries, 0);
-        for (int n = 1; n <= entries; ++n) {
-            doc.writeString(macroSection(n), kFoundHandle, "");
-        }
-    });
 }
 
 }  // namespace keyloom

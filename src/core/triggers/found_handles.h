@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/catalogue/catalogue.h"
 #include "platform/platform.h"
 
 namespace keyloom {
@@ -24,8 +23,5 @@ bool foundHandlesContain(std::string_view value, platform::WindowId window);
 // `value` with the window appended; the oldest elements are dropped while the result would be
 // longer than a value can be read back.
 std::string appendFoundHandle(std::string_view value, platform::WindowId window);
-
-// Writes an empty FoundHandle into every slot 1..Entries, in one edit.
-void EmptyFoundHandles(Catalogue& catalogue);
 
 }  // namespace keyloom

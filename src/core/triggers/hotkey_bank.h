@@ -19,8 +19,8 @@ class HotkeyBank final {
 public:
     static constexpr int kSize = 100;
 
-    HotkeyBank(HotkeyRouter& router, const Catalogue& catalogue, Dispatcher& dispatcher,
-               Host& host, const platform::KeyInjector& injector, ProgramState& state);
+    HotkeyBank(HotkeyRouter& router, const Catalogue& catalogue, Dispatcher& dispatcher, Host& host,
+               const platform::KeyInjector& injector, ProgramState& state);
 
     // The macro list's RefreshMacroList, which AssignMacroHotKeys runs after each reload.
     std::function<void()> refreshMacroList;
