@@ -44,7 +44,9 @@ const ReadCase kReadCases[] = {
     {"binary junk is survived", "\x01\xff[\x00=\n[M]\nk=9\n\xfe\xfe"sv, "M", "k", "9", 9},
 };
 
-void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class CatalogueRead : public ::testing::TestWithParam<ReadCase> {};
 
