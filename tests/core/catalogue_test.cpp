@@ -146,6 +146,18 @@ TEST(Catalogue, EditWritesManyKeysInOneStepAndKeepsTheFileMode) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+TEST(Catalogue, WritingWhatIsStoredLeavesTheFileAlone) {
+    testing::TempDir dir;
+    Catalogue catalogue(dir.file("macros.ini"));
+    catalogue.writeString("Macro1", "FoundHandle", "");
+    struct stat before {};
+    stat(dir.file("macros.ini").c_str(), &before);
+    catalogue.writeString("macro1", "foundhandle", "");
+    struct stat after {};
+    stat(dir.file("macros.ini").c_str(), &after);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+}
+
 struct LaunchCase {
     const char* value;
     LaunchValue expected;
