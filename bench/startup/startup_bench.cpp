@@ -91,8 +91,8 @@ void writeCatalogue(const fs::path& folder, int slots, const std::string& self,
         ini << "[Macro" << n << "]\nName=Macro number " << n << "\nType=4\nHotKey=0\n"
             << "FileName=Macro number " << n << ".key\nTrigger=\n";
     }
-    ini << "[Macro" << slots << "]\nName=Last\nType=1\nHotKey=0\nFileName=" << self
-        << "~~--mark '" << mark.string() << "'~~\n";
+    ini << "[Macro" << slots << "]\nName=Last\nType=1\nHotKey=0\nFileName=" << self << "~~--mark '"
+        << mark.string() << "'~~\n";
 }
 
 }  // namespace
@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string self = fs::canonical("/proc/self/exe").string();
-    const fs::path work = fs::temp_directory_path() / ("keyloom-startup-" + std::to_string(getpid()));
+    const fs::path work =
+        fs::temp_directory_path() / ("keyloom-startup-" + std::to_string(getpid()));
     const fs::path mark = work / "mark";
     fs::create_directories(work);
 
