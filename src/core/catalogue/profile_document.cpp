@@ -267,6 +267,7 @@ void ProfileDocument::renameSection(std::string_view from, std::string_view to) 
     for (std::size_t i = 1; i < m_sections.size(); ++i) {
         if (upper(*headerName(m_sections[i].header)) == wanted) {
             m_sections[i].header = header;
+            m_changed = true;
         }
     }
     reindex();

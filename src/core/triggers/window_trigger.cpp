@@ -10,13 +10,6 @@ namespace keyloom {
 
 using namespace catalogue_keys;
 
-namespace {
-
-// Ends a locked edit without writing: the window is already in the list.
-struct AlreadyRecorded {};
-
-}  // namespace
-
 WindowTrigger::WindowTrigger(Catalogue& catalogue, Dispatcher& dispatcher, Host& host,
                              const platform::WindowSystem& windows)
     : m_catalogue(catalogue),
@@ -69,18 +62,15 @@ void WindowTrigger::scan() {
 }
 
 bool WindowTrigger::record(const std::string& section, platform::WindowId window) {
-    try {
-        m_catalogue.edit([&](ProfileDocument& doc) {
-            const std::string found = doc.readString(section, kFoundHandle);
-            if (foundHandlesContain(found, window)) {
-                throw AlreadyRecorded{};
-            }
+    bool recorded = false;
+    m_catalogue.edit([&](ProfileDocument& doc) {
+        const std::string found = doc.readString(section, kFoundHandle);
+        if (!foundHandlesContain(found, window)) {
             doc.writeString(section, kFoundHandle, appendFoundHandle(found, window));
-        });
-    } catch (const AlreadyRecorded&) {
-        return false;
-    }
-    return true;
+            recorded = true;
+        }
+    });
+    return recorded;
 }
 
 }  // namespace keyloom
