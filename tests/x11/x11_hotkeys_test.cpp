@@ -2,8 +2,9 @@
 // registration with or without lock keys on, a combination another client holds is refused
 // without any X error on the terminal, and the grabs follow a keyboard mapping change.
 
-#include <X11/keysym.h>
 #include <gtest/gtest.h>
+
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <string>

@@ -2,9 +2,10 @@
 // stacking order, titles in UTF-8, visibility, the foreground window, and a cache that asks the
 // server nothing while nothing changes.
 
+#include <gtest/gtest.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
