@@ -57,7 +57,7 @@ int emptyKeycodes(Display* display) {
     return count;
 }
 
-class KeyboardTest : public ::testing::Test {
+class X11KeyboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
@@ -104,9 +104,10 @@ struct LayoutCase {
     std::optional<platform::KeyStroke> stroke;
 };
 
-class UsLayoutTest : public KeyboardTest, public ::testing::WithParamInterface<LayoutCase> {};
+class X11KeyboardUsLayoutTest : public X11KeyboardTest,
+                                public ::testing::WithParamInterface<LayoutCase> {};
 
-TEST_P(UsLayoutTest, CharacterGivesKeyAndShiftState) {
+TEST_P(X11KeyboardUsLayoutTest, CharacterGivesKeyAndShiftState) {
     const auto& c = GetParam();
     const auto stroke = m_keyboard->keyForCharacter(c.character);
     ASSERT_EQ(stroke.has_value(), c.stroke.has_value());
@@ -117,7 +118,7 @@ TEST_P(UsLayoutTest, CharacterGivesKeyAndShiftState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Characters, UsLayoutTest,
+    Characters, X11KeyboardUsLayoutTest,
     ::testing::Values(LayoutCase{U'a', {{'A', 0}}}, LayoutCase{U'A', {{'A', kShift}}},
                       LayoutCase{U'z', {{'Z', 0}}}, LayoutCase{U'0', {{'0', 0}}},
                       LayoutCase{U'!', {{'1', kShift}}}, LayoutCase{U')', {{'0', kShift}}},
@@ -140,16 +141,17 @@ struct ScanCodeCase {
     std::string keyName;
 };
 
-class UsScanCodeTest : public KeyboardTest, public ::testing::WithParamInterface<ScanCodeCase> {};
+class X11KeyboardScanCodeTest : public X11KeyboardTest,
+                                public ::testing::WithParamInterface<ScanCodeCase> {};
 
-TEST_P(UsScanCodeTest, VirtualKeyGivesScanCodeAndName) {
+TEST_P(X11KeyboardScanCodeTest, VirtualKeyGivesScanCodeAndName) {
     const auto& c = GetParam();
     EXPECT_EQ(m_keyboard->scanCode(c.virtualKey), c.scanCode);
     EXPECT_EQ(m_keyboard->keyName(c.scanCode), c.keyName);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Keys, UsScanCodeTest,
+    Keys, X11KeyboardScanCodeTest,
     ::testing::Values(
         ScanCodeCase{'A', 0x1E, "A"}, ScanCodeCase{'Q', 0x10, "Q"}, ScanCodeCase{'1', 0x02, "1"},
         ScanCodeCase{'0', 0x0B, "0"}, ScanCodeCase{kOemSemicolon, 0x27, ";"},
@@ -160,11 +162,11 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCodeCase{vk::kUp, 0x67, "Up"}, ScanCodeCase{vk::kDelete, 0x6F, "Delete"},
         ScanCodeCase{0x60, 0x52, "KP_Insert"}, ScanCodeCase{vk::kPacket, 0, ""}));
 
-TEST_F(KeyboardTest, TypesMixedTextIntoXtermAtFullSpeed) {
+TEST_F(X11KeyboardTest, TypesMixedTextIntoXtermAtFullSpeed) {
     EXPECT_EQ(typeIntoXterm(kMixedText), expectedBytes(kMixedText));
 }
 
-TEST_F(KeyboardTest, MapsEachForeignCharacterOnceAndGivesTheKeycodesBack) {
+TEST_F(X11KeyboardTest, MapsEachForeignCharacterOnceAndGivesTheKeycodesBack) {
     const int emptyBefore = emptyKeycodes(m_connection->display());
     const int rebuildsBefore = m_keyboard->rebuilds();
     const std::u32string text = U"\u00e9\u00e9\u20ac\u00e9\u20ac\u20ac\u00e9";
@@ -177,7 +179,7 @@ TEST_F(KeyboardTest, MapsEachForeignCharacterOnceAndGivesTheKeycodesBack) {
     EXPECT_EQ(m_keyboard->rebuilds(), rebuildsBefore) << "own keymap changes were taken as foreign";
 }
 
-TEST_F(KeyboardTest, MoreForeignCharactersThanSpareKeycodesStillArriveExactly) {
+TEST_F(X11KeyboardTest, MoreForeignCharactersThanSpareKeycodesStillArriveExactly) {
     std::u32string text;
     for (char32_t ch = 0x4E00; ch < 0x4E00 + 40; ++ch) {
         text += ch;
@@ -192,9 +194,10 @@ struct ModifierCase {
     std::string keysym;
 };
 
-class ModifierTest : public KeyboardTest, public ::testing::WithParamInterface<ModifierCase> {};
+class X11KeyboardModifierTest : public X11KeyboardTest,
+                                public ::testing::WithParamInterface<ModifierCase> {};
 
-TEST_P(ModifierTest, XevSeesTheModifierState) {
+TEST_P(X11KeyboardModifierTest, XevSeesTheModifierState) {
     const auto& c = GetParam();
     const std::string log = m_output + ".xev";
     {
@@ -228,7 +231,7 @@ TEST_P(ModifierTest, XevSeesTheModifierState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    States, ModifierTest,
+    States, X11KeyboardModifierTest,
     ::testing::Values(ModifierCase{{}, 0, "a"}, ModifierCase{{vk::kShift}, ShiftMask, "A"},
                       ModifierCase{{vk::kControl}, ControlMask, "a"},
                       ModifierCase{{vk::kMenu}, Mod1Mask, "a"},
@@ -239,9 +242,10 @@ struct HeldKeyCase {
     std::uint8_t virtualKey;
 };
 
-class HeldKeyTest : public KeyboardTest, public ::testing::WithParamInterface<HeldKeyCase> {};
+class X11KeyboardHeldKeyTest : public X11KeyboardTest,
+                               public ::testing::WithParamInterface<HeldKeyCase> {};
 
-TEST_P(HeldKeyTest, IsKeyDownFollowsAKeyHeldElsewhere) {
+TEST_P(X11KeyboardHeldKeyTest, IsKeyDownFollowsAKeyHeldElsewhere) {
     const auto& c = GetParam();
     EXPECT_FALSE(m_keyboard->isKeyDown(c.virtualKey));
     runCommand("xdotool keydown " + c.xdotoolKey);
@@ -251,7 +255,7 @@ TEST_P(HeldKeyTest, IsKeyDownFollowsAKeyHeldElsewhere) {
     EXPECT_FALSE(m_keyboard->isKeyDown(c.virtualKey));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, HeldKeyTest,
+INSTANTIATE_TEST_SUITE_P(Keys, X11KeyboardHeldKeyTest,
                          ::testing::Values(HeldKeyCase{"Shift_L", vk::kShift},
                                            HeldKeyCase{"Shift_R", vk::kShift},
                                            HeldKeyCase{"Control_L", vk::kControl},
@@ -267,15 +271,16 @@ struct OtherLayoutCase {
     char32_t character;       // and a character that now needs Shift
 };
 
-class OtherLayoutTest : public KeyboardTest, public ::testing::WithParamInterface<OtherLayoutCase> {
+class X11KeyboardLayoutChangeTest : public X11KeyboardTest,
+                                    public ::testing::WithParamInterface<OtherLayoutCase> {
 protected:
     void TearDown() override {
         setLayout("us");
-        KeyboardTest::TearDown();
+        X11KeyboardTest::TearDown();
     }
 };
 
-TEST_P(OtherLayoutTest, LayoutIsRebuiltAndTypesExactly) {
+TEST_P(X11KeyboardLayoutChangeTest, LayoutIsRebuiltAndTypesExactly) {
     const auto& c = GetParam();
     setLayout(c.setxkbmapArguments);
     EXPECT_EQ(m_keyboard->scanCode(c.virtualKey), c.scanCode);
@@ -285,7 +290,7 @@ TEST_P(OtherLayoutTest, LayoutIsRebuiltAndTypesExactly) {
     EXPECT_EQ(typeIntoXterm(kMixedText), expectedBytes(kMixedText));
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, OtherLayoutTest,
+INSTANTIATE_TEST_SUITE_P(Layouts, X11KeyboardLayoutChangeTest,
                          ::testing::Values(OtherLayoutCase{"de", "de", 'Z', 0x15, U'&'},
                                            OtherLayoutCase{"fr", "fr", 'A', 0x10, U'1'},
                                            OtherLayoutCase{"dvorak", "-layout us -variant dvorak",
