@@ -14,8 +14,19 @@
 namespace keyloom::testing {
 namespace {
 
-// Starts `argv` with LC_ALL=C.UTF-8 and its output going to `outputFile` ("" = /dev/null).
-pid_t spawn(const std::vector<std::string>& argv, const std::string& outputFile) {
+std::uint64_t waitForWindow(const std::string& title) {
+    const std::string found =
+        runCommand("timeout 10 xdotool search --sync --name '^" + title + "$' 2>/dev/null");
+    return std::strtoull(found.c_str(), nullptr, 10);
+}
+
+bool fileExists(const std::string& path) {
+    return access(path.c_str(), F_OK) == 0;
+}
+
+}  // namespace
+
+pid_t startProcess(const std::vector<std::string>& argv, const std::string& outputFile) {
     const pid_t pid = fork();
     if (pid != 0) {
         return pid;
@@ -34,17 +45,16 @@ pid_t spawn(const std::vector<std::string>& argv, const std::string& outputFile)
     _exit(127);
 }
 
-std::uint64_t waitForWindow(const std::string& title) {
-    const std::string found =
-        runCommand("timeout 10 xdotool search --sync --name '^" + title + "$' 2>/dev/null");
-    return std::strtoull(found.c_str(), nullptr, 10);
+bool waitForExit(pid_t pid, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (waitpid(pid, nullptr, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
-
-bool fileExists(const std::string& path) {
-    return access(path.c_str(), F_OK) == 0;
-}
-
-}  // namespace
 
 std::string runCommand(const std::string& command) {
     std::string output;
@@ -82,10 +92,10 @@ std::unique_ptr<XClient> startCatXterm(const std::string& title, const std::stri
     const std::string ready = outputFile + ".ready";
     unlink(ready.c_str());
     unlink(outputFile.c_str());
-    const pid_t pid =
-        spawn({"xterm", "-u8", "-T", title, "-e", "sh", "-c",
-               "stty raw -echo && touch \"$1.ready\" && exec cat > \"$1\"", "sh", outputFile},
-              "");
+    const pid_t pid = startProcess(
+        {"xterm", "-u8", "-T", title, "-e", "sh", "-c",
+         "stty raw -echo && touch \"$1.ready\" && exec cat > \"$1\"", "sh", outputFile},
+        "");
     const std::uint64_t window = waitForWindow(title);
     for (int attempt = 0; attempt < 500 && !fileExists(ready); ++attempt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -111,7 +121,7 @@ std::string waitForBytes(const std::string& path, std::size_t size,
 }
 
 std::unique_ptr<XClient> startXev(const std::string& title, const std::string& outputFile) {
-    const pid_t pid = spawn({"xev", "-name", title, "-event", "keyboard"}, outputFile);
+    const pid_t pid = startProcess({"xev", "-name", title, "-event", "keyboard"}, outputFile);
     return std::make_unique<XClient>(pid, waitForWindow(title));
 }
 

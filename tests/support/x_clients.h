@@ -14,6 +14,11 @@ namespace keyloom::testing {
 
 // Runs a command line through the shell and returns its standard output.
 std::string runCommand(const std::string& command);
+// Starts a program (searched on PATH) with LC_ALL=C.UTF-8, its output going to `outputFile`
+// ("" for none), and returns its process id.
+pid_t startProcess(const std::vector<std::string>& argv, const std::string& outputFile = "");
+// Waits for the process to end; false (and the process still running) when time ran out.
+bool waitForExit(pid_t pid, std::chrono::milliseconds timeout);
 
 class XClient final {
 public:

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/text/text.h"
 #include "platform/x11/x11_connection.h"
@@ -47,14 +48,20 @@ std::string expectedBytes(const std::u32string& text) {
 }
 
 // Keymap keycodes without any keysym.
-int emptyKeycodes(Display* display) {
+std::vector<int> emptyKeycodeList(Display* display) {
     XkbDescPtr xkb = XkbGetMap(display, XkbKeySymsMask, XkbUseCoreKbd);
-    int count = 0;
+    std::vector<int> keycodes;
     for (int keycode = xkb->min_key_code; keycode <= xkb->max_key_code; ++keycode) {
-        count += XkbKeyNumSyms(xkb, keycode) == 0 ? 1 : 0;
+        if (XkbKeyNumSyms(xkb, keycode) == 0) {
+            keycodes.push_back(keycode);
+        }
     }
     XkbFreeKeyboard(xkb, 0, True);
-    return count;
+    return keycodes;
+}
+
+int emptyKeycodes(Display* display) {
+    return static_cast<int>(emptyKeycodeList(display).size());
 }
 
 class X11KeyboardTest : public ::testing::Test {
@@ -177,6 +184,26 @@ TEST_F(X11KeyboardTest, MapsEachForeignCharacterOnceAndGivesTheKeycodesBack) {
     m_host.runFor(2500ms);
     EXPECT_EQ(emptyKeycodes(m_connection->display()), emptyBefore);
     EXPECT_EQ(m_keyboard->rebuilds(), rebuildsBefore) << "own keymap changes were taken as foreign";
+}
+
+TEST_F(X11KeyboardTest, AnotherClientsKeymapChangeRebuildsTheLayout) {
+    const std::string keycode = std::to_string(emptyKeycodeList(m_connection->display()).back());
+    const int before = m_keyboard->rebuilds();
+    runCommand("xmodmap -e 'keycode " + keycode + " = eacute Eacute'");
+    ASSERT_TRUE(m_host.runUntil([&] { return m_keyboard->rebuilds() > before; }, 5s));
+    const auto eacute = m_keyboard->keyForCharacter(U'\u00e9');
+    const auto capital = m_keyboard->keyForCharacter(U'\u00c9');
+    const auto scanCode = eacute ? m_keyboard->scanCode(eacute->virtualKey) : 0;
+    runCommand("xmodmap -e 'keycode " + keycode + " ='");
+    m_host.runFor(300ms);
+
+    ASSERT_TRUE(eacute.has_value() && capital.has_value());
+    EXPECT_NE(eacute->virtualKey, vk::kPacket);
+    EXPECT_EQ(eacute->shiftState, 0);
+    EXPECT_EQ(capital->virtualKey, eacute->virtualKey);
+    EXPECT_EQ(capital->shiftState, kShift);
+    EXPECT_EQ(scanCode, std::stoi(keycode) - 8);
+    EXPECT_EQ(m_keyboard->keyForCharacter(U'\u00e9')->virtualKey, vk::kPacket);
 }
 
 TEST_F(X11KeyboardTest, MoreForeignCharactersThanSpareKeycodesStillArriveExactly) {

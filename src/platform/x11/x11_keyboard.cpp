@@ -48,8 +48,10 @@ X11Keyboard::X11Keyboard(X11Connection& connection, Host& host)
     int minor = XkbMinorVersion;
     if (XkbQueryExtension(m_display, &opcode, &eventBase, &errorBase, &major, &minor)) {
         m_xkbEventBase = eventBase;
-        XkbSelectEvents(m_display, XkbUseCoreKbd, XkbNewKeyboardNotifyMask,
-                        XkbNewKeyboardNotifyMask);
+        // NOTE: an XKB-aware Xlib gets no core MappingNotify unless XkbMapNotify is selected;
+        // it then turns each keymap change into one MappingNotify as well.
+        const unsigned mask = XkbMapNotifyMask | XkbNewKeyboardNotifyMask;
+        XkbSelectEvents(m_display, XkbUseCoreKbd, mask, mask);
         XkbSelectEventDetails(m_display, XkbUseCoreKbd, XkbStateNotify, XkbGroupStateMask,
                               XkbGroupStateMask);
     }
