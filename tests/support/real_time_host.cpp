@@ -18,9 +18,9 @@ public:
     void stop() override { m_host.m_timers.at(m_id).active = false; }
     bool isActive() const override { return m_host.m_timers.at(m_id).active; }
     int intervalMs() const override {
-        return static_cast<int>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(m_host.m_timers.at(m_id).interval)
-                .count());
+        return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    m_host.m_timers.at(m_id).interval)
+                                    .count());
     }
 
 private:
