@@ -125,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "is damaged: event 2 has a reserved field set"},
         DamageCase{"back_in_time", encodeHeader(sampleHeader()) + eventAt(3) + eventAt(0),
                    "is damaged: event 2 goes back in time"},
-        DamageCase{"zeros_inside", encodeHeader(sampleHeader()) + std::string(kEventSize, '\0') +
-                                       eventAt(0),
+        DamageCase{"zeros_inside",
+                   encodeHeader(sampleHeader()) + std::string(kEventSize, '\0') + eventAt(0),
                    "is damaged: event 1 has an unknown event type 0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -160,9 +160,7 @@ TEST_F(JournalWriterTest, FlushedEventsAreReadableBeforeClose) {
 }
 
 TEST_F(JournalWriterTest, FileIsTheOwnersAloneEvenWhenItExistedOpen) {
-    {
-        std::ofstream(m_path) << "old";
-    }
+    { std::ofstream(m_path) << "old"; }
     ASSERT_EQ(chmod(m_path.c_str(), 0666), 0);
     std::string error;
     ASSERT_TRUE(JournalWriter::create(m_path, sampleHeader(), &error)) << error;

@@ -119,8 +119,7 @@ ReadResult parseJournal(std::string_view bytes, const std::string& path) {
     const auto version = getU16(bytes, 8);
     if (version != kFormatVersion) {
         return failure(path, "has format version " + std::to_string(version) +
-                                 "; this Keyloom reads version " +
-                                 std::to_string(kFormatVersion));
+                                 "; this Keyloom reads version " + std::to_string(kFormatVersion));
     }
     Journal journal;
     journal.header.flags = getU16(bytes, 10);
@@ -156,8 +155,8 @@ ReadResult parseJournal(std::string_view bytes, const std::string& path) {
         event.y = static_cast<std::int16_t>(getU16(record, 10));
         const auto problem = checkEvent(event, previousTime, journal.header, record);
         if (!problem.empty()) {
-            return failure(path, "is damaged: event " + std::to_string(at / kEventSize + 1) +
-                                     " " + problem);
+            return failure(
+                path, "is damaged: event " + std::to_string(at / kEventSize + 1) + " " + problem);
         }
         previousTime = event.timeMs;
         journal.events.push_back(event);
@@ -175,8 +174,8 @@ ReadResult readJournal(const std::string& path) {
     return parseJournal(bytes.str(), path);
 }
 
-std::unique_ptr<JournalWriter> JournalWriter::create(const std::string& path,
-                                                     const Header& header, std::string* error) {
+std::unique_ptr<JournalWriter> JournalWriter::create(const std::string& path, const Header& header,
+                                                     std::string* error) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     // An existing file keeps its mode through O_TRUNC: make it the owner's alone as well.
     if (fd < 0 || fchmod(fd, S_IRUSR | S_IWUSR) != 0) {

@@ -12,7 +12,7 @@ namespace {
 // An injected event whose echo has not come by then never will (a motion to where the
 // pointer already was makes none).
 constexpr auto kEchoLifetime = std::chrono::seconds(1);
-constexpr int kDrainTimeoutMs = 2000;
+constexpr auto kReplyTimeout = std::chrono::seconds(2);
 
 bool sameEvent(const InputEvent& a, const InputEvent& b) {
     if (a.type != b.type || a.detail != b.detail) {
@@ -74,7 +74,11 @@ std::unique_ptr<X11InputMonitor> X11InputMonitor::start(X11Connection& control, 
         *error = "X11: cannot start recording";
         return nullptr;
     }
-    XFlush(data);
+    // Input from other clients counts only once the server has enabled the context.
+    if (!monitor->waitFor(monitor->m_started)) {
+        *error = "X11: the server did not start recording";
+        return nullptr;
+    }
     return monitor;
 }
 
@@ -105,21 +109,29 @@ void X11InputMonitor::stop() {
     // the data, so nothing recorded up to this call is lost.
     XRecordDisableContext(m_control.display(), m_context);
     XSync(m_control.display(), False);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDrainTimeoutMs);
-    while (!m_ended && std::chrono::steady_clock::now() < deadline) {
-        pollfd watch{ConnectionNumber(m_data), POLLIN, 0};
-        ::poll(&watch, 1, 10);
-        XRecordProcessReplies(m_data);
-    }
+    waitFor(m_ended);
     XRecordFreeContext(m_control.display(), m_context);
     XFlush(m_control.display());
     XCloseDisplay(m_data);
     m_data = nullptr;
 }
 
+bool X11InputMonitor::waitFor(const bool& flag) {
+    XFlush(m_data);
+    const auto deadline = std::chrono::steady_clock::now() + kReplyTimeout;
+    while (!flag && std::chrono::steady_clock::now() < deadline) {
+        pollfd watch{ConnectionNumber(m_data), POLLIN, 0};
+        ::poll(&watch, 1, 10);
+        XRecordProcessReplies(m_data);
+    }
+    return flag;
+}
+
 void X11InputMonitor::intercept(XPointer self, XRecordInterceptData* data) {
     auto* monitor = reinterpret_cast<X11InputMonitor*>(self);
-    if (data->category == XRecordEndOfData) {
+    if (data->category == XRecordStartOfData) {
+        monitor->m_started = true;
+    } else if (data->category == XRecordEndOfData) {
         monitor->m_ended = true;
     } else if (data->category == XRecordFromServer && data->data_len > 0 && monitor->m_sink) {
         const auto* wire = reinterpret_cast<const xEvent*>(data->data);

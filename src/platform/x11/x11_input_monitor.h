@@ -54,12 +54,15 @@ private:
     X11InputMonitor(X11Connection& control, Display* data, XRecordContext context, Sink sink);
     static void intercept(XPointer self, XRecordInterceptData* data);
     bool takeEcho(const InputEvent& event);
+    // Reads replies until `flag` is set by one of them or the server stays silent too long.
+    bool waitFor(const bool& flag);
 
     X11Connection& m_control;
     Display* m_data;
     XRecordContext m_context;
     Sink m_sink;
     std::deque<Echo> m_echoes;
+    bool m_started = false;
     bool m_ended = false;
 };
 

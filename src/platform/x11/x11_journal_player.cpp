@@ -49,6 +49,17 @@ std::uint8_t findKeycode(const Keymap& map, KeySym keysym) {
 
 }  // namespace
 
+journal::Header currentJournalHeader(X11Connection& connection, bool keyStrokesOnly) {
+    const Keymap map = readKeymap(connection.display());
+    journal::Header header;
+    header.flags = keyStrokesOnly ? journal::kFlagKeyStrokesOnly : 0;
+    header.minKeycode = static_cast<std::uint8_t>(map.minKeycode);
+    for (int i = 0; i < map.count(); ++i) {
+        header.keysyms.push_back(static_cast<std::uint32_t>(map.at(map.minKeycode + i, 0)));
+    }
+    return header;
+}
+
 X11JournalPlayer::X11JournalPlayer(X11Connection& connection, journal::Journal journal,
                                    std::function<void(const InputEvent&)> onInject)
     : m_connection(connection), m_journal(std::move(journal)), m_onInject(std::move(onInject)) {
@@ -74,8 +85,7 @@ std::optional<X11JournalPlayer::Clock::duration> X11JournalPlayer::playDue(
     Clock::duration elapsed) {
     const auto& events = m_journal.events;
     bool injected = false;
-    while (m_next < events.size() &&
-           std::chrono::milliseconds(events[m_next].timeMs) <= elapsed) {
+    while (m_next < events.size() && std::chrono::milliseconds(events[m_next].timeMs) <= elapsed) {
         inject(events[m_next++]);
         injected = true;
     }

@@ -15,6 +15,9 @@
 
 namespace keyloom::x11 {
 
+// The journal header for a recording starting now: the server's keymap and the flags.
+journal::Header currentJournalHeader(X11Connection& connection, bool keyStrokesOnly);
+
 class X11JournalPlayer final {
 public:
     using Clock = std::chrono::steady_clock;

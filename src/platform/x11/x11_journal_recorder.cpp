@@ -40,7 +40,8 @@ bool X11JournalRecorder::StartRecording() {
         return false;
     }
     std::string error;
-    auto writer = journal::JournalWriter::create(RecordFileName, currentHeader(), &error);
+    auto writer = journal::JournalWriter::create(
+        RecordFileName, currentJournalHeader(m_connection, KeyStrokesOnly), &error);
     if (writer == nullptr) {
         m_host.reportError(error);
         return false;
@@ -80,29 +81,6 @@ bool X11JournalRecorder::StartPlayBack() {
         m_replayTimer->start(0);  // OnFinished never comes from inside this call
     }
     return true;
-}
-
-journal::Header X11JournalRecorder::currentHeader() const {
-    journal::Header header;
-    header.flags = KeyStrokesOnly ? journal::kFlagKeyStrokesOnly : 0;
-    Display* display = m_connection.display();
-    int minKeycode = 0;
-    int maxKeycode = 0;
-    XDisplayKeycodes(display, &minKeycode, &maxKeycode);
-    int perKeycode = 0;
-    const int count = maxKeycode - minKeycode + 1;
-    KeySym* syms =
-        XGetKeyboardMapping(display, static_cast<KeyCode>(minKeycode), count, &perKeycode);
-    header.minKeycode = static_cast<std::uint8_t>(minKeycode);
-    for (int i = 0; i < count; ++i) {
-        header.keysyms.push_back(syms != nullptr && perKeycode > 0
-                                     ? static_cast<std::uint32_t>(syms[i * perKeycode])
-                                     : 0);
-    }
-    if (syms != nullptr) {
-        XFree(syms);
-    }
-    return header;
 }
 
 void X11JournalRecorder::record(const InputEvent& event, bool injected) {

@@ -45,7 +45,6 @@ private:
         bool hiSpeed = false;
     };
 
-    journal::Header currentHeader() const;
     void record(const InputEvent& event, bool injected);
     void watchForCancel(const InputEvent& event, bool injected);
     void poll();
