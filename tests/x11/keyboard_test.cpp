@@ -298,14 +298,27 @@ struct OtherLayoutCase {
     char32_t character;       // and a character that now needs Shift
 };
 
-class X11KeyboardLayoutChangeTest : public X11KeyboardTest,
-                                    public ::testing::WithParamInterface<OtherLayoutCase> {
+// Tests that switch the server's layout; US comes back afterwards.
+class X11KeyboardRelayoutTest : public X11KeyboardTest {
 protected:
     void TearDown() override {
         setLayout("us");
         X11KeyboardTest::TearDown();
     }
 };
+
+TEST_F(X11KeyboardRelayoutTest, ReleaseGoesToThePressedKeyAcrossALayoutChange) {
+    testing::injectKey(*m_keyboard, *m_keyboard, 'Y', false);
+    EXPECT_TRUE(m_keyboard->isKeyDown('Y'));
+    setLayout("de");  // Y and Z swap places
+    EXPECT_TRUE(m_keyboard->isKeyDown('Z'));
+    testing::injectKey(*m_keyboard, *m_keyboard, 'Y', true);
+    EXPECT_FALSE(m_keyboard->isKeyDown('Z'));
+    EXPECT_FALSE(m_keyboard->isKeyDown('Y'));
+}
+
+class X11KeyboardLayoutChangeTest : public X11KeyboardRelayoutTest,
+                                    public ::testing::WithParamInterface<OtherLayoutCase> {};
 
 TEST_P(X11KeyboardLayoutChangeTest, LayoutIsRebuiltAndTypesExactly) {
     const auto& c = GetParam();

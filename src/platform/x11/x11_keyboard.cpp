@@ -113,8 +113,17 @@ std::string X11Keyboard::keyName(std::uint16_t scanCode) const {
 }
 
 void X11Keyboard::injectKey(const platform::KeyEvent& event) {
+    const bool packet = event.virtualKey == vk::kPacket;
+    const HeldKey key{event.virtualKey, packet ? event.character : U'\0'};
     unsigned keycode = 0;
-    if (event.virtualKey == vk::kPacket) {
+    // A release goes to the keycode that was pressed, even if the maps changed in between.
+    if (auto held = m_held.find(key); event.release && held != m_held.end()) {
+        keycode = held->second;
+        m_held.erase(held);
+        if (packet) {
+            m_spares.find(event.character);  // counts as a use of its spare keycode
+        }
+    } else if (packet) {
         keycode =
             event.release ? m_spares.find(event.character) : m_spares.acquire(event.character);
     } else if (!m_keycodesOf[event.virtualKey].empty()) {
@@ -122,6 +131,9 @@ void X11Keyboard::injectKey(const platform::KeyEvent& event) {
     }
     if (keycode == 0) {
         return;
+    }
+    if (!event.release) {
+        m_held[key] = keycode;
     }
     XTestFakeKeyEvent(m_display, keycode, event.release ? False : True, CurrentTime);
     XFlush(m_display);  // out at once, without waiting for the server's answer
