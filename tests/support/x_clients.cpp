@@ -78,12 +78,17 @@ XClient::~XClient() {
 
 bool XClient::focus() const {
     const std::string id = std::to_string(m_window);
-    runCommand("xdotool windowactivate --sync " + id + " >/dev/null 2>&1");
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        if (std::strtoull(runCommand("xdotool getwindowfocus").c_str(), nullptr, 10) == m_window) {
-            return true;
+    // Asked again while it has not worked: a window just mapped may not take it at once.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        runCommand("xdotool windowactivate " + id + " >/dev/null 2>&1");
+        for (int check = 0; check < 10; ++check) {
+            const auto focused =
+                std::strtoull(runCommand("xdotool getwindowfocus").c_str(), nullptr, 10);
+            if (focused == m_window) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
 }

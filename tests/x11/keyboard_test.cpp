@@ -293,13 +293,15 @@ INSTANTIATE_TEST_SUITE_P(Keys, X11KeyboardHeldKeyTest,
 struct OtherLayoutCase {
     std::string name;
     std::string setxkbmapArguments;
-    std::uint8_t virtualKey;  // a key that moved against US ...
-    std::uint16_t scanCode;   // ... to this place
-    char32_t character;       // and a character that now needs Shift
+    std::uint8_t virtualKey;    // a key that moved against US ...
+    std::uint16_t scanCode;     // ... to this place
+    char32_t character;         // a character that needs Shift ...
+    std::uint8_t characterKey;  // ... on this key
+    std::u32string nativeText;  // text of the layout's own letters
 };
 
-class X11KeyboardLayoutChangeTest : public X11KeyboardTest,
-                                    public ::testing::WithParamInterface<OtherLayoutCase> {
+// Tests that switch the server's layout; US comes back afterwards.
+class X11KeyboardRelayoutTest : public X11KeyboardTest {
 protected:
     void TearDown() override {
         setLayout("us");
@@ -307,22 +309,61 @@ protected:
     }
 };
 
+TEST_F(X11KeyboardRelayoutTest, ReleaseGoesToThePressedKeyAcrossALayoutChange) {
+    testing::injectKey(*m_keyboard, *m_keyboard, 'Y', false);
+    EXPECT_TRUE(m_keyboard->isKeyDown('Y'));
+    setLayout("de");  // Y and Z swap places
+    EXPECT_TRUE(m_keyboard->isKeyDown('Z'));
+    testing::injectKey(*m_keyboard, *m_keyboard, 'Y', true);
+    EXPECT_FALSE(m_keyboard->isKeyDown('Z'));
+    EXPECT_FALSE(m_keyboard->isKeyDown('Y'));
+}
+
+TEST_F(X11KeyboardRelayoutTest, FollowsTheActiveGroup) {
+    setLayout("-layout us,de");
+    EXPECT_EQ(m_keyboard->scanCode('Z'), 0x2C);
+    const int before = m_keyboard->rebuilds();
+    XkbLockGroup(m_connection->display(), XkbUseCoreKbd, 1);
+    XFlush(m_connection->display());
+    ASSERT_TRUE(m_host.runUntil([&] { return m_keyboard->rebuilds() > before; }, 5s));
+    EXPECT_EQ(m_keyboard->scanCode('Z'), 0x15);
+    EXPECT_EQ(m_keyboard->keyForCharacter(U'\u00f6')->virtualKey, 0xBA);
+    EXPECT_EQ(typeIntoXterm(kMixedText), expectedBytes(kMixedText));
+    XkbLockGroup(m_connection->display(), XkbUseCoreKbd, 0);
+    XFlush(m_connection->display());
+}
+
+class X11KeyboardLayoutChangeTest : public X11KeyboardRelayoutTest,
+                                    public ::testing::WithParamInterface<OtherLayoutCase> {};
+
 TEST_P(X11KeyboardLayoutChangeTest, LayoutIsRebuiltAndTypesExactly) {
     const auto& c = GetParam();
     setLayout(c.setxkbmapArguments);
     EXPECT_EQ(m_keyboard->scanCode(c.virtualKey), c.scanCode);
     const auto stroke = m_keyboard->keyForCharacter(c.character);
     ASSERT_TRUE(stroke.has_value());
+    EXPECT_EQ(stroke->virtualKey, c.characterKey);
     EXPECT_EQ(stroke->shiftState, kShift);
-    EXPECT_EQ(typeIntoXterm(kMixedText), expectedBytes(kMixedText));
+    for (char32_t ch : c.nativeText) {
+        EXPECT_NE(m_keyboard->keyForCharacter(ch)->virtualKey, vk::kPacket)
+            << "U+" << std::hex << static_cast<unsigned>(ch) << " is on the layout";
+    }
+    const std::u32string text = c.nativeText + U"\r" + kMixedText;
+    EXPECT_EQ(typeIntoXterm(text), expectedBytes(text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, X11KeyboardLayoutChangeTest,
-                         ::testing::Values(OtherLayoutCase{"de", "de", 'Z', 0x15, U'&'},
-                                           OtherLayoutCase{"fr", "fr", 'A', 0x10, U'1'},
-                                           OtherLayoutCase{"dvorak", "-layout us -variant dvorak",
-                                                           'S', 0x27, U':'}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, X11KeyboardLayoutChangeTest,
+    ::testing::Values(
+        OtherLayoutCase{"de", "de", 'Z', 0x15, U'&', '6',
+                        U"Gr\u00fc\u00dfe \u00e4\u00f6\u00fc \u00c4\u00d6\u00dc"},
+        OtherLayoutCase{"fr", "fr", 'A', 0x10, U'1', '1', U"\u00e0 \u00e9t\u00e9 o\u00f9 \u00e7a"},
+        OtherLayoutCase{"dvorak", "-layout us -variant dvorak", 'S', 0x27, U':', 0xBA,
+                        U"Pack my box"},
+        OtherLayoutCase{"ru", "ru", 'Q', 0x10, U'\u0419', 'Q',
+                        U"\u0421\u044a\u0435\u0448\u044c \u0436\u0435 \u0435\u0449\u0451 "
+                        U"\u044d\u0442\u0438\u0445 \u043c\u044f\u0433\u043a\u0438\u0445"}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace keyloom::x11

@@ -113,8 +113,17 @@ std::string X11Keyboard::keyName(std::uint16_t scanCode) const {
 }
 
 void X11Keyboard::injectKey(const platform::KeyEvent& event) {
+    const bool packet = event.virtualKey == vk::kPacket;
+    const HeldKey key{event.virtualKey, packet ? event.character : U'\0'};
     unsigned keycode = 0;
-    if (event.virtualKey == vk::kPacket) {
+    // A release goes to the keycode that was pressed, even if the maps changed in between.
+    if (auto held = m_held.find(key); event.release && held != m_held.end()) {
+        keycode = held->second;
+        m_held.erase(held);
+        if (packet) {
+            m_spares.find(event.character);  // counts as a use of its spare keycode
+        }
+    } else if (packet) {
         keycode =
             event.release ? m_spares.find(event.character) : m_spares.acquire(event.character);
     } else if (!m_keycodesOf[event.virtualKey].empty()) {
@@ -122,6 +131,9 @@ void X11Keyboard::injectKey(const platform::KeyEvent& event) {
     }
     if (keycode == 0) {
         return;
+    }
+    if (!event.release) {
+        m_held[key] = keycode;
     }
     XTestFakeKeyEvent(m_display, keycode, event.release ? False : True, CurrentTime);
     XFlush(m_display);  // out at once, without waiting for the server's answer
@@ -230,38 +242,39 @@ void X11Keyboard::assignVirtualKeys(const std::vector<unsigned long>& plain,
             assign(keycode, virtualKey, isLeftModifier(plain[keycode]));
         }
     }
-    // Letters, digits and US punctuation by the character the key types.
-    for (unsigned keycode = 0; keycode < plain.size(); ++keycode) {
-        if (m_virtualKeyOf[keycode] != 0) {
-            continue;
+    // Each later rule gives a code to the character and dead keys still without one, where the
+    // code it names is free.
+    const auto assignTypingKeys = [&](const auto& choose) {
+        for (unsigned keycode = 0; keycode < plain.size(); ++keycode) {
+            const bool typing = characterOfKeysym(plain[keycode]) != 0 ||
+                                characterOfKeysym(shifted[keycode]) != 0 ||
+                                isDeadKey(plain[keycode]);
+            if (m_virtualKeyOf[keycode] != 0 || !typing) {
+                continue;
+            }
+            if (const std::uint8_t virtualKey = choose(keycode); free(virtualKey)) {
+                assign(keycode, virtualKey, false);
+            }
         }
-        std::uint8_t virtualKey = virtualKeyOfCharacter(characterOfKeysym(plain[keycode]));
-        const char32_t shiftedCh = characterOfKeysym(shifted[keycode]);
-        const bool shiftedAlnum =
-            (shiftedCh >= U'0' && shiftedCh <= U'9') || (shiftedCh >= U'A' && shiftedCh <= U'Z');
-        if (!free(virtualKey) && shiftedAlnum) {
-            virtualKey = virtualKeyOfCharacter(shiftedCh);
+    };
+    // Letters and digits keep their codes, unshifted or else shifted (French digits).
+    assignTypingKeys([&](unsigned keycode) {
+        const std::uint8_t key = alphanumericVirtualKey(characterOfKeysym(plain[keycode]));
+        return free(key) ? key : alphanumericVirtualKey(characterOfKeysym(shifted[keycode]));
+    });
+    // Other keys: the code of the US key at the same place, else of the US key that types the
+    // same punctuation, else any punctuation code left.
+    assignTypingKeys([](unsigned keycode) { return usVirtualKeyAtKeycode(keycode); });
+    assignTypingKeys([&](unsigned keycode) {
+        return usPunctuationVirtualKey(characterOfKeysym(plain[keycode]));
+    });
+    assignTypingKeys([&](unsigned) {
+        std::uint8_t key = 0;
+        for (unsigned i = 0; !free(key) && spareOemVirtualKey(i) != 0; ++i) {
+            key = spareOemVirtualKey(i);
         }
-        if (free(virtualKey)) {
-            assign(keycode, virtualKey, false);
-        }
-    }
-    // Other character and dead keys: the US key at the same place, else a spare OEM code.
-    for (unsigned keycode = 0; keycode < plain.size(); ++keycode) {
-        const bool typesSomething = characterOfKeysym(plain[keycode]) != 0 ||
-                                    characterOfKeysym(shifted[keycode]) != 0 ||
-                                    isDeadKey(plain[keycode]);
-        if (m_virtualKeyOf[keycode] != 0 || !typesSomething) {
-            continue;
-        }
-        std::uint8_t virtualKey = usVirtualKeyAtKeycode(keycode);
-        for (unsigned i = 0; !free(virtualKey) && spareOemVirtualKey(i) != 0; ++i) {
-            virtualKey = spareOemVirtualKey(i);
-        }
-        if (free(virtualKey)) {
-            assign(keycode, virtualKey, false);
-        }
-    }
+        return key;
+    });
     for (unsigned keycode = 0; keycode < plain.size(); ++keycode) {
         m_nameOf[keycode] = nameOfKeysym(plain[keycode]);
     }

@@ -6,9 +6,12 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/host.h"
@@ -60,6 +63,8 @@ private:
     std::array<std::vector<unsigned>, 256> m_keycodesOf{};  // by virtual key, injected first
     std::array<std::string, 256> m_nameOf{};                // by keycode
     std::unordered_map<char32_t, platform::KeyStroke> m_strokes;
+    using HeldKey = std::pair<std::uint8_t, char32_t>;  // virtual key, character of a packet
+    std::map<HeldKey, unsigned> m_held;                 // keycodes pressed and not yet released
 };
 
 }  // namespace keyloom::x11

@@ -166,7 +166,16 @@ constexpr std::uint8_t kSpareOem[] = {
 };
 
 constexpr KeySym kUnicodeKeysymBase = 0x1000000;
-constexpr KeySym kEuroSignKeysym = 0x20AC;
+
+struct KeysymCharacter {
+    KeySym keysym;
+    char32_t character;
+};
+
+// Legacy keysyms and their characters (generated from keysymdef.h by the build).
+constexpr KeysymCharacter kKeysymCharacters[] = {
+#include "x11_keysym_characters.inc"
+};
 
 template <typename Table, typename Key>
 std::uint8_t lookUp(const Table& table, Key key) {
@@ -176,10 +185,6 @@ std::uint8_t lookUp(const Table& table, Key key) {
         }
     }
     return 0;
-}
-
-bool isLatin1Printable(char32_t ch) {
-    return (ch >= 0x20 && ch <= 0x7E) || (ch >= 0xA0 && ch <= 0xFF);
 }
 
 }  // namespace
@@ -195,13 +200,17 @@ bool isLeftModifier(KeySym keysym) {
     return keysym == XK_Shift_L || keysym == XK_Control_L || keysym == XK_Alt_L;
 }
 
-std::uint8_t virtualKeyOfCharacter(char32_t ch) {
+std::uint8_t alphanumericVirtualKey(char32_t ch) {
     if ((ch >= U'A' && ch <= U'Z') || (ch >= U'0' && ch <= U'9')) {
         return static_cast<std::uint8_t>(ch);
     }
     if (ch >= U'a' && ch <= U'z') {
         return static_cast<std::uint8_t>(ch - U'a' + U'A');
     }
+    return 0;
+}
+
+std::uint8_t usPunctuationVirtualKey(char32_t ch) {
     return lookUp(kUsPunctuation, ch);
 }
 
@@ -214,24 +223,22 @@ std::uint8_t spareOemVirtualKey(unsigned index) {
 }
 
 char32_t characterOfKeysym(KeySym keysym) {
-    if (keysym == XK_space || (keysym < 0x100 && isLatin1Printable(keysym))) {
-        return static_cast<char32_t>(keysym);
-    }
-    if (keysym == kEuroSignKeysym) {
-        return U'\u20AC';
-    }
     if (keysym > kUnicodeKeysymBase && keysym <= kUnicodeKeysymBase + 0x10FFFF) {
         return static_cast<char32_t>(keysym - kUnicodeKeysymBase);
+    }
+    for (const auto& entry : kKeysymCharacters) {
+        if (entry.keysym == keysym) {
+            return entry.character;
+        }
     }
     return 0;
 }
 
 KeySym keysymOfCharacter(char32_t ch) {
-    if (isLatin1Printable(ch)) {
-        return ch;
-    }
-    if (ch == U'\u20AC') {
-        return kEuroSignKeysym;
+    for (const auto& entry : kKeysymCharacters) {
+        if (entry.character == ch) {
+            return entry.keysym;
+        }
     }
     return kUnicodeKeysymBase + ch;
 }

@@ -13,9 +13,10 @@ namespace keyloom::x11 {
 std::uint8_t virtualKeyOfKeysym(KeySym keysym);
 // Whether `keysym` is the left variant of a modifier, the one injected for Shift, Ctrl and Alt.
 bool isLeftModifier(KeySym keysym);
-// The virtual key of a character key by the character: letters and digits by themselves, the
-// punctuation of a US keyboard's unshifted keys by the US key that types it; 0 otherwise.
-std::uint8_t virtualKeyOfCharacter(char32_t ch);
+// The virtual key of a letter or digit (the capital letter or the digit), 0 for others.
+std::uint8_t alphanumericVirtualKey(char32_t ch);
+// The virtual key of the US key that types this punctuation unshifted, 0 for none.
+std::uint8_t usPunctuationVirtualKey(char32_t ch);
 // The virtual key of the key at this (evdev) keycode's place on a US keyboard, 0 for none.
 std::uint8_t usVirtualKeyAtKeycode(unsigned keycode);
 // Punctuation virtual keys a layout may give to keys that no other rule names.
