@@ -44,7 +44,9 @@ const ReadCase kReadCases[] = {
     {"binary junk is survived", "\x01\xff[\x00=\n[M]\nk=9\n\xfe\xfe"sv, "M", "k", "9", 9},
 };
 
-void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class CatalogueRead : public ::testing::TestWithParam<ReadCase> {};
 
@@ -142,6 +144,18 @@ TEST(Catalogue, EditWritesManyKeysInOneStepAndKeepsTheFileMode) {
     struct stat info {};
     stat(dir.file("macros.ini").c_str(), &info);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(Catalogue, WritingWhatIsStoredLeavesTheFileAlone) {
+    testing::TempDir dir;
+    Catalogue catalogue(dir.file("macros.ini"));
+    catalogue.writeString("Macro1", "FoundHandle", "");
+    struct stat before {};
+    stat(dir.file("macros.ini").c_str(), &before);
+    catalogue.writeString("macro1", "foundhandle", "");
+    struct stat after {};
+    stat(dir.file("macros.ini").c_str(), &after);
+    EXPECT_EQ(before.st_ino, after.st_ino);
 }
 
 struct LaunchCase {

@@ -26,7 +26,9 @@ std::string commandLineParameter(std::string_view argument) {
     return parameter;
 }
 
-bool isCloseSwitch(std::string_view parameter) { return switchOf(parameter) == "/CLOSE"; }
+bool isCloseSwitch(std::string_view parameter) {
+    return switchOf(parameter) == "/CLOSE";
+}
 
 std::optional<std::string> wantedMacroName(std::string_view parameter) {
     const std::string key = switchOf(parameter);

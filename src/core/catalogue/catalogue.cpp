@@ -14,40 +14,44 @@ namespace {
 struct CachedParse {
     std::optional<fs::FileStamp> stamp;  // nullopt: the file did not exist
     ProfileDocument document;
+    std::uint64_t version = 0;
 };
+
+std::uint64_t nextVersion() {
+    static std::uint64_t version = 0;
+    return ++version;
+}
 
 std::map<std::string, CachedParse>& parseCache() {
     static std::map<std::string, CachedParse> cache;
     return cache;
 }
 
-const ProfileDocument& loadCurrent(const std::string& path) {
+const CachedParse& loadCurrent(const std::string& path) {
     auto& entry = parseCache()[path];
     const auto stamp = fs::stampOf(path);
-    if (stamp && entry.stamp == stamp) {
-        return entry.document;
+    if (entry.version != 0 && entry.stamp == stamp) {
+        return entry;
     }
-    if (!stamp) {
-        entry = CachedParse{std::nullopt, ProfileDocument{}};
-        return entry.document;
-    }
-    auto contents = fs::readFile(path);
+    auto contents = stamp ? fs::readFile(path) : std::nullopt;
     if (!contents) {
-        // Unreadable: every read gives its default until the file can be read again.
-        entry = CachedParse{std::nullopt, ProfileDocument{}};
-        return entry.document;
+        // Missing or unreadable: every read gives its default.
+        if (entry.version == 0 || entry.stamp) {
+            entry = CachedParse{std::nullopt, ProfileDocument{}, nextVersion()};
+        }
+        return entry;
     }
-    entry = CachedParse{contents->stamp, ProfileDocument::parse(contents->bytes)};
-    return entry.document;
+    entry = CachedParse{contents->stamp, ProfileDocument::parse(contents->bytes), nextVersion()};
+    return entry;
 }
 
 }  // namespace
 
 Catalogue::Catalogue(std::string path) : m_path(std::move(path)) {}
 
-const ProfileDocument& Catalogue::current() const {
-    return loadCurrent(m_path);
-}
+const ProfileDocument& Catalogue::current() const { return loadCurrent(m_path).document; }
+
+std::uint64_t Catalogue::version() const { return loadCurrent(m_path).version; }
 
 std::string Catalogue::readString(std::string_view section, std::string_view key,
                                   std::string_view defaultValue) const {
@@ -75,10 +79,14 @@ void Catalogue::edit(const std::function<void(ProfileDocument&)>& change) {
     } catch (const std::invalid_argument&) {
         throw writeError;
     }
+    if (!document.changed()) {
+        return;  // nothing to write: the file stays as it is
+    }
     if (!fs::replaceFile(m_path, document.serialize())) {
         throw writeError;
     }
-    parseCache()[m_path] = CachedParse{fs::stampOf(m_path), std::move(document)};
+    document.markUnchanged();
+    parseCache()[m_path] = CachedParse{fs::stampOf(m_path), std::move(document), nextVersion()};
 }
 
 void Catalogue::writeString(std::string_view section, std::string_view key,

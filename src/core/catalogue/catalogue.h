@@ -34,8 +34,10 @@ public:
     // Applies several changes as one locked write (all or nothing).
     void edit(const std::function<void(ProfileDocument&)>& change);
 
-    // The file as it is now (parsed once per version of the file).
+    // The file as it is now (parsed once per version of the file); valid until the next call.
     const ProfileDocument& current() const;
+    // Changes whenever the file does: views built from the catalogue can tell they are stale.
+    std::uint64_t version() const;
 
 private:
     std::string m_path;

@@ -208,15 +208,21 @@ void ProfileDocument::writeString(std::string_view section, std::string_view key
 
     Section* s = findSection(section);
     if (s == nullptr) {
+        m_changed = true;
         m_sections.push_back(Section{"[" + std::string(trimSpaces(section)) + "]", {}, {}});
         s = &m_sections.back();
         m_sectionIndex.emplace(upper(section), m_sections.size() - 1);
     }
     const auto it = s->keys.find(upper(key));
     if (it != s->keys.end()) {
-        s->lines[it->second] = Line{std::move(line), std::string(trimSpaces(key)), valuePos};
+        Line& existing = s->lines[it->second];
+        if (std::string_view(existing.text).substr(existing.valuePos) != value) {
+            existing = Line{std::move(line), std::string(trimSpaces(key)), valuePos};
+            m_changed = true;
+        }
         return;
     }
+    m_changed = true;
     // A new key goes after the section's last key line, before any trailing blank lines.
     std::size_t at = s->lines.size();
     while (at > 0 && trimSpaces(s->lines[at - 1].text).empty()) {
@@ -246,6 +252,7 @@ void ProfileDocument::eraseSection(std::string_view section) {
         }
     }
     if (erased) {
+        m_changed = true;
         reindex();
     }
 }

@@ -34,6 +34,10 @@ public:
     void writeBool(std::string_view section, std::string_view key, bool value);
     void eraseSection(std::string_view section);
 
+    // Whether a write or erase has changed the document since it was parsed.
+    bool changed() const { return m_changed; }
+    void markUnchanged() { m_changed = false; }
+
 private:
     struct Line {
         std::string text;          // the line as it stands in the file
@@ -54,6 +58,7 @@ private:
 
     std::vector<Section> m_sections;
     std::unordered_map<std::string, std::size_t> m_sectionIndex;  // upper-cased name -> first
+    bool m_changed = false;
 };
 
 // Parses an integer value the way the catalogue reads it; nullopt when it does not parse.

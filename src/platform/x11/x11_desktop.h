@@ -1,0 +1,36 @@
+#pragma once
+// The X11 desktop as the program uses it: one display connection and every capability built
+// on it. This header carries no Xlib type, so Qt code can include it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/host.h"
+#include "platform/platform.h"
+
+namespace keyloom::x11 {
+
+class X11Desktop final {
+public:
+    // nullptr and a message when the display cannot be opened.
+    static std::unique_ptr<X11Desktop> connect(std::string* error);
+    ~X11Desktop();
+
+    int connectionFd() const;
+    // Handles every event the connection has received or has waiting.
+    void dispatchPendingEvents();
+
+    // The capabilities; the journal recorder schedules its replays on `host`.
+    platform::Desktop& desktop(Host& host);
+
+    // Keeps a window of ours out of the taskbar and the pager.
+    void hideFromTaskbar(std::uint64_t window);
+
+private:
+    struct Parts;
+    X11Desktop();
+    std::unique_ptr<Parts> m_parts;
+};
+
+}  // namespace keyloom::x11

@@ -1,0 +1,176 @@
+#include "ui/app/keyloom_app.h"
+
+#include <unistd.h>
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSocketNotifier>
+
+#include "core/app/command_line.h"
+#include "core/app/placement.h"
+#include "core/app/startup.h"
+#include "core/catalogue/macro_list.h"
+#include "core/error.h"
+#include "ui/app/frm_hint.h"
+#include "ui/app/paths.h"
+#include "ui/app/tray_host.h"
+#include "ui/authoring/forms.h"
+#include "ui/catalogue/frm_main.h"
+#include "ui/catalogue/frm_properties.h"
+#include "ui/playback/frm_get_var.h"
+
+namespace keyloom::ui {
+
+// The program's windows, in the order they are created.
+struct Windows {
+    std::unique_ptr<TfrmMain> frmMain;
+    std::unique_ptr<TfrmWizard> frmWizard;
+    std::unique_ptr<TfrmGetVar> frmGetVar;
+    std::unique_ptr<TKeyloom> Keyloom;
+    std::unique_ptr<TfrmWait> frmWait;
+    std::unique_ptr<TfrmRepeat> frmRepeat;
+    std::unique_ptr<TfrmInputBox> frmInputBox;
+    std::unique_ptr<TfrmWaitforWindow> frmWaitforWindow;
+    std::unique_ptr<TfrmHint> frmHint;
+    std::unique_ptr<TfrmProperties> frmProperties;
+    std::unique_ptr<TfrmExecute> frmExecute;
+    bool macroListPlaced = false;  // shown on screen at least once
+};
+
+// What runs macros: the dispatcher and the engines behind it.
+struct Engine {
+    Engine(Catalogue& catalogue, const std::string& folder, Host& host, platform::Desktop& desktop,
+           ProgramState& state)
+        : desktop(desktop), dispatcher(catalogue, folder, host, desktop, state) {}
+
+    platform::Desktop& desktop;
+    Dispatcher dispatcher;
+};
+
+KeyloomApp::KeyloomApp(std::unique_ptr<x11::X11Desktop> x11, std::vector<std::string> parameters)
+    : m_x11(std::move(x11)),
+      m_parameters(std::move(parameters)),
+      m_folder(keyloomFolder()),
+      m_catalogue(m_folder + "macros.ini"),
+      m_windows(std::make_unique<Windows>()) {
+    m_host = std::make_unique<QtHost>(
+        [this] {
+            if (m_x11) {
+                m_x11->dispatchPendingEvents();
+            }
+        },
+        [this](const std::string& prompt) { return m_windows->frmGetVar->ask(prompt); });
+}
+
+KeyloomApp::~KeyloomApp() = default;
+
+void KeyloomApp::start() {
+    QApplication::setApplicationName("Keyloom");
+    QApplication::setQuitOnLastWindowClosed(false);
+    watchDesktopConnection();
+    platform::Desktop& desktop = m_x11->desktop(*m_host);
+    m_engine = std::make_unique<Engine>(m_catalogue, m_folder, *m_host, desktop, m_state);
+    desktop.recorder.OnFinished = [this](bool) { m_engine->dispatcher.RecorderFinished(); };
+
+    runGuarded([this] { createMacroListWindow(); });
+    m_windows->frmWizard = std::make_unique<TfrmWizard>();
+    m_windows->frmGetVar = std::make_unique<TfrmGetVar>();
+    createTrayHost();
+    m_windows->frmWait = std::make_unique<TfrmWait>();
+    m_windows->frmRepeat = std::make_unique<TfrmRepeat>();
+    m_windows->frmInputBox = std::make_unique<TfrmInputBox>();
+    m_windows->frmWaitforWindow = std::make_unique<TfrmWaitforWindow>();
+    m_windows->frmHint = std::make_unique<TfrmHint>();
+    m_windows->frmProperties = std::make_unique<TfrmProperties>();
+    m_windows->frmExecute = std::make_unique<TfrmExecute>();
+    runGuarded([this] { showOrHideMacroListWindow(); });
+}
+
+void KeyloomApp::watchDesktopConnection() {
+    const auto drain = [this] {
+        if (m_x11) {
+            m_x11->dispatchPendingEvents();
+        }
+    };
+    auto* notifier = new QSocketNotifier(m_x11->connectionFd(), QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, drain);
+    // Xlib may already hold events in its queue while the socket is quiet.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            drain);
+}
+
+void KeyloomApp::createMacroListWindow() {
+    m_windows->frmMain = std::make_unique<TfrmMain>();
+    TfrmMain& frmMain = *m_windows->frmMain;
+    frmMain.onHide = [this] { runGuarded([this] { savePosition(); }); };
+    frmMain.onClose = [this] {
+        if (m_windows->frmMain->isVisible()) {
+            runGuarded([this] { savePosition(); });
+        }
+        QCoreApplication::quit();
+    };
+    refreshMacroList();
+    resetFoundHandles(m_catalogue);
+}
+
+void KeyloomApp::createTrayHost() {
+    m_windows->Keyloom = std::make_unique<TKeyloom>();
+    TKeyloom& tray = *m_windows->Keyloom;
+    connect(&tray.PlaybackTimer, &QTimer::timeout, this, [this] {
+        if (closeCheckPasses(m_state)) {
+            QCoreApplication::quit();
+        }
+    });
+    m_host->processPendingEvents();
+    if (!m_parameters.empty()) {
+        runGuarded([this] {
+            DoCommandLine(m_parameters, m_catalogue, m_engine->dispatcher, *m_host, m_state);
+        });
+        tray.PlaybackTimer.start();
+    }
+}
+
+void KeyloomApp::refreshMacroList() {
+    m_windows->frmMain->showRows(RefreshMacroList(m_catalogue, m_engine->desktop.keyboard));
+}
+
+void KeyloomApp::showOrHideMacroListWindow() {
+    TfrmMain& frmMain = *m_windows->frmMain;
+    if (!takeFirstRun(m_catalogue)) {
+        frmMain.hide();
+        return;
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        frmMain.move(screen->availableGeometry().center() - frmMain.rect().center());
+    }
+    frmMain.show();
+    m_x11->hideFromTaskbar(frmMain.winId());
+    m_windows->macroListPlaced = true;
+}
+
+void KeyloomApp::savePosition() {
+    const TfrmMain& frmMain = *m_windows->frmMain;
+    Placement placement{frmMain.width(), frmMain.height(), frmMain.y(), frmMain.x()};
+    if (!m_windows->macroListPlaced) {
+        placement.top = placement.left = Placement::kNeverPlaced;
+    }
+    SavePosition(m_catalogue, placement);
+}
+
+void KeyloomApp::runGuarded(const std::function<void()>& operation) {
+    try {
+        operation();
+    } catch (const Error& error) {
+        m_host->reportError(error.what());
+    }
+}
+
+void KeyloomApp::endNow() {
+    m_engine.reset();
+    m_x11.reset();  // gives back every key and button a replay holds
+    _exit(0);
+}
+
+}  // namespace keyloom::ui

@@ -1,0 +1,54 @@
+#pragma once
+// The program: creates every window once, in order, loads the catalogue, runs the macros the
+// command line names and owns every way the process ends.
+
+#include <QObject>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app/program_state.h"
+#include "core/catalogue/catalogue.h"
+#include "core/playback/dispatcher.h"
+#include "platform/x11/x11_desktop.h"
+#include "ui/app/qt_host.h"
+
+namespace keyloom::ui {
+
+class TfrmMain;
+class TfrmGetVar;
+class TKeyloom;
+struct Windows;
+struct Engine;
+
+class KeyloomApp final : public QObject {
+    Q_OBJECT
+public:
+    KeyloomApp(std::unique_ptr<x11::X11Desktop> x11, std::vector<std::string> parameters);
+    ~KeyloomApp() override;
+
+    // The start-up sequence; the caller then runs the event loop.
+    void start();
+    // Ends the process at once, leaving no key or button pressed.
+    [[noreturn]] void endNow();
+
+private:
+    void watchDesktopConnection();
+    void createMacroListWindow();
+    void createTrayHost();
+    void refreshMacroList();
+    void showOrHideMacroListWindow();
+    void savePosition();
+    void runGuarded(const std::function<void()>& operation);
+
+    std::unique_ptr<x11::X11Desktop> m_x11;
+    std::vector<std::string> m_parameters;
+    std::string m_folder;
+    Catalogue m_catalogue;
+    ProgramState m_state;
+    std::unique_ptr<QtHost> m_host;
+    std::unique_ptr<Windows> m_windows;
+    std::unique_ptr<Engine> m_engine;
+};
+
+}  // namespace keyloom::ui

@@ -1,0 +1,153 @@
+// Command-line parameters: which slots they run, in which order, and the close rule.
+
+#include <gtest/gtest.h>
+
+#include "core/app/command_line.h"
+#include "core/app/placement.h"
+#include "core/app/startup.h"
+#include "platform/sim/sim_desktop.h"
+#include "support/temp_dir.h"
+
+namespace keyloom {
+namespace {
+
+TEST(CommandLineParameter, DropsDoubleQuotesOnly) {
+    EXPECT_EQ(commandLineParameter("/OPEN:\"Mail Reply\""), "/OPEN:Mail Reply");
+    EXPECT_EQ(commandLineParameter("/OPEN:Mail Reply"), "/OPEN:Mail Reply");
+    EXPECT_EQ(commandLineParameter("it's"), "it's");
+    const std::string longName(5000, 'n');
+    EXPECT_EQ(commandLineParameter(longName), longName);  // any length is taken whole
+}
+
+TEST(WantedMacroName, SwitchesByTheirFirstSixCharacters) {
+    struct Case {
+        const char* parameter;
+        std::optional<std::string> wanted;
+    };
+    const Case cases[] = {
+        {"/OPEN:Mail", "MAIL"},
+        {"/open:mail reply", "MAIL REPLY"},
+        {"/Open:  padded \t", "PADDED"},
+        {"/OPEN", "/OPEN"},  // without the colon it is a name
+        {"/CLOSE", std::nullopt},
+        {"/closed", std::nullopt},
+        {"/clos", "/CLOS"},
+        {"Daily", "DAILY"},
+        {"\xc3\xa9t\xc3\xa9", "\xc3\xa9T\xc3\xa9"},  // only a-z change case
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(wantedMacroName(c.parameter), c.wanted) << c.parameter;
+    }
+    // At most 150 characters follow the switch.
+    EXPECT_EQ(wantedMacroName("/OPEN:" + std::string(200, 'a')), std::string(150, 'A'));
+}
+
+class DoCommandLineTest : public ::testing::Test {
+protected:
+    DoCommandLineTest()
+        : sim(host),
+          catalogue(dir.file("macros.ini")),
+          dispatcher(catalogue, dir.path().string(), host, sim.desktop, state) {
+        dir.write("macros.ini",
+                  "[Main]\nEntries=4\n"
+                  "[Macro1]\nName=Mail Reply\nType=1\nFileName=one~~~~\n"
+                  "[Macro2]\nName=Other\nType=1\nFileName=two~~~~\n"
+                  "[Macro3]\nName=MAIL reply\nType=1\nFileName=three~~~~\n"
+                  "[Macro4]\nName=Trailing \nType=1\nFileName=four~~~~\n");
+    }
+
+    std::vector<std::string> run(const std::vector<std::string>& parameters) {
+        DoCommandLine(parameters, catalogue, dispatcher, host, state);
+        std::vector<std::string> commands;
+        for (const auto& request : sim.shell.opened) {
+            commands.push_back(request.command);
+        }
+        sim.shell.opened.clear();
+        return commands;
+    }
+
+    testing::TempDir dir;
+    sim::SimHost host;
+    sim::SimDesktop sim;
+    Catalogue catalogue;
+    ProgramState state;
+    Dispatcher dispatcher;
+};
+
+TEST_F(DoCommandLineTest, RunsEveryMatchingSlotInOrder) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(run({"/OPEN:mail reply"}), (V{"one", "three"}));
+    EXPECT_EQ(run({"Mail Reply"}), (V{"one", "three"}));
+    EXPECT_EQ(run({"/open:  Other  ", "/OPEN:Mail Reply"}), (V{"two", "one", "three"}));
+    EXPECT_EQ(run({"/OPEN:Trailing"}), V{});  // stored names are not trimmed
+    EXPECT_EQ(run({"/OPEN:nobody"}), V{});
+    EXPECT_FALSE(state.CloseRequested);
+}
+
+TEST_F(DoCommandLineTest, PumpsEventsOnceForEverySlotLookedAt) {
+    const int before = host.pumpCount();
+    run({"/OPEN:Other", "/CLOSE", "Other"});
+    EXPECT_EQ(host.pumpCount() - before, 8);
+}
+
+TEST_F(DoCommandLineTest, CloseIsSetByTheSwitchAndClearedAtTheStart) {
+    run({"/CLOSE"});
+    EXPECT_TRUE(state.CloseRequested);
+    run({"/OPEN:Other"});
+    EXPECT_FALSE(state.CloseRequested);
+}
+
+TEST(CloseCheck, NeedsCloseAndAFinishStatus) {
+    struct Case {
+        bool close;
+        const char* status;
+        bool passes;
+    };
+    const Case cases[] = {{true, "True", true},
+                          {true, "NoRecord", true},
+                          {true, "", false},
+                          {true, "true", false},
+                          {false, "True", false}};
+    for (const auto& c : cases) {
+        ProgramState state;
+        state.CloseRequested = c.close;
+        state.FinishStatus = c.status;
+        EXPECT_EQ(closeCheckPasses(state), c.passes) << c.close << c.status;
+    }
+}
+
+TEST(Startup, FoundHandlesAreEmptiedFirstRunTakenOnce) {
+    testing::TempDir dir;
+    dir.write("macros.ini",
+              "[Main]\nEntries=2\nSearchInterval=250\n[Macro1]\nFoundHandle=1,2\n"
+              "[Macro2]\nName=b\n[Macro3]\nFoundHandle=9\n");
+    Catalogue catalogue(dir.file("macros.ini"));
+    resetFoundHandles(catalogue);
+    EXPECT_EQ(catalogue.readString("Macro1", "FoundHandle", "x"), "");
+    EXPECT_EQ(catalogue.readString("Macro2", "FoundHandle", "x"), "");
+    EXPECT_EQ(catalogue.readString("Macro3", "FoundHandle"), "9");  // beyond Entries
+    EXPECT_EQ(searchInterval(catalogue), 250);
+    EXPECT_TRUE(takeFirstRun(catalogue));
+    EXPECT_FALSE(takeFirstRun(catalogue));
+}
+
+TEST(Placement, SavedWithoutNeverPlacedCoordinatesAndRestored) {
+    testing::TempDir dir;
+    Catalogue catalogue(dir.file("macros.ini"));
+    EXPECT_FALSE(SetPosition(catalogue, 1280, 1024).has_value());  // nothing stored: centre
+    SavePosition(catalogue, {500, 400, Placement::kNeverPlaced, Placement::kNeverPlaced});
+    EXPECT_EQ(dir.read("macros.ini"), "[Position]\nWidth=500\nHeight=400\n");
+    const auto middle = SetPosition(catalogue, 1280, 1024);
+    ASSERT_TRUE(middle.has_value());
+    EXPECT_EQ(middle->top, 312);
+    EXPECT_EQ(middle->left, 390);
+    SavePosition(catalogue, {420, 340, 10, 20});
+    const auto placed = SetPosition(catalogue, 1280, 1024);
+    EXPECT_EQ(placed->width, 420);
+    EXPECT_EQ(placed->height, 340);
+    EXPECT_EQ(placed->top, 10);
+    EXPECT_EQ(placed->left, 20);
+}
+
+}  // namespace
+}  // namespace keyloom

@@ -1,0 +1,43 @@
+#pragma once
+// End-to-end tests run the real program on the test display, each with a Keyloom folder of
+// its own ($XDG_CONFIG_HOME/keyloom) holding the catalogue and the macro files.
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/process.h"
+#include "support/temp_dir.h"
+
+namespace keyloom::testing {
+
+class KeyloomSession {
+public:
+    KeyloomSession();
+
+    std::string folder() const { return m_config.file("keyloom") + "/"; }
+    void writeCatalogue(const std::string& text) const;
+    void writeFile(const std::string& name, const std::string& bytes) const;
+    std::string catalogue() const;
+
+    // Starts the program with these arguments.
+    std::unique_ptr<Process> start(const std::vector<std::string>& arguments) const;
+
+private:
+    TempDir m_config;
+};
+
+// The ids of the visible windows with exactly this title.
+std::vector<std::string> visibleWindowsTitled(const std::string& title);
+
+struct WindowGeometry {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+WindowGeometry windowGeometry(const std::string& window);
+WindowGeometry screenGeometry();
+
+}  // namespace keyloom::testing

@@ -1,0 +1,40 @@
+#pragma once
+// Child processes for tests: start with extra environment, wait with a time-out, signal, and
+// run a command for its output.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace keyloom::testing {
+
+class Process {
+public:
+    // Starts argv[0] (searched on PATH) with the environment plus `env` ("NAME=value").
+    Process(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
+    ~Process();  // kills a process still running
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    pid_t pid() const { return m_pid; }
+    bool running();
+    // The exit status (as waitpid gives it), or nullopt when still running after `timeout`.
+    std::optional<int> waitFor(std::chrono::milliseconds timeout);
+    void signal(int number);
+
+private:
+    pid_t m_pid = -1;
+    std::optional<int> m_status;
+};
+
+// Runs a command to its end and returns what it printed on standard output.
+std::string runCommand(const std::vector<std::string>& argv);
+
+// Polls `done` every 10 ms until it holds or `timeout` passes.
+bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+
+}  // namespace keyloom::testing

@@ -1,0 +1,84 @@
+// Opening programs and documents: executables start directly with their arguments split,
+// never through a shell; everything else goes to xdg-open.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/x11/split_arguments.h"
+#include "platform/x11/x11_shell.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
+
+namespace keyloom::x11 {
+namespace {
+
+using namespace std::chrono_literals;
+using Words = std::vector<std::string>;
+
+TEST(SplitArguments, SplitsLikeAShellWithoutExpanding) {
+    const struct {
+        const char* parameters;
+        Words words;
+    } cases[] = {
+        {"", {}},
+        {"  a  b\tc ", {"a", "b", "c"}},
+        {"'two words' \"and two\"", {"two words", "and two"}},
+        {"it\\'s \"say \\\"hi\\\"\"", {"it's", "say \"hi\""}},
+        {"$(touch x) `id` *.txt ~", {"$(touch", "x)", "`id`", "*.txt", "~"}},
+        {"a''b \"\"", {"ab", ""}},
+        {"'unterminated quote", {"unterminated quote"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(splitArguments(c.parameters), c.words) << c.parameters;
+    }
+}
+
+class ShellTest : public ::testing::Test {
+protected:
+    // A program that writes its folder and arguments, one per line, to `out`.
+    std::string writeRecorder(const std::string& name) {
+        const std::string path = dir.file(name);
+        dir.write(name, "#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"$a\"; done; } > '" +
+                            dir.file(name + ".out") + "'\n");
+        chmod(path.c_str(), 0755);
+        return path;
+    }
+    std::string output(const std::string& name) {
+        testing::eventually([&] { return !dir.read(name + ".out").empty(); }, 5s);
+        return dir.read(name + ".out");
+    }
+
+    testing::TempDir dir;
+    X11Shell shell;
+};
+
+TEST_F(ShellTest, ExecutableGetsItsArgumentsAndFolderAndNoShell) {
+    const std::string program = writeRecorder("prog");
+    shell.open(program, "'a b' $(touch " + dir.file("pwned") + ") c", "/tmp");
+    EXPECT_EQ(output("prog"), "/tmp\na b\n$(touch\n" + dir.file("pwned") + ")\nc\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("pwned")));
+}
+
+TEST_F(ShellTest, ProgramOnPathIsFoundByName) {
+    writeRecorder("keyloom-test-prog");
+    const std::string path = dir.path().string() + ":" + std::getenv("PATH");
+    setenv("PATH", path.c_str(), 1);
+    shell.open("keyloom-test-prog", "x", "");
+    EXPECT_EQ(output("keyloom-test-prog").substr(output("keyloom-test-prog").find('\n') + 1),
+              "x\n");
+}
+
+TEST_F(ShellTest, DocumentsAndAddressesGoToXdgOpen) {
+    writeRecorder("xdg-open");
+    const std::string path = dir.path().string() + ":" + std::getenv("PATH");
+    setenv("PATH", path.c_str(), 1);
+    shell.open("https://example.org/a b", "ignored", "");
+    EXPECT_EQ(output("xdg-open").substr(output("xdg-open").find('\n') + 1),
+              "https://example.org/a b\n");
+}
+
+}  // namespace
+}  // namespace keyloom::x11
