@@ -132,9 +132,9 @@ const TypingCase kTypingCases[] = {
     {"<<REP3>> ab <<ENDREP>>", "ababab"},
     {"<<REP0>>x<<ENDREP>>y", "y"},
     {"<<REP-2>>x<<ENDREP>>y", "y"},
-    {"<<REP2>>x<<endrep>>", "xendrep>>xendrep>>"},
-    {"<<REP2>>a<<REP3>>b<<ENDREP>>c<<ENDREP>>", "abbbabbbcENDREP>>"},
-    {"<<REP2>>x", "xx"},
+    {"<<REP2>>x<<endrep>>", "xendrep>>"},
+    {"<<REP2>>a<<REP3>>b<<ENDREP>>c<<ENDREP>>", "ababcENDREP>>"},
+    {"<<REP2>>x", "x"},
     {"<<SECS0>>x<<SECS-1>>", "x"},
     {"<<SHORTDATE>> <<LONGDATE>> <<SHORTTIME>> <<LONGTIME>>",
      "18/12/2026 Friday, 18 December 2026 09:00 09:00:00"},
@@ -155,6 +155,15 @@ const TypingCase kTypingCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, TypingTest, ::testing::ValuesIn(kTypingCases));
+
+TEST_F(InterpreterTest, ManyUnendedRepetitionsDoNotNest) {
+    std::string script;
+    for (int i = 0; i < 100'000; ++i) {
+        script += "<<REP2>>";
+    }
+    EXPECT_EQ(play("<<REP2>>" + script + "x<<ENDREP>>"), "");
+    EXPECT_EQ(keyboard.typedText(), "xx");
+}
 
 TEST_F(InterpreterTest, AModifierAtTheEndStaysPendingForTheNextMacro) {
     EXPECT_EQ(play("x<<CTRL>>"), "");

@@ -144,11 +144,12 @@ const ReadCase kReadCases[] = {
     {"<<REP3>>ab<<ENDREP>>c", "[rep '3' 'ab']c"},
     {"<<REP3>> ab <<ENDREP>>", "[rep '3' ' ab ']"},
     {"<<rep0>>x<<ENDREP>>y", "[rep '0' 'x']y"},
-    {"<<REP2>>x<<endrep>>", "[rep '2' 'x<<endrep>>']!"},
+    {"<<REP2>>x<<endrep>>", "[rep '2' '']!x[<<]endrep>>"},
     {"<<REP2>>a<<REP3>>b<<ENDREP>>c<<ENDREP>>", "[rep '2' 'a<<REP3>>b']c[<<]ENDREP>>"},
     {"<<REP>>x<<ENDREP>>", "[rep '' 'x']"},
     {"<<REP5", "[rep '5' '']!"},
     {"<<REP5>>", "[rep '5' '']!"},
+    {"<<REP5>>ab", "[rep '5' '']!ab"},
     {"<<REP2>><<ENDREP>>", "[rep '2' '']"},
     // Dates and times.
     {"<<SHORTDATE>><<longdate>><<ShortTime>><<LONGTIME>>",

@@ -131,9 +131,13 @@ ReadElement ScriptReader::readCommand() {
             return {std::move(repeat), begin, size, false};
         }
         const std::size_t endRep = find(kEndRep, std::min(bodyStart, size));
-        repeat.body = slice(bodyStart, endRep == npos ? size : endRep);
-        return {std::move(repeat), begin, endRep == npos ? size : endRep + kEndRep.size(),
-                endRep != npos};
+        if (endRep == npos) {
+            // No end: nothing is repeated and the text after the count plays once. (Letting
+            // the body run to the end of the text would nest one run per "<<REP" in it.)
+            return {std::move(repeat), begin, bodyStart, false};
+        }
+        repeat.body = slice(bodyStart, endRep);
+        return {std::move(repeat), begin, endRep + kEndRep.size(), true};
     }
     for (const auto& dateTime : kDateTimes) {
         if (startsWith(begin, dateTime.word)) {
