@@ -49,15 +49,23 @@ std::string formatDateTime(std::string_view pattern, const std::tm& time,
     for (std::size_t i = 0; i < pattern.size();) {
         const char c = pattern[i];
         if (c == '\'') {
+            // Quoted text is copied as it stands; '' gives a quote, inside quotes or not.
             if (i + 1 < pattern.size() && pattern[i + 1] == '\'') {
                 out += '\'';
                 i += 2;
                 continue;
             }
-            const std::size_t close = pattern.find('\'', i + 1);
-            const std::size_t end = close == std::string_view::npos ? pattern.size() : close;
-            out.append(pattern.substr(i + 1, end - i - 1));
-            i = end + 1;
+            for (++i; i < pattern.size(); ++i) {
+                if (pattern[i] != '\'') {
+                    out += pattern[i];
+                } else if (i + 1 < pattern.size() && pattern[i + 1] == '\'') {
+                    out += '\'';
+                    ++i;
+                } else {
+                    break;
+                }
+            }
+            ++i;
             continue;
         }
         std::size_t run = 1;

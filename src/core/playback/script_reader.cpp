@@ -1,6 +1,6 @@
 #include "core/playback/script_reader.h"
 
-#include <array>
+#include <iterator>
 #include <limits>
 
 #include "core/error.h"
@@ -9,16 +9,16 @@
 namespace keyloom::script {
 namespace {
 
-constexpr std::array<ModifierInfo, 6> kModifiers = {{
+constexpr ModifierInfo kModifiers[] = {
     {Modifier::kCtrl, U"<<CTRL>>", U"^"},
     {Modifier::kAlt, U"<<ALT>>", U"@"},
     {Modifier::kShift, U"<<SHIFT>>", U"~"},
     {Modifier::kCtrlAlt, U"<<CTRL+ALT>>", U"^@"},
     {Modifier::kCtrlShift, U"<<CTRL+SHIFT>>", U"^~"},
     {Modifier::kShiftAlt, U"<<SHIFT+ALT>>", U"~@"},
-}};
+};
 
-constexpr std::array<KeyCommandInfo, 28> kKeys = {{
+constexpr KeyCommandInfo kKeys[] = {
     {U"<<ENTER>>", U"{ENTER}", true},    {U"<<F1>>", U"{F1}", true},
     {U"<<F2>>", U"{F2}", true},          {U"<<F3>>", U"{F3}", true},
     {U"<<F4>>", U"{F4}", true},          {U"<<F5>>", U"{F5}", true},
@@ -33,19 +33,19 @@ constexpr std::array<KeyCommandInfo, 28> kKeys = {{
     {U"<<UP>>", U"{UP}", true},          {U"<<DOWN>>", U"{DOWN}", true},
     {U"<<LEFT>>", U"{LEFT}", true},      {U"<<RIGHT>>", U"{RIGHT}", true},
     {U"<<ESC>>", U"{ESC}", true},
-}};
+};
 
 struct WordCommand {
     std::u32string_view word;
     DateTimeKind kind;
 };
 
-constexpr std::array<WordCommand, 4> kDateTimes = {{
+constexpr WordCommand kDateTimes[] = {
     {U"<<SHORTDATE>>", DateTimeKind::kShortDate},
     {U"<<LONGDATE>>", DateTimeKind::kLongDate},
     {U"<<SHORTTIME>>", DateTimeKind::kShortTime},
     {U"<<LONGTIME>>", DateTimeKind::kLongTime},
-}};
+};
 
 constexpr std::u32string_view kOpen = U"<<";
 constexpr std::u32string_view kEndRep = U"<<ENDREP>>";
@@ -104,7 +104,7 @@ ReadElement ScriptReader::readCommand() {
             return readModifier(info);
         }
     }
-    for (std::size_t k = 0; k < kKeys.size(); ++k) {
+    for (std::size_t k = 0; k < std::size(kKeys); ++k) {
         if (startsWith(begin, kKeys[k].command)) {
             return {KeyCommand{k}, begin, begin + kKeys[k].command.size(), true};
         }
@@ -131,9 +131,13 @@ ReadElement ScriptReader::readCommand() {
             return {std::move(repeat), begin, size, false};
         }
         const std::size_t endRep = find(kEndRep, std::min(bodyStart, size));
-        repeat.body = slice(bodyStart, endRep == npos ? size : endRep);
-        return {std::move(repeat), begin, endRep == npos ? size : endRep + kEndRep.size(),
-                endRep != npos};
+        if (endRep == npos) {
+            // No end: nothing is repeated and the text after the count plays once. (Letting
+            // the body run to the end of the text would nest one run per "<<REP" in it.)
+            return {std::move(repeat), begin, bodyStart, false};
+        }
+        repeat.body = slice(bodyStart, endRep);
+        return {std::move(repeat), begin, endRep + kEndRep.size(), true};
     }
     for (const auto& dateTime : kDateTimes) {
         if (startsWith(begin, dateTime.word)) {
@@ -195,7 +199,7 @@ ReadElement ScriptReader::readModifier(const ModifierInfo& info) {
         command.character = m_text[after];
         return {command, begin, after + 1, true};
     }
-    for (std::size_t k = 0; k < kKeys.size(); ++k) {
+    for (std::size_t k = 0; k < std::size(kKeys); ++k) {
         if (kKeys[k].mayFollowModifier && startsWith(after, kKeys[k].command)) {
             command.target = ModifierCommand::Target::kKey;
             command.key = k;

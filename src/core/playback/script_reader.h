@@ -3,8 +3,9 @@
 // characters and "<<...>>" commands with their arguments and ends. Openings are recognised
 // without regard to ASCII letter case; terminators (">", ">>", "~~", the wait separator) and
 // "<<ENDREP>>" only as written. An argument runs to its own terminator, past any "<<". A
-// missing terminator lets the argument run to the end of the text (the element then reports
-// terminated = false). Used by the interpreter, the editor and the script check.
+// missing terminator lets the argument run to the end of the text, except that a repetition
+// without "<<ENDREP>>" has an empty body and ends after its count; such an element reports
+// terminated = false. Used by the interpreter, the editor and the script check.
 
 #include <cstddef>
 #include <cstdint>
