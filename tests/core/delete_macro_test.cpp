@@ -55,5 +55,23 @@ INSTANTIATE_TEST_SUITE_P(
                    "[Macro1]\nName=A\nHotKey=1\n"
                    "[Macro2]\nName=B\nFoundHandle=5,6\nTriggerRan=1\nExtra=\"kept as typed\"\n"}));
 
+// A catalogue that this process wrote from nothing is renumbered as well as a parsed one, and
+// every slot reads back afterwards.
+TEST(DeleteMacro, AWrittenCatalogueReadsBackAfterTheRenumbering) {
+    testing::TempDir dir;
+    Catalogue catalogue(dir.file("macros.ini"));
+    for (int n = 1; n <= 3; ++n) {
+        catalogue.edit([n](ProfileDocument& doc) {
+            doc.writeInteger("Macro" + std::to_string(n), "HotKey", n);
+            doc.writeInteger("Main", "Entries", n);
+        });
+    }
+    DeleteMacro(catalogue, dir.path().string(), 2, "none");
+    EXPECT_EQ(catalogue.readInteger("Macro1", "HotKey", -1), 1);
+    EXPECT_EQ(catalogue.readInteger("Macro2", "HotKey", -1), 3);
+    EXPECT_EQ(catalogue.readInteger("Macro3", "HotKey", -1), -1);
+    EXPECT_EQ(catalogue.readInteger("Main", "Entries", -1), 2);
+}
+
 }  // namespace
 }  // namespace keyloom

@@ -97,7 +97,6 @@ std::optional<std::int32_t> parseProfileInteger(std::string_view value) {
 
 ProfileDocument ProfileDocument::parse(std::string_view text) {
     ProfileDocument doc;
-    doc.m_sections.emplace_back();  // lines before the first section
     while (!text.empty()) {
         const auto eol = text.find('\n');
         std::string_view line = text.substr(0, eol);

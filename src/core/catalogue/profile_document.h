@@ -59,7 +59,7 @@ private:
     static void indexKeys(Section& section);
     void reindex();
 
-    std::vector<Section> m_sections;
+    std::vector<Section> m_sections = std::vector<Section>(1);    // [0]: lines before any section
     std::unordered_map<std::string, std::size_t> m_sectionIndex;  // upper-cased name -> first
     bool m_changed = false;
 };

@@ -1,0 +1,51 @@
+#pragma once
+// Global hotkeys on X11: a passive key grab on the root window for the combination together
+// with every mix of Caps Lock and Num Lock, so a hotkey works whatever lock keys are on. A
+// grab the server refuses (another client holds the combination) or one that an earlier
+// registration of ours holds is a failed registration; nothing is printed. Lock bits are
+// stripped from incoming presses, and the grabs follow keyboard mapping changes.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "platform/platform.h"
+#include "platform/x11/x11_connection.h"
+
+namespace keyloom::x11 {
+
+class X11Hotkeys final : public platform::HotkeyService {
+public:
+    // `keycodeForVk` gives the keycode of a virtual key on the current mapping (0: none).
+    X11Hotkeys(X11Connection& connection, std::function<int(std::uint8_t vk)> keycodeForVk);
+    ~X11Hotkeys() override;
+    X11Hotkeys(const X11Hotkeys&) = delete;
+    X11Hotkeys& operator=(const X11Hotkeys&) = delete;
+
+    bool registerHotkey(int id, unsigned modifiers, std::uint8_t virtualKey) override;
+    void unregisterHotkey(int id) override;
+
+private:
+    struct Registration {
+        std::uint8_t virtualKey;
+        int keycode = 0;
+        unsigned mask = 0;     // X modifier mask without lock bits
+        bool grabbed = false;  // false after a mapping change the server refused
+    };
+
+    void handleEvent(const XEvent& event);
+    void readLockMasks();
+    bool grab(int keycode, unsigned mask);
+    void ungrab(int keycode, unsigned mask);
+    bool heldByUs(int keycode, unsigned mask) const;
+    void followMappingChange();
+
+    X11Connection& m_connection;
+    std::function<int(std::uint8_t)> m_keycodeForVk;
+    std::map<int, Registration> m_registrations;
+    unsigned m_numLockMask = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+}  // namespace keyloom::x11

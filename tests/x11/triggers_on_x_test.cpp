@@ -1,0 +1,207 @@
+// The hotkey bank and the window trigger on the real desktop: presses come from xdotool
+// through X11Hotkeys, windows are xterms and raw windows under openbox seen through
+// X11Windows; the macros are launches, recorded by a shell that only remembers them.
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/delete_macro.h"
+#include "core/catalogue/macro_files.h"
+#include "core/trigger_desktop.h"
+#include "core/triggers/found_handles.h"
+#include "core/triggers/hotkey_bank.h"
+#include "core/triggers/hotkey_value.h"
+#include "core/triggers/window_trigger.h"
+#include "platform/x11/x11_hotkeys.h"
+#include "platform/x11/x11_windows.h"
+#include "support/process.h"
+#include "support/real_time_host.h"
+#include "support/x11_modifier_keys.h"
+
+namespace keyloom {
+namespace {
+
+using namespace catalogue_keys;
+using namespace std::chrono_literals;
+
+constexpr int kCtrlShiftF5 = kHotkeyCtrl | kHotkeyShift | 0x74;
+constexpr int kCtrlF6 = kHotkeyCtrl | 0x75;
+constexpr int kShiftF7 = kHotkeyShift | 0x76;
+constexpr int kInterval = 300;
+
+std::unique_ptr<x11::X11Connection> connect() {
+    std::string error;
+    auto connection = x11::X11Connection::open(nullptr, &error);
+    EXPECT_NE(connection, nullptr) << error;
+    return connection;
+}
+
+void xdotoolKey(const std::string& keys) {
+    testing::Process process({"xdotool", "key", keys});
+    ASSERT_TRUE(process.waitFor(5s).has_value());
+}
+
+// Types a script by serving the event loop for a while, pressing `duringTyping` meanwhile.
+class SlowPlayer final : public ScriptPlayer {
+public:
+    explicit SlowPlayer(testing::RealTimeHost& host) : m_host(host) {}
+    void SendKeys(const std::u32string&) override {
+        ++plays;
+        if (!duringTyping.empty()) {
+            xdotoolKey(duringTyping);
+        }
+        m_host.runFor(700ms);
+    }
+    std::string duringTyping;
+    int plays = 0;
+
+private:
+    testing::RealTimeHost& m_host;
+};
+
+class TriggersOnX : public ::testing::Test {
+protected:
+    TriggersOnX()
+        : connection(connect()),
+          host([this] { connection->dispatchPendingEvents(); }),
+          hotkeys(*connection,
+                  [this](std::uint8_t vk) {
+                      if (vk < platform::vk::kF1 || vk > platform::vk::kF12) {
+                          return 0;
+                      }
+                      return static_cast<int>(XKeysymToKeycode(connection->display(),
+                                                               XK_F1 + (vk - platform::vk::kF1)));
+                  }),
+          windows(*connection),
+          modifiers(*connection),
+          journal(simHost),
+          desktop{layout, modifiers, hotkeys, windows, sim.shell, journal},
+          dispatcher(sim.catalogue, sim.dir.path().string(), host, desktop, state),
+          router(hotkeys, host),
+          bank(router, sim.catalogue, dispatcher, host, modifiers, state),
+          trigger(sim.catalogue, dispatcher, host, windows),
+          player(host) {
+        dispatcher.setScriptPlayer(player);
+    }
+
+    // Presses the keys with xdotool and serves events until a launch or the time is up.
+    std::vector<std::string> press(const std::string& keys) {
+        const auto before = sim.shell.opened.size();
+        xdotoolKey(keys);
+        host.runUntil([&] { return sim.shell.opened.size() > before; }, 700ms);
+        std::vector<std::string> commands;
+        for (auto i = before; i < sim.shell.opened.size(); ++i) {
+            commands.push_back(sim.shell.opened[i].command);
+        }
+        return commands;
+    }
+    void setNumLock(bool on) {
+        XKeyboardState state;
+        XGetKeyboardControl(connection->display(), &state);
+        if (((state.led_mask & 2u) != 0) != on) {
+            xdotoolKey("Num_Lock");
+        }
+    }
+
+    std::unique_ptr<x11::X11Connection> connection;
+    testing::RealTimeHost host;
+    x11::X11Hotkeys hotkeys;
+    x11::X11Windows windows;
+    testing::X11ModifierKeys modifiers;
+    testing::TriggerDesktop sim;  // catalogue folder and the remembering shell
+    testing::HeldKeys layout;
+    sim::SimHost simHost;
+    sim::SimJournal journal;
+    platform::Desktop desktop;
+    ProgramState state;
+    Dispatcher dispatcher;
+    HotkeyRouter router;
+    HotkeyBank bank;
+    WindowTrigger trigger;
+    SlowPlayer player;
+};
+
+TEST_F(TriggersOnX, AMacrosCombinationRunsItAlsoWithNumLockOn) {
+    sim.addLaunch(1, "one", kCtrlShiftF5);
+    bank.AssignMacroHotKeys();
+    EXPECT_EQ(press("ctrl+shift+F5"), std::vector<std::string>{"one"});
+    setNumLock(true);
+    EXPECT_EQ(press("ctrl+shift+F5"), std::vector<std::string>{"one"});
+    setNumLock(false);
+    state.HotKeysSuspended = true;
+    EXPECT_TRUE(press("ctrl+shift+F5").empty());
+}
+
+TEST_F(TriggersOnX, ASecondPressWhileTheAdvancedMacroTypesDoesNothing) {
+    sim.addAdvanced(1, "typing", "abc", kCtrlF6);
+    sim.addLaunch(2, "two", kShiftF7);
+    bank.AssignMacroHotKeys();
+    player.duringTyping = "shift+F7";
+    xdotoolKey("ctrl+F6");
+    host.runUntil([&] { return player.plays > 0 && !state.HotKeyBusy; }, 3s);
+    host.runFor(200ms);
+    EXPECT_EQ(player.plays, 1);
+    EXPECT_TRUE(sim.shell.opened.empty());
+    EXPECT_EQ(press("shift+F7"), std::vector<std::string>{"two"});
+}
+
+TEST_F(TriggersOnX, SameCombinationRunsTheLowerSlotAndDeletionRenumbers) {
+    sim.addLaunch(1, "first", kShiftF7);
+    sim.addLaunch(2, "second", kCtrlF6);
+    sim.addLaunch(3, "third", kCtrlF6);
+    bank.AssignMacroHotKeys();
+    EXPECT_EQ(press("ctrl+F6"), std::vector<std::string>{"second"});
+    DeleteMacro(sim.catalogue, sim.dir.path().string(), 2, "second");
+    bank.AssignMacroHotKeys();
+    EXPECT_EQ(press("ctrl+F6"), std::vector<std::string>{"third"});  // now slot 2
+    EXPECT_EQ(press("shift+F7"), std::vector<std::string>{"first"});
+}
+
+TEST_F(TriggersOnX, Slot101sCombinationDoesNothing) {
+    for (int n = 1; n <= 100; ++n) {
+        sim.addLaunch(n, "slot" + std::to_string(n));
+    }
+    sim.addLaunch(101, "slot101", kCtrlF6);
+    bank.AssignMacroHotKeys();
+    EXPECT_TRUE(press("ctrl+F6").empty());
+}
+
+TEST_F(TriggersOnX, AReportWindowRunsItsTriggerOncePerWindow) {
+    sim.addLaunch(1, "report", 0, "report");
+    trigger.Timer1().start(kInterval);
+    std::vector<std::unique_ptr<testing::Process>> xterms;
+    xterms.push_back(std::make_unique<testing::Process>(
+        std::vector<std::string>{"xterm", "-T", "Report", "-e", "sleep", "120"}));
+    ASSERT_TRUE(host.runUntil([&] { return sim.shell.opened.size() == 1; }, 10s));
+    host.runFor(std::chrono::milliseconds(3 * kInterval));
+    EXPECT_EQ(sim.shell.opened.size(), 1u);
+
+    // A second one, opened later, is on top of the first: it runs the macro again.
+    xterms.push_back(std::make_unique<testing::Process>(
+        std::vector<std::string>{"xterm", "-T", "Report", "-e", "sleep", "120"}));
+    ASSERT_TRUE(host.runUntil([&] { return sim.shell.opened.size() == 2; }, 10s));
+
+    // A window with the title that is not mapped comes first but is not recorded until shown.
+    auto other = connect();
+    const ::Window raw =
+        XCreateSimpleWindow(other->display(), other->root(), 0, 0, 100, 100, 0, 0, 0);
+    XStoreName(other->display(), raw, "REPORT");
+    XSync(other->display(), False);
+    host.runFor(std::chrono::milliseconds(3 * kInterval));
+    EXPECT_EQ(sim.shell.opened.size(), 2u);
+    EXPECT_FALSE(foundHandlesContain(sim.catalogue.readString("Macro1", kFoundHandle), raw));
+    XMapRaised(other->display(), raw);
+    XSync(other->display(), False);
+    ASSERT_TRUE(host.runUntil([&] { return sim.shell.opened.size() == 3; }, 10s));
+    EXPECT_TRUE(foundHandlesContain(sim.catalogue.readString("Macro1", kFoundHandle), raw));
+}
+
+}  // namespace
+}  // namespace keyloom

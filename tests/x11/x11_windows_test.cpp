@@ -1,0 +1,142 @@
+// Top-level windows against the real X server with openbox: client windows under the frames,
+// stacking order, titles in UTF-8, visibility, the foreground window, and a cache that asks the
+// server nothing while nothing changes.
+
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_windows.h"
+#include "support/process.h"
+
+namespace keyloom::x11 {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::WindowId;
+
+std::unique_ptr<X11Connection> connect() {
+    std::string error;
+    auto connection = X11Connection::open(nullptr, &error);
+    EXPECT_NE(connection, nullptr) << error;
+    return connection;
+}
+
+class X11WindowsTest : public ::testing::Test {
+protected:
+    X11WindowsTest() : connection(connect()), windows(*connection), other(connect()) {}
+
+    // An xterm with this title; returns its client window once the window manager has it.
+    WindowId openXterm(const std::string& title) {
+        xterms.push_back(std::make_unique<testing::Process>(
+            std::vector<std::string>{"xterm", "-T", title, "-e", "sleep", "120"}));
+        WindowId id = 0;
+        testing::eventually(
+            [&] {
+                const std::string out = testing::runCommand(
+                    {"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"});
+                id = out.empty() ? 0 : std::stoull(out);
+                return id != 0;
+            },
+            10s);
+        EXPECT_NE(id, 0u) << title;
+        return id;
+    }
+    // A window of the second client with a UTF-8 title, not mapped.
+    WindowId createRaw(const std::string& title) {
+        Display* display = other->display();
+        const ::Window window =
+            XCreateSimpleWindow(display, other->root(), 10, 10, 200, 100, 0, 0, 0);
+        XChangeProperty(display, window, other->atom("_NET_WM_NAME"), other->atom("UTF8_STRING"), 8,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
+                        static_cast<int>(title.size()));
+        XSync(display, False);
+        return window;
+    }
+    // Serves our connection's events until `done` holds.
+    bool settle(const std::function<bool()>& done) {
+        return testing::eventually(
+            [&] {
+                connection->dispatchPendingEvents();
+                return done();
+            },
+            5s);
+    }
+    std::ptrdiff_t position(WindowId window) {
+        const auto list = windows.topLevelWindows();
+        const auto it = std::find(list.begin(), list.end(), window);
+        return it == list.end() ? -1 : it - list.begin();
+    }
+
+    std::unique_ptr<X11Connection> connection;
+    X11Windows windows;
+    std::unique_ptr<X11Connection> other;
+    std::vector<std::unique_ptr<testing::Process>> xterms;
+};
+
+TEST_F(X11WindowsTest, ClientWindowsInStackingOrderTopFirst) {
+    const WindowId first = openXterm("Stack One");
+    const WindowId second = openXterm("Stack Two");
+    ASSERT_TRUE(settle([&] { return position(first) >= 0 && position(second) >= 0; }));
+    EXPECT_LT(position(second), position(first));
+    EXPECT_EQ(windows.windowTitle(first), "Stack One");
+    EXPECT_TRUE(windows.isWindowVisible(first));
+
+    windows.setForegroundWindow(first);
+    ASSERT_TRUE(settle([&] { return windows.foregroundWindow() == first; }));
+    EXPECT_TRUE(settle([&] { return position(first) < position(second); }));
+}
+
+TEST_F(X11WindowsTest, NeverMappedWindowsCountAsHiddenUntilMapped) {
+    const WindowId raw = createRaw("Grüße €");
+    ASSERT_TRUE(settle([&] { return position(raw) >= 0; }));
+    EXPECT_EQ(windows.windowTitle(raw), "Grüße €");
+    EXPECT_FALSE(windows.isWindowVisible(raw));
+
+    XMapWindow(other->display(), raw);
+    XSync(other->display(), False);
+    // The window manager puts a frame around it; the list still names the client window.
+    EXPECT_TRUE(settle([&] { return windows.isWindowVisible(raw) && position(raw) >= 0; }));
+}
+
+TEST_F(X11WindowsTest, TitleChangesAndClosedWindowsReachTheCache) {
+    const WindowId window = openXterm("Before");
+    ASSERT_TRUE(settle([&] { return windows.windowTitle(window) == "Before"; }));
+    testing::runCommand({"xdotool", "set_window", "--name", "After", std::to_string(window)});
+    EXPECT_TRUE(settle([&] { return windows.windowTitle(window) == "After"; }));
+
+    testing::runCommand({"xdotool", "windowminimize", std::to_string(window)});
+    EXPECT_TRUE(settle([&] { return !windows.isWindowVisible(window); }));
+    windows.setForegroundWindow(window);  // the window manager shows it again
+    EXPECT_TRUE(settle([&] { return windows.isWindowVisible(window); }));
+
+    xterms.back().reset();
+    EXPECT_TRUE(settle([&] { return position(window) < 0; }));
+}
+
+TEST_F(X11WindowsTest, RepeatedSearchesSendNoRequestWhileNothingChanges) {
+    openXterm("Quiet");
+    ASSERT_TRUE(settle([&] { return !windows.topLevelWindows().empty(); }));
+    for (const auto window : windows.topLevelWindows()) {
+        windows.windowTitle(window);
+    }
+    connection->dispatchPendingEvents();
+    const unsigned long before = NextRequest(connection->display());
+    for (int scan = 0; scan < 100; ++scan) {
+        for (const auto window : windows.topLevelWindows()) {
+            windows.windowTitle(window);
+        }
+    }
+    EXPECT_EQ(NextRequest(connection->display()), before);
+}
+
+}  // namespace
+}  // namespace keyloom::x11
