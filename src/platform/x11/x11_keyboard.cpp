@@ -139,6 +139,11 @@ void X11Keyboard::injectKey(const platform::KeyEvent& event) {
     XFlush(m_display);  // out at once, without waiting for the server's answer
 }
 
+int X11Keyboard::keycodeFor(std::uint8_t virtualKey) const {
+    const auto& keycodes = m_keycodesOf[virtualKey];
+    return keycodes.empty() ? 0 : static_cast<int>(keycodes.front());
+}
+
 bool X11Keyboard::isKeyDown(std::uint8_t virtualKey) const {
     char keys[32] = {};
     XQueryKeymap(m_display, keys);

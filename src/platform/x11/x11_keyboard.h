@@ -38,6 +38,9 @@ public:
     bool isKeyDown(std::uint8_t virtualKey) const override;
     void typingFinished() override;
 
+    // The keycode that types a virtual key (0 when the layout has none), for hotkey grabs.
+    int keycodeFor(std::uint8_t virtualKey) const;
+
     // Keymap changes made for spare keycodes so far, and layout rebuilds after others' changes.
     int keymapChanges() const { return m_spares.changesMade(); }
     int rebuilds() const { return m_rebuilds; }

@@ -46,14 +46,28 @@ struct Windows {
     std::uint64_t listedVersion = 0;  // the catalogue version the list shows
 };
 
-// What runs macros: the dispatcher and the engines behind it.
+// What runs macros: the dispatcher, the engines behind it and the triggers in front of it.
 struct Engine {
     Engine(Catalogue& catalogue, const std::string& folder, Host& host, platform::Desktop& desktop,
            ProgramState& state)
-        : desktop(desktop), dispatcher(catalogue, folder, host, desktop, state) {}
+        : desktop(desktop),
+          dispatcher(catalogue, folder, host, desktop, state),
+          SendKey1(desktop.keyboard, desktop.injector, host),
+          trigger(catalogue, dispatcher, host, desktop.windows),
+          interpreter(host, SendKey1, catalogue, dispatcher, state, desktop, &trigger.Timer1()),
+          router(desktop.hotkeys, host),
+          bank(router, catalogue, dispatcher, host, desktop.injector, state) {
+        dispatcher.setScriptPlayer(interpreter);
+        router.applicationActive = [] { return QApplication::activeWindow() != nullptr; };
+    }
 
     platform::Desktop& desktop;
     Dispatcher dispatcher;
+    TSendKey SendKey1;
+    WindowTrigger trigger;
+    ScriptInterpreter interpreter;
+    HotkeyRouter router;
+    HotkeyBank bank;
 };
 
 KeyloomApp::KeyloomApp(std::unique_ptr<x11::X11Desktop> x11, std::vector<std::string> parameters)
