@@ -124,7 +124,7 @@ TEST(Startup, FoundHandlesAreEmptiedFirstRunTakenOnce) {
     Catalogue catalogue(dir.file("macros.ini"));
     resetFoundHandles(catalogue);
     EXPECT_EQ(catalogue.readString("Macro1", "FoundHandle", "x"), "");
-    EXPECT_EQ(catalogue.readString("Macro2", "FoundHandle", "x"), "");
+    EXPECT_EQ(catalogue.readString("Macro2", "FoundHandle"), "");
     EXPECT_EQ(catalogue.readString("Macro3", "FoundHandle"), "9");  // beyond Entries
     EXPECT_EQ(searchInterval(catalogue), 250);
     EXPECT_TRUE(takeFirstRun(catalogue));
