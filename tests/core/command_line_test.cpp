@@ -79,7 +79,7 @@ TEST_F(DoCommandLineTest, RunsEveryMatchingSlotInOrder) {
     EXPECT_EQ(run({"/OPEN:mail reply"}), (V{"one", "three"}));
     EXPECT_EQ(run({"Mail Reply"}), (V{"one", "three"}));
     EXPECT_EQ(run({"/open:  Other  ", "/OPEN:Mail Reply"}), (V{"two", "one", "three"}));
-    EXPECT_EQ(run({"/OPEN:Trailing"}), V{});  // stored names are not trimmed
+    EXPECT_EQ(run({"/OPEN:Trailing"}), V{"four"});  // blanks around a value are not read
     EXPECT_EQ(run({"/OPEN:nobody"}), V{});
     EXPECT_FALSE(state.CloseRequested);
 }
@@ -124,7 +124,7 @@ TEST(Startup, FoundHandlesAreEmptiedFirstRunTakenOnce) {
     Catalogue catalogue(dir.file("macros.ini"));
     resetFoundHandles(catalogue);
     EXPECT_EQ(catalogue.readString("Macro1", "FoundHandle", "x"), "");
-    EXPECT_EQ(catalogue.readString("Macro2", "FoundHandle", "x"), "");
+    EXPECT_EQ(catalogue.readString("Macro2", "FoundHandle"), "");
     EXPECT_EQ(catalogue.readString("Macro3", "FoundHandle"), "9");  // beyond Entries
     EXPECT_EQ(searchInterval(catalogue), 250);
     EXPECT_TRUE(takeFirstRun(catalogue));

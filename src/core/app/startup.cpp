@@ -13,9 +13,14 @@ int searchInterval(const Catalogue& catalogue) {
 }
 
 void resetFoundHandles(Catalogue& catalogue) {
-    const int entries = catalogue.readInteger(kMain, kEntries, 0);
-    if (entries <= 0) {
-        return;
+    const ProfileDocument& doc = catalogue.current();
+    const int entries = doc.readInteger(kMain, kEntries, 0);
+    bool anyRecorded = false;
+    for (int slot = 1; slot <= entries && !anyRecorded; ++slot) {
+        anyRecorded = !doc.readString(macroSection(slot), kFoundHandle).empty();
+    }
+    if (!anyRecorded) {
+        return;  // every list is empty already: spare the big write
     }
     catalogue.edit([entries](ProfileDocument& doc) {
         for (int slot = 1; slot <= entries; ++slot) {

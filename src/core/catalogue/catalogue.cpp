@@ -49,9 +49,13 @@ const CachedParse& loadCurrent(const std::string& path) {
 
 Catalogue::Catalogue(std::string path) : m_path(std::move(path)) {}
 
-const ProfileDocument& Catalogue::current() const { return loadCurrent(m_path).document; }
+const ProfileDocument& Catalogue::current() const {
+    return loadCurrent(m_path).document;
+}
 
-std::uint64_t Catalogue::version() const { return loadCurrent(m_path).version; }
+std::uint64_t Catalogue::version() const {
+    return loadCurrent(m_path).version;
+}
 
 std::string Catalogue::readString(std::string_view section, std::string_view key,
                                   std::string_view defaultValue) const {

@@ -23,8 +23,8 @@ std::string_view trimSpaces(std::string_view s) {
     return s;
 }
 
-std::string upper(std::string_view s) {
-    return text::asciiUpper(trimSpaces(s));
+bool sameName(std::string_view a, std::string_view b) {
+    return text::equalsIgnoringAsciiCase(trimSpaces(a), trimSpaces(b));
 }
 
 // The section name of a header line, or nullopt when the line is no header.
@@ -58,11 +58,24 @@ std::optional<std::uint32_t> parseDigits(std::string_view digits, int base, std:
 
 }  // namespace
 
+std::size_t NameHash::operator()(std::string_view name) const noexcept {
+    std::size_t hash = 14695981039346656037ull;  // FNV-1a over the upper-cased bytes
+    for (char c : name) {
+        hash = (hash ^ static_cast<unsigned char>((c >= 'a' && c <= 'z') ? c - 32 : c)) *
+               1099511628211ull;
+    }
+    return hash;
+}
+
+bool NameEqual::operator()(std::string_view a, std::string_view b) const noexcept {
+    return text::equalsIgnoringAsciiCase(a, b);
+}
+
 void ProfileDocument::indexKeys(Section& section) {
     section.keys.clear();
     for (std::size_t j = 0; j < section.lines.size(); ++j) {
         if (!section.lines[j].key.empty()) {
-            section.keys.emplace(upper(section.lines[j].key), j);
+            section.keys.emplace(section.lines[j].key, j);
         }
     }
 }
@@ -124,7 +137,7 @@ void ProfileDocument::reindex() {
     m_sectionIndex.clear();
     for (std::size_t i = 1; i < m_sections.size(); ++i) {
         auto& section = m_sections[i];
-        m_sectionIndex.emplace(upper(*headerName(section.header)), i);
+        m_sectionIndex.emplace(std::string(*headerName(section.header)), i);
         indexKeys(section);
     }
 }
@@ -145,12 +158,12 @@ std::string ProfileDocument::serialize() const {
 }
 
 const ProfileDocument::Section* ProfileDocument::findSection(std::string_view section) const {
-    const auto it = m_sectionIndex.find(upper(section));
+    const auto it = m_sectionIndex.find(trimSpaces(section));
     return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
 }
 
 ProfileDocument::Section* ProfileDocument::findSection(std::string_view section) {
-    const auto it = m_sectionIndex.find(upper(section));
+    const auto it = m_sectionIndex.find(trimSpaces(section));
     return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
 }
 
@@ -160,7 +173,7 @@ std::optional<std::string_view> ProfileDocument::rawValue(std::string_view secti
     if (s == nullptr) {
         return std::nullopt;
     }
-    const auto it = s->keys.find(upper(key));
+    const auto it = s->keys.find(trimSpaces(key));
     if (it == s->keys.end()) {
         return std::nullopt;
     }
@@ -210,9 +223,9 @@ void ProfileDocument::writeString(std::string_view section, std::string_view key
         m_changed = true;
         m_sections.push_back(Section{"[" + std::string(trimSpaces(section)) + "]", {}, {}});
         s = &m_sections.back();
-        m_sectionIndex.emplace(upper(section), m_sections.size() - 1);
+        m_sectionIndex.emplace(std::string(trimSpaces(section)), m_sections.size() - 1);
     }
-    const auto it = s->keys.find(upper(key));
+    const auto it = s->keys.find(trimSpaces(key));
     if (it != s->keys.end()) {
         Line& existing = s->lines[it->second];
         if (std::string_view(existing.text).substr(existing.valuePos) != value) {
@@ -242,10 +255,9 @@ void ProfileDocument::writeBool(std::string_view section, std::string_view key, 
 }
 
 void ProfileDocument::eraseSection(std::string_view section) {
-    const std::string wanted = upper(section);
     bool erased = false;
     for (std::size_t i = m_sections.size(); i-- > 1;) {
-        if (upper(*headerName(m_sections[i].header)) == wanted) {
+        if (sameName(*headerName(m_sections[i].header), section)) {
             m_sections.erase(m_sections.begin() + static_cast<std::ptrdiff_t>(i));
             erased = true;
         }
@@ -257,14 +269,13 @@ void ProfileDocument::eraseSection(std::string_view section) {
 }
 
 void ProfileDocument::renameSection(std::string_view from, std::string_view to) {
-    if (upper(from) == upper(to)) {
+    if (sameName(from, to)) {
         return;
     }
     eraseSection(to);
-    const std::string wanted = upper(from);
     const std::string header = "[" + std::string(trimSpaces(to)) + "]";
     for (std::size_t i = 1; i < m_sections.size(); ++i) {
-        if (upper(*headerName(m_sections[i].header)) == wanted) {
+        if (sameName(*headerName(m_sections[i].header), from)) {
             m_sections[i].header = header;
             m_changed = true;
         }

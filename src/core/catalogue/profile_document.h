@@ -14,6 +14,17 @@
 
 namespace keyloom {
 
+// Section and key names: looked up ignoring ASCII letter case, without building a key string.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const noexcept;
+};
+struct NameEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept;
+};
+using NameIndex = std::unordered_map<std::string, std::size_t, NameHash, NameEqual>;
+
 class ProfileDocument {
 public:
     static constexpr std::size_t kMaxValueChars = 1023;
@@ -50,7 +61,7 @@ private:
     struct Section {
         std::string header;  // the header line; empty for the lines before the first section
         std::vector<Line> lines;
-        std::unordered_map<std::string, std::size_t> keys;  // upper-cased key -> first line
+        NameIndex keys;  // key -> its first line
     };
 
     std::optional<std::string_view> rawValue(std::string_view section, std::string_view key) const;
@@ -59,8 +70,8 @@ private:
     static void indexKeys(Section& section);
     void reindex();
 
-    std::vector<Section> m_sections = std::vector<Section>(1);    // [0]: lines before any section
-    std::unordered_map<std::string, std::size_t> m_sectionIndex;  // upper-cased name -> first
+    std::vector<Section> m_sections = std::vector<Section>(1);  // [0]: lines before any section
+    NameIndex m_sectionIndex;  // name -> first section of that name
     bool m_changed = false;
 };
 

@@ -1,12 +1,14 @@
 #include "ui/catalogue/frm_main.h"
 
+#include "ui/catalogue/macro_list_model.h"
+
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace keyloom::ui {
@@ -16,10 +18,12 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     setWindowTitle("Ostrel Keyloom");
     resize(413, 316);
 
-    lvMacro = new QTreeWidget(this);
+    m_rows = new MacroListModel(this);
+    lvMacro = new QTreeView(this);
     lvMacro->setObjectName("lvMacro");
+    lvMacro->setModel(m_rows);
     lvMacro->setRootIsDecorated(false);
-    lvMacro->setHeaderLabels({"Macro Name", "Shortcut Keys", "Window Trigger"});
+    lvMacro->setUniformRowHeights(true);
     lvMacro->header()->setSectionsClickable(false);
     lvMacro->setColumnWidth(0, 200);
     lvMacro->setColumnWidth(1, 90);
@@ -43,20 +47,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     layout->addLayout(buttons);
 }
 
-void TfrmMain::showRows(const std::vector<MacroRow>& rows) {
-    lvMacro->clear();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(static_cast<qsizetype>(rows.size()));
-    for (const auto& row : rows) {
-        items.append(new QTreeWidgetItem({QString::fromStdString(row.name),
-                                          QString::fromStdString(row.hotkeyText),
-                                          QString::fromStdString(row.trigger)}));
-    }
-    lvMacro->addTopLevelItems(items);
-}
-
-int TfrmMain::rowCount() const {
-    return lvMacro->topLevelItemCount();
+void TfrmMain::showRows(std::vector<MacroRow> rows) {
+    m_rows->setRows(std::move(rows));
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {

@@ -7,7 +7,7 @@
 
 #include "core/catalogue/macro_list.h"
 
-class QTreeWidget;
+class QTreeView;
 
 namespace keyloom::ui {
 
@@ -16,8 +16,7 @@ class TfrmMain final : public QWidget {
 public:
     explicit TfrmMain(QWidget* parent = nullptr);
 
-    void showRows(const std::vector<MacroRow>& rows);
-    int rowCount() const;
+    void showRows(std::vector<MacroRow> rows);
 
     // Called with the window still visible when it is hidden by "Hide" or closed.
     std::function<void()> onHide;
@@ -27,7 +26,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QTreeWidget* lvMacro;
+    QTreeView* lvMacro;
+    class MacroListModel* m_rows;
 };
 
 }  // namespace keyloom::ui

@@ -1,0 +1,236 @@
+#include "core/playback/send_key.h"
+
+#include <array>
+#include <string>
+
+#include "core/error.h"
+#include "core/text/text.h"
+
+namespace keyloom {
+namespace {
+
+namespace vk = platform::vk;
+namespace shift_state = platform::shift_state;
+
+struct KeyName {
+    std::u32string_view name;
+    std::uint8_t virtualKey;
+};
+
+// Searched in this order; the first equal name wins (so the second SHIFT is never reached).
+constexpr std::array<KeyName, 38> kKeyNames = {{
+    {U"CTRL", vk::kControl},
+    {U"ALT", vk::kMenu},
+    {U"MENU", vk::kMenu},
+    {U"SHIFT", vk::kShift},
+    {U"SPACE", vk::kSpace},
+    {U"F1", 0x70},
+    {U"F2", 0x71},
+    {U"F3", 0x72},
+    {U"F4", 0x73},
+    {U"F5", 0x74},
+    {U"F6", 0x75},
+    {U"F7", 0x76},
+    {U"F8", 0x77},
+    {U"F9", 0x78},
+    {U"F10", 0x79},
+    {U"F11", 0x7A},
+    {U"F12", 0x7B},
+    {U"INSERT", vk::kInsert},
+    {U"DELETE", vk::kDelete},
+    {U"DEL", vk::kDelete},
+    {U"HOME", vk::kHome},
+    {U"END", vk::kEnd},
+    {U"PGUP", vk::kPrior},
+    {U"PGDN", vk::kNext},
+    {U"TAB", vk::kTab},
+    {U"ENTER", vk::kReturn},
+    {U"BKSP", vk::kBack},
+    {U"PRTSC", vk::kSnapshot},
+    {U"SHIFT", vk::kShift},
+    {U"ESCAPE", vk::kEscape},
+    {U"ESC", vk::kEscape},
+    {U"UP", vk::kUp},
+    {U"DOWN", vk::kDown},
+    {U"LEFT", vk::kLeft},
+    {U"RIGHT", vk::kRight},
+    {U"DN", vk::kDown},
+    {U"L", vk::kLeft},
+    {U"R", vk::kRight},
+}};
+
+constexpr std::size_t kMaxKeyString = 255;
+constexpr std::size_t kMaxKeyName = 7;
+
+// Process-wide: shared by every instance and kept between calls.
+bool g_tokensOnly = false;
+struct PendingModifiers {
+    bool alt = false;
+    bool ctrl = false;
+    bool shift = false;
+    bool ctrlAlt = false;
+};
+PendingModifiers g_pending;
+
+}  // namespace
+
+TSendKey::TSendKey(platform::KeyboardLayout& layout, platform::KeyInjector& injector, Host& host)
+    : m_layout(layout), m_injector(injector), m_host(host) {}
+
+bool TSendKey::TokensOnly() const {
+    return g_tokensOnly;
+}
+
+void TSendKey::setTokensOnly(bool tokensOnly) {
+    g_tokensOnly = tokensOnly;
+}
+
+void TSendKey::resetProcessState() {
+    g_tokensOnly = false;
+    g_pending = {};
+}
+
+int TSendKey::Send(std::u32string_view keys) {
+    if (keys.empty()) {
+        return -1;
+    }
+    keys = keys.substr(0, kMaxKeyString);
+    const bool single = keys.size() == 1;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const char32_t ch = keys[i];
+        if (ch == U'{' && !single) {
+            std::u32string name;
+            std::size_t j = i + 1;
+            while (j < keys.size() && keys[j] != U'}') {
+                if (name.size() == kMaxKeyName) {
+                    throw Error("No Closing brackets");
+                }
+                name += keys[j++];
+            }
+            if (j == keys.size()) {
+                throw Error("No Closing brackets");
+            }
+            const std::u32string wanted = text::asciiUpper(name);
+            const KeyName* match = nullptr;
+            for (const auto& entry : kKeyNames) {
+                if (entry.name == wanted) {
+                    match = &entry;
+                    break;
+                }
+            }
+            if (match == nullptr) {
+                throw Error("Invalid token");
+            }
+            // Only the capitalised spellings act as modifiers; {alt} presses Alt by itself.
+            if (name == U"ALT") {
+                g_pending.alt = true;
+            } else if (name == U"CTRL") {
+                g_pending.ctrl = true;
+            } else if (name == U"SHIFT") {
+                g_pending.shift = true;
+            } else {
+                typeKey(match->virtualKey, 0);
+            }
+            i = j;
+        } else if (ch == U'}' && !single) {
+            throw Error("Invalid token");
+        } else if (ch == U'@' && !g_tokensOnly) {
+            g_pending.alt = true;
+        } else if (ch == U'^' && !g_tokensOnly) {
+            g_pending.ctrl = true;
+        } else if (ch == U'~' && !g_tokensOnly) {
+            g_pending.shift = true;
+        } else {
+            typeCharacter(ch);
+        }
+    }
+    m_host.processPendingEvents();
+    return 0;
+}
+
+void TSendKey::typeCharacter(char32_t ch) {
+    const auto stroke = m_layout.keyForCharacter(ch);
+    if (!stroke) {
+        return;  // a control character that no key produces (a line feed): skipped
+    }
+    typeKey(stroke->virtualKey, stroke->shiftState,
+            stroke->virtualKey == vk::kPacket ? ch : char32_t{0});
+}
+
+void TSendKey::typeKey(std::uint8_t virtualKey, std::uint8_t shiftState, char32_t character) {
+    switch (shiftState) {
+        case shift_state::kCtrl:
+            g_pending.ctrl = true;
+            break;
+        case shift_state::kCtrl | shift_state::kShift:
+            g_pending.ctrl = true;
+            g_pending.shift = true;
+            break;
+        case shift_state::kCtrl | shift_state::kAlt:
+            g_pending.ctrlAlt = true;
+            break;
+        case shift_state::kCtrl | shift_state::kAlt | shift_state::kShift:
+            g_pending.ctrlAlt = true;
+            g_pending.shift = true;
+            break;
+        default:
+            break;  // the Shift bit is handled below; the Alt bit alone is never pressed
+    }
+
+    if (g_pending.alt) {
+        keyEvent(vk::kMenu, false);
+    }
+    if (g_pending.ctrl) {
+        keyEvent(vk::kControl, false);
+    }
+    if (g_pending.shift) {
+        keyEvent(vk::kShift, false);
+    }
+    if (g_pending.ctrlAlt) {
+        keyEvent(vk::kControl, false);
+        keyEvent(vk::kMenu, false);
+    }
+    // With Ctrl pending the Shift a character needs is dropped: ^A and ^a are both Ctrl+A.
+    const bool characterShift =
+        g_pending.shift || ((shiftState & shift_state::kShift) != 0 && !g_pending.ctrl);
+    if (characterShift) {
+        keyEvent(vk::kShift, false);
+    }
+
+    keyEvent(virtualKey, false, character);
+    keyEvent(virtualKey, true, character);
+
+    if (characterShift) {
+        keyEvent(vk::kShift, true);
+    }
+    if (g_pending.shift) {
+        keyEvent(vk::kShift, true);
+        g_pending.shift = false;
+    }
+    if (g_pending.ctrl) {
+        keyEvent(vk::kControl, true);
+        g_pending.ctrl = false;
+    }
+    if (g_pending.alt) {
+        keyEvent(vk::kMenu, true);
+        g_pending.alt = false;
+    }
+    if (g_pending.ctrlAlt) {
+        keyEvent(vk::kControl, true);
+        keyEvent(vk::kMenu, true);
+        g_pending.ctrlAlt = false;
+    }
+}
+
+void TSendKey::keyEvent(std::uint8_t virtualKey, bool release, char32_t character) {
+    platform::KeyEvent event;
+    event.virtualKey = virtualKey;
+    event.scanCode = m_layout.scanCode(virtualKey);
+    // Any of the bits 0xE0 in the scan code's low byte marks the event as an extended key.
+    event.extended = (event.scanCode & 0xE0) != 0;
+    event.release = release;
+    event.character = character;
+    m_injector.injectKey(event);
+}
+
+}  // namespace keyloom

@@ -1,0 +1,42 @@
+#include "ui/catalogue/macro_list_model.h"
+
+namespace keyloom::ui {
+
+void MacroListModel::setRows(std::vector<MacroRow> rows) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+int MacroListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int MacroListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 3;
+}
+
+QVariant MacroListModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid()) {
+        return {};
+    }
+    const MacroRow& row = m_rows[static_cast<std::size_t>(index.row())];
+    switch (index.column()) {
+        case 0:
+            return QString::fromStdString(row.name);
+        case 1:
+            return QString::fromStdString(row.hotkeyText);
+        default:
+            return QString::fromStdString(row.trigger);
+    }
+}
+
+QVariant MacroListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal) {
+        return {};
+    }
+    static const char* const kTitles[] = {"Macro Name", "Shortcut Keys", "Window Trigger"};
+    return section >= 0 && section < 3 ? QString(kTitles[section]) : QVariant();
+}
+
+}  // namespace keyloom::ui

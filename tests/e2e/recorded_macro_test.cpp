@@ -1,0 +1,77 @@
+// Recorded macros through the program: a keystroke journal and a mouse journal, recorded on
+// the real display, replay when `keyloom /OPEN:name /CLOSE` names them, and the program ends
+// once the replay has.
+
+#include <gtest/gtest.h>
+
+#include "e2e/keyloom_session.h"
+#include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_journal_recorder.h"
+#include "support/journal_clients.h"
+#include "support/real_time_host.h"
+
+namespace keyloom::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class RecordedMacroTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        m_connection = x11::X11Connection::open(nullptr, &error);
+        ASSERT_TRUE(m_connection) << error;
+        m_host.setDispatcher([this] { m_connection->dispatchPendingEvents(); });
+        m_recorder = std::make_unique<x11::X11JournalRecorder>(*m_connection, m_host);
+    }
+
+    // Records what `input` does on the desktop into the macro file `name`.
+    void record(const std::string& name, bool keyStrokesOnly,
+                const std::vector<std::string>& input) {
+        m_recorder->RecordFileName = m_session.folder() + name;
+        m_recorder->KeyStrokesOnly = keyStrokesOnly;
+        ASSERT_TRUE(m_recorder->StartRecording());
+        ASSERT_EQ(runProgram(input), 0);
+        ASSERT_TRUE(m_recorder->StopRecording());
+    }
+
+    KeyloomSession m_session;
+    std::unique_ptr<x11::X11Connection> m_connection;
+    RealTimeHost m_host;
+    std::unique_ptr<x11::X11JournalRecorder> m_recorder;
+};
+
+TEST_F(RecordedMacroTest, KeystrokeMacroReplaysIntoTheFocusedWindow) {
+    CatTerminal terminal(m_session.folder() + "typed");
+    ASSERT_TRUE(terminal.ready());
+    record("Keys.dat", true, {"xdotool", "type", "--delay", "5", "Replay me 42!"});
+    ASSERT_TRUE(terminal.waitForText("Replay me 42!", 5s));
+
+    m_session.writeCatalogue("[Main]\nEntries=1\nFirstRun=0\n[Macro1]\nName=Keys\nType=2\n"
+                             "FileName=Keys.dat\n");
+    auto keyloom = m_session.start({"/OPEN:\"keys\"", "/CLOSE"});
+    EXPECT_TRUE(terminal.waitForText("Replay me 42!Replay me 42!", 10s)) << terminal.text();
+    EXPECT_TRUE(keyloom->waitFor(5s).has_value()) << "keyloom did not end after the replay";
+}
+
+TEST_F(RecordedMacroTest, MouseMacroReplaysClicksWhereTheyWere) {
+    ClickWindow window(100, 100, 400, 300);
+    record("Mouse.dat", false,
+           {"xdotool", "mousemove", "150", "160", "click", "1", "sleep", "0.1", "mousemove",
+            "420", "330", "click", "3"});
+    const std::vector<Click> recorded{{1, 150, 160}, {3, 420, 330}};
+    ASSERT_TRUE(m_host.runUntil([&] { return window.clicks().size() >= 2; }, 5s));
+    ASSERT_EQ(window.clicks(), recorded);
+    window.clear();
+    runProgram({"xdotool", "mousemove", "10", "10"});
+
+    m_session.writeCatalogue("[Main]\nEntries=1\nFirstRun=0\n[Macro1]\nName=Mouse\nType=3\n"
+                             "FileName=Mouse.dat\nSpeed=1\n");
+    auto keyloom = m_session.start({"/OPEN:Mouse", "/CLOSE"});
+    EXPECT_TRUE(eventually([&] { return window.clicks().size() >= 2; }, 10s));
+    EXPECT_EQ(window.clicks(), recorded);
+    EXPECT_TRUE(keyloom->waitFor(5s).has_value()) << "keyloom did not end after the replay";
+}
+
+}  // namespace
+}  // namespace keyloom::testing
