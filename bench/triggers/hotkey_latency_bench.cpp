@@ -35,8 +35,8 @@
 #include "platform/sim/sim_shell.h"
 #include "platform/sim/sim_windows.h"
 #include "platform/x11/x11_hotkeys.h"
+#include "platform/x11/x11_keyboard.h"
 #include "support/real_time_host.h"
-#include "support/x11_modifier_keys.h"
 
 extern char** environ;
 
@@ -78,38 +78,27 @@ private:
     KeyCode m_keycode;
 };
 
-struct NoLayout final : platform::KeyboardLayout {
-    std::optional<platform::KeyStroke> keyForCharacter(char32_t) const override {
-        return std::nullopt;
-    }
-    std::uint16_t scanCode(std::uint8_t) const override { return 0; }
-    std::string keyName(std::uint16_t) const override { return {}; }
-};
-
 // Keyloom's side, on a thread of its own with its own connection: the event loop with the
 // bank, until `stop` is set.
 void runProgram(const std::string& folder, std::atomic<bool>& ready, std::atomic<bool>& stop) {
     std::string error;
     auto connection = x11::X11Connection::open(nullptr, &error);
     testing::RealTimeHost host([&] { connection->dispatchPendingEvents(); });
-    x11::X11Hotkeys hotkeys(*connection, [&](std::uint8_t vk) {
-        return static_cast<int>(
-            XKeysymToKeycode(connection->display(), XK_F1 + (vk - platform::vk::kF1)));
-    });
-    testing::X11ModifierKeys modifiers(*connection);
-    NoLayout layout;
+    x11::X11Keyboard keyboard(*connection, host);
+    x11::X11Hotkeys hotkeys(
+        *connection, [&](std::uint8_t virtualKey) { return keyboard.keycodeFor(virtualKey); });
     sim::SimHost simHost;
     sim::SimWindows windows;
     sim::SimShell shell;
     sim::SimJournal journal(simHost);
-    platform::Desktop desktop{layout, modifiers, hotkeys, windows, shell, journal};
+    platform::Desktop desktop{keyboard, keyboard, hotkeys, windows, shell, journal};
     ProgramState state;
     Catalogue catalogue(folder + "/macros.ini");
     Dispatcher dispatcher(catalogue, folder, host, desktop, state);
     OneKeyPlayer player(connection->display());
     dispatcher.setScriptPlayer(player);
     HotkeyRouter router(hotkeys, host);
-    HotkeyBank bank(router, catalogue, dispatcher, host, modifiers, state);
+    HotkeyBank bank(router, catalogue, dispatcher, host, keyboard, state);
     bank.AssignMacroHotKeys();
     ready = true;
     pollfd fd{connection->fileDescriptor(), POLLIN, 0};

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/keysym.h>
-
 #include <chrono>
 #include <memory>
 #include <string>
@@ -20,10 +18,10 @@
 #include "core/triggers/hotkey_value.h"
 #include "core/triggers/window_trigger.h"
 #include "platform/x11/x11_hotkeys.h"
+#include "platform/x11/x11_keyboard.h"
 #include "platform/x11/x11_windows.h"
 #include "support/process.h"
 #include "support/real_time_host.h"
-#include "support/x11_modifier_keys.h"
 
 namespace keyloom {
 namespace {
@@ -71,21 +69,15 @@ protected:
     TriggersOnX()
         : connection(connect()),
           host([this] { connection->dispatchPendingEvents(); }),
+          keyboard(*connection, host),
           hotkeys(*connection,
-                  [this](std::uint8_t vk) {
-                      if (vk < platform::vk::kF1 || vk > platform::vk::kF12) {
-                          return 0;
-                      }
-                      return static_cast<int>(XKeysymToKeycode(connection->display(),
-                                                               XK_F1 + (vk - platform::vk::kF1)));
-                  }),
+                  [this](std::uint8_t virtualKey) { return keyboard.keycodeFor(virtualKey); }),
           windows(*connection),
-          modifiers(*connection),
           journal(simHost),
-          desktop{layout, modifiers, hotkeys, windows, sim.shell, journal},
+          desktop{keyboard, keyboard, hotkeys, windows, sim.shell, journal},
           dispatcher(sim.catalogue, sim.dir.path().string(), host, desktop, state),
           router(hotkeys, host),
-          bank(router, sim.catalogue, dispatcher, host, modifiers, state),
+          bank(router, sim.catalogue, dispatcher, host, keyboard, state),
           trigger(sim.catalogue, dispatcher, host, windows),
           player(host) {
         dispatcher.setScriptPlayer(player);
@@ -112,11 +104,10 @@ protected:
 
     std::unique_ptr<x11::X11Connection> connection;
     testing::RealTimeHost host;
+    x11::X11Keyboard keyboard;
     x11::X11Hotkeys hotkeys;
     x11::X11Windows windows;
-    testing::X11ModifierKeys modifiers;
     testing::TriggerDesktop sim;  // catalogue folder and the remembering shell
-    testing::HeldKeys layout;
     sim::SimHost simHost;
     sim::SimJournal journal;
     platform::Desktop desktop;
