@@ -7,8 +7,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,6 +140,58 @@ TEST_F(X11WindowsTest, RepeatedSearchesSendNoRequestWhileNothingChanges) {
         }
     }
     EXPECT_EQ(NextRequest(connection->display()), before);
+}
+
+// Without a window manager: a server of our own, where the top-level windows are the root's
+// children themselves and the foreground is the input focus.
+TEST(X11WindowsWithoutWindowManager, FocusAndRaiseGiveTheForeground) {
+    int number = 150 + getpid() % 100;
+    while (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) {
+        ++number;
+    }
+    const std::string name = ":" + std::to_string(number);
+    testing::Process server({"Xvfb", name, "-screen", "0", "640x480x24", "-nolisten", "tcp"});
+    std::unique_ptr<X11Connection> connection;
+    ASSERT_TRUE(testing::eventually(
+        [&] {
+            connection = X11Connection::open(name.c_str(), nullptr);
+            return connection != nullptr;
+        },
+        10s));
+    auto other = X11Connection::open(name.c_str(), nullptr);
+    X11Windows windows(*connection);
+    std::vector<::Window> created;
+    for (const char* title : {"Lower", "Upper"}) {
+        const ::Window window =
+            XCreateSimpleWindow(other->display(), other->root(), 0, 0, 100, 100, 0, 0, 0);
+        XStoreName(other->display(), window, title);
+        XMapWindow(other->display(), window);
+        created.push_back(window);
+    }
+    XSync(other->display(), False);
+    const auto topFirst = [&] {
+        connection->dispatchPendingEvents();
+        return windows.topLevelWindows();
+    };
+    ASSERT_TRUE(testing::eventually(
+        [&] {
+            return topFirst() == std::vector<WindowId>{created[1], created[0]};
+        },
+        5s));
+    EXPECT_EQ(windows.windowTitle(created[0]), "Lower");
+    EXPECT_TRUE(windows.isWindowVisible(created[0]));
+
+    windows.setForegroundWindow(created[0]);
+    EXPECT_EQ(windows.foregroundWindow(), created[0]);
+    EXPECT_TRUE(testing::eventually(
+        [&] {
+            return topFirst() == std::vector<WindowId>{created[0], created[1]};
+        },
+        5s));
+    other.reset();
+    connection.reset();
+    server.signal(SIGTERM);
+    server.waitFor(5s);
 }
 
 }  // namespace
