@@ -1,6 +1,6 @@
 // Top-level windows against the real X server with openbox: client windows under the frames,
 // stacking order, titles in UTF-8, visibility, the foreground window, and a cache that asks the
-// server nothing while nothing changes.
+// server nothing while nothing changes. Also on a server of our own without a window manager.
 
 #include <gtest/gtest.h>
 
