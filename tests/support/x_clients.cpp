@@ -105,6 +105,7 @@ std::unique_ptr<XClient> startCatXterm(const std::string& title, const std::stri
     for (int attempt = 0; attempt < 500 && !fileExists(ready); ++attempt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    unlink(ready.c_str());
     return std::make_unique<XClient>(pid, window);
 }
 

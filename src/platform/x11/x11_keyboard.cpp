@@ -60,6 +60,8 @@ X11Keyboard::X11Keyboard(X11Connection& connection, Host& host)
 }
 
 X11Keyboard::~X11Keyboard() {
+    // Keys typed last may still be waiting in a client's queue: give back the spare keycodes
+    // only once those have settled.
     if (m_spares.anyLent()) {
         std::this_thread::sleep_until(m_spares.lastUse() + SpareKeycodes::kSettleTime);
         m_spares.restoreAll();
@@ -198,7 +200,6 @@ void X11Keyboard::rebuild() {
     std::vector<KeySym> shifted(256, NoSymbol);
     std::vector<unsigned> freeKeycodes;
     std::vector<unsigned> ours;
-    m_minKeycode = xkb->min_key_code;
     for (unsigned keycode = xkb->min_key_code; keycode <= xkb->max_key_code; ++keycode) {
         if (XkbKeyNumSyms(xkb, keycode) == 0) {
             freeKeycodes.push_back(keycode);
@@ -222,8 +223,8 @@ void X11Keyboard::rebuild() {
     ++m_rebuilds;
 }
 
-void X11Keyboard::assignVirtualKeys(const std::vector<unsigned long>& plain,
-                                    const std::vector<unsigned long>& shifted) {
+void X11Keyboard::assignVirtualKeys(const std::vector<KeySym>& plain,
+                                    const std::vector<KeySym>& shifted) {
     m_virtualKeyOf.fill(0);
     for (auto& keycodes : m_keycodesOf) {
         keycodes.clear();
@@ -280,8 +281,8 @@ void X11Keyboard::assignVirtualKeys(const std::vector<unsigned long>& plain,
     }
 }
 
-void X11Keyboard::addCharacters(const std::vector<unsigned long>& plain,
-                                const std::vector<unsigned long>& shifted) {
+void X11Keyboard::addCharacters(const std::vector<KeySym>& plain,
+                                const std::vector<KeySym>& shifted) {
     m_strokes.clear();
     // Keys of the main block win over extra keys (keypad parentheses, ...), unshifted levels
     // over shifted ones; only the key injected for a virtual key counts.
