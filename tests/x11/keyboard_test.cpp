@@ -207,12 +207,14 @@ TEST_F(X11KeyboardTest, AnotherClientsKeymapChangeRebuildsTheLayout) {
 }
 
 TEST_F(X11KeyboardTest, MoreForeignCharactersThanSpareKeycodesStillArriveExactly) {
+    const int spare = emptyKeycodes(m_connection->display());
     std::u32string text;
-    for (char32_t ch = 0x4E00; ch < 0x4E00 + 40; ++ch) {
+    for (char32_t ch = 0x4E00; ch < 0x4E00 + static_cast<char32_t>(spare) + 10; ++ch) {
         text += ch;
     }
     text += text;
     EXPECT_EQ(typeIntoXterm(text), expectedBytes(text));
+    EXPECT_GT(m_keyboard->keymapChanges(), spare) << "no keycode was taken over";
 }
 
 struct ModifierCase {
@@ -295,6 +297,7 @@ struct OtherLayoutCase {
     std::string setxkbmapArguments;
     std::uint8_t virtualKey;    // a key that moved against US ...
     std::uint16_t scanCode;     // ... to this place
+    std::string keyName;        // ... where it has this name
     char32_t character;         // a character that needs Shift ...
     std::uint8_t characterKey;  // ... on this key
     std::u32string nativeText;  // text of the layout's own letters
@@ -340,6 +343,7 @@ TEST_P(X11KeyboardLayoutChangeTest, LayoutIsRebuiltAndTypesExactly) {
     const auto& c = GetParam();
     setLayout(c.setxkbmapArguments);
     EXPECT_EQ(m_keyboard->scanCode(c.virtualKey), c.scanCode);
+    EXPECT_EQ(m_keyboard->keyName(c.scanCode), c.keyName);
     const auto stroke = m_keyboard->keyForCharacter(c.character);
     ASSERT_TRUE(stroke.has_value());
     EXPECT_EQ(stroke->virtualKey, c.characterKey);
@@ -354,15 +358,16 @@ TEST_P(X11KeyboardLayoutChangeTest, LayoutIsRebuiltAndTypesExactly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, X11KeyboardLayoutChangeTest,
-    ::testing::Values(
-        OtherLayoutCase{"de", "de", 'Z', 0x15, U'&', '6',
-                        U"Gr\u00fc\u00dfe \u00e4\u00f6\u00fc \u00c4\u00d6\u00dc"},
-        OtherLayoutCase{"fr", "fr", 'A', 0x10, U'1', '1', U"\u00e0 \u00e9t\u00e9 o\u00f9 \u00e7a"},
-        OtherLayoutCase{"dvorak", "-layout us -variant dvorak", 'S', 0x27, U':', 0xBA,
-                        U"Pack my box"},
-        OtherLayoutCase{"ru", "ru", 'Q', 0x10, U'\u0419', 'Q',
-                        U"\u0421\u044a\u0435\u0448\u044c \u0436\u0435 \u0435\u0449\u0451 "
-                        U"\u044d\u0442\u0438\u0445 \u043c\u044f\u0433\u043a\u0438\u0445"}),
+    ::testing::Values(OtherLayoutCase{"de", "de", 'Z', 0x15, "Z", U'&', '6',
+                                      U"Gr\u00fc\u00dfe \u00e4\u00f6\u00fc \u00c4\u00d6\u00dc"},
+                      OtherLayoutCase{"fr", "fr", 'A', 0x10, "A", U'1', '1',
+                                      U"\u00e0 \u00e9t\u00e9 o\u00f9 \u00e7a"},
+                      OtherLayoutCase{"dvorak", "-layout us -variant dvorak", 'S', 0x27, "S", U':',
+                                      0xBA, U"Pack my box"},
+                      OtherLayoutCase{
+                          "ru", "ru", 'Q', 0x10, "\u0419", U'\u0419', 'Q',
+                          U"\u0421\u044a\u0435\u0448\u044c \u0436\u0435 \u0435\u0449\u0451 "
+                          U"\u044d\u0442\u0438\u0445 \u043c\u044f\u0433\u043a\u0438\u0445"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/x11/x11_keyboard.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <thread>
@@ -19,15 +20,14 @@ bool isDeadKey(KeySym keysym) {
 
 // A key's name: its character in capitals (as printed on the key cap), else the keysym's name.
 std::string nameOfKeysym(KeySym keysym) {
-    char32_t ch = characterOfKeysym(keysym);
+    KeySym lower = NoSymbol;
+    KeySym upper = NoSymbol;
+    XConvertCase(keysym, &lower, &upper);
+    const char32_t ch = characterOfKeysym(upper);
     if (ch == U' ') {
         return "Space";
     }
     if (ch != 0) {
-        const bool latin1Lower = ch >= 0xE0 && ch <= 0xFE && ch != 0xF7;
-        if ((ch >= U'a' && ch <= U'z') || latin1Lower) {
-            ch -= 0x20;
-        }
         return text::toUtf8(std::u32string(1, ch));
     }
     const char* name = keysym != NoSymbol ? XKeysymToString(keysym) : nullptr;
