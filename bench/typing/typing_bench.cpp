@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -206,8 +207,10 @@ int main(int argc, char** argv) {
                                : runProgram(argv[1], text, output, expected.size(), listener);
     const Run xdotool = runXdotool(text, output, expected.size(), listener);
 
-    std::printf("text: %zu characters typed into a raw-mode xterm\n",
-                text::toUtf32(expected).size());
+    const auto offLayout =
+        std::count_if(text.begin(), text.end(), [](char32_t ch) { return ch > 0x7F; });
+    std::printf("text: %zu characters (%td off the US layout) typed into a raw-mode xterm\n",
+                text::toUtf32(expected).size(), offLayout);
     report(direct ? "keyloom keyboard (direct)" : "keyloom /OPEN:bench /CLOSE", keyloom, expected);
     report("xdotool type --delay 0", xdotool, expected);
     std::printf("ratio keyloom / xdotool: %.2f\n", xdotool.seconds / keyloom.seconds);
