@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
     }
     MappingListener listener(listenerDisplay);
     const std::u32string text = bench::makeBenchText(kTextLength);
-    const std::string expected = bench::expectedXtermBytes(text);
+    const std::string expected = testing::rawXtermBytes(text);
     const std::string output = "/tmp/keyloom-typing-bench-" + std::to_string(getpid()) + ".out";
 
     const Run keyloom = direct ? runDirect(text, output, expected.size(), listener)

@@ -36,17 +36,6 @@ const std::u32string kMixedText =
     U"!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~ \t end\r\n"
     U"\u00e9\u20ac\u00fc\u2192\u4e2d caf\u00e9 \u00fcber 5\u20ac \u2192 \u4e2d\u6587\r\n";
 
-// What a raw-mode xterm passes on for `text`: the text without LF, CR kept, in UTF-8.
-std::string expectedBytes(const std::u32string& text) {
-    std::u32string kept;
-    for (char32_t ch : text) {
-        if (ch != U'\n') {
-            kept += ch;
-        }
-    }
-    return text::toUtf8(kept);
-}
-
 // Keymap keycodes without any keysym.
 std::vector<int> emptyKeycodeList(Display* display) {
     XkbDescPtr xkb = XkbGetMap(display, XkbKeySymsMask, XkbUseCoreKbd);
@@ -97,7 +86,7 @@ protected:
         auto xterm = testing::startCatXterm("keyloom-keyboard-test", m_output);
         EXPECT_TRUE(xterm->focus());
         testing::typeText(*m_keyboard, *m_keyboard, m_host, text);
-        return testing::waitForBytes(m_output, expectedBytes(text).size(), 10s);
+        return testing::waitForBytes(m_output, testing::rawXtermBytes(text).size(), 10s);
     }
 
     testing::RealTimeHost m_host;
@@ -170,14 +159,14 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCodeCase{0x60, 0x52, "KP_Insert"}, ScanCodeCase{vk::kPacket, 0, ""}));
 
 TEST_F(X11KeyboardTest, TypesMixedTextIntoXtermAtFullSpeed) {
-    EXPECT_EQ(typeIntoXterm(kMixedText), expectedBytes(kMixedText));
+    EXPECT_EQ(typeIntoXterm(kMixedText), testing::rawXtermBytes(kMixedText));
 }
 
 TEST_F(X11KeyboardTest, MapsEachForeignCharacterOnceAndGivesTheKeycodesBack) {
     const int emptyBefore = emptyKeycodes(m_connection->display());
     const int rebuildsBefore = m_keyboard->rebuilds();
     const std::u32string text = U"\u00e9\u00e9\u20ac\u00e9\u20ac\u20ac\u00e9";
-    EXPECT_EQ(typeIntoXterm(text), expectedBytes(text));
+    EXPECT_EQ(typeIntoXterm(text), testing::rawXtermBytes(text));
     EXPECT_EQ(m_keyboard->keymapChanges(), 2);
     EXPECT_EQ(emptyKeycodes(m_connection->display()), emptyBefore - 2);
 
@@ -213,7 +202,7 @@ TEST_F(X11KeyboardTest, MoreForeignCharactersThanSpareKeycodesStillArriveExactly
         text += ch;
     }
     text += text;
-    EXPECT_EQ(typeIntoXterm(text), expectedBytes(text));
+    EXPECT_EQ(typeIntoXterm(text), testing::rawXtermBytes(text));
     EXPECT_GT(m_keyboard->keymapChanges(), spare) << "no keycode was taken over";
 }
 
@@ -331,7 +320,7 @@ TEST_F(X11KeyboardRelayoutTest, FollowsTheActiveGroup) {
     ASSERT_TRUE(m_host.runUntil([&] { return m_keyboard->rebuilds() > before; }, 5s));
     EXPECT_EQ(m_keyboard->scanCode('Z'), 0x15);
     EXPECT_EQ(m_keyboard->keyForCharacter(U'\u00f6')->virtualKey, 0xBA);
-    EXPECT_EQ(typeIntoXterm(kMixedText), expectedBytes(kMixedText));
+    EXPECT_EQ(typeIntoXterm(kMixedText), testing::rawXtermBytes(kMixedText));
     XkbLockGroup(m_connection->display(), XkbUseCoreKbd, 0);
     XFlush(m_connection->display());
 }
@@ -353,7 +342,7 @@ TEST_P(X11KeyboardLayoutChangeTest, LayoutIsRebuiltAndTypesExactly) {
             << "U+" << std::hex << static_cast<unsigned>(ch) << " is on the layout";
     }
     const std::u32string text = c.nativeText + U"\r" + kMixedText;
-    EXPECT_EQ(typeIntoXterm(text), expectedBytes(text));
+    EXPECT_EQ(typeIntoXterm(text), testing::rawXtermBytes(text));
 }
 
 INSTANTIATE_TEST_SUITE_P(
