@@ -175,6 +175,22 @@ TEST_F(X11KeyboardTest, MapsEachForeignCharacterOnceAndGivesTheKeycodesBack) {
     EXPECT_EQ(m_keyboard->rebuilds(), rebuildsBefore) << "own keymap changes were taken as foreign";
 }
 
+TEST_F(X11KeyboardTest, KeyboardClosedRightAfterTypingGivesTheKeycodesBackAfterwards) {
+    const int emptyBefore = emptyKeycodes(m_connection->display());
+    const std::u32string text = U"\u00e9\u20ac\u2192\u4e2d";
+    auto xterm = testing::startCatXterm("keyloom-keyboard-test", m_output);
+    ASSERT_TRUE(xterm->focus());
+    {
+        auto connection = X11Connection::open(nullptr, nullptr);
+        testing::RealTimeHost host([&] { connection->dispatchPendingEvents(); });
+        X11Keyboard keyboard(*connection, host);
+        testing::typeText(keyboard, keyboard, host, text);
+    }
+    EXPECT_EQ(emptyKeycodes(m_connection->display()), emptyBefore);
+    EXPECT_EQ(testing::waitForBytes(m_output, testing::rawXtermBytes(text).size(), 5s),
+              testing::rawXtermBytes(text));
+}
+
 TEST_F(X11KeyboardTest, AnotherClientsKeymapChangeRebuildsTheLayout) {
     const std::string keycode = std::to_string(emptyKeycodeList(m_connection->display()).back());
     const int before = m_keyboard->rebuilds();
