@@ -79,7 +79,7 @@ TEST_F(DoCommandLineTest, RunsEveryMatchingSlotInOrder) {
     EXPECT_EQ(run({"/OPEN:mail reply"}), (V{"one", "three"}));
     EXPECT_EQ(run({"Mail Reply"}), (V{"one", "three"}));
     EXPECT_EQ(run({"/open:  Other  ", "/OPEN:Mail Reply"}), (V{"two", "one", "three"}));
-    EXPECT_EQ(run({"/OPEN:Trailing"}), V{});  // stored names are not trimmed
+    EXPECT_EQ(run({"/OPEN:Trailing"}), V{"four"});  // blanks around a value are not read
     EXPECT_EQ(run({"/OPEN:nobody"}), V{});
     EXPECT_FALSE(state.CloseRequested);
 }

@@ -257,4 +257,20 @@ void ProfileDocument::eraseSection(std::string_view section) {
     }
 }
 
+void ProfileDocument::renameSection(std::string_view from, std::string_view to) {
+    if (upper(from) == upper(to)) {
+        return;
+    }
+    eraseSection(to);
+    const std::string wanted = upper(from);
+    const std::string header = "[" + std::string(trimSpaces(to)) + "]";
+    for (std::size_t i = 1; i < m_sections.size(); ++i) {
+        if (upper(*headerName(m_sections[i].header)) == wanted) {
+            m_sections[i].header = header;
+            m_changed = true;
+        }
+    }
+    reindex();
+}
+
 }  // namespace keyloom

@@ -33,6 +33,9 @@ public:
     void writeInteger(std::string_view section, std::string_view key, std::int32_t value);
     void writeBool(std::string_view section, std::string_view key, bool value);
     void eraseSection(std::string_view section);
+    // Gives section `from` the name `to` with all its lines; an existing `to` is erased first
+    // (also when there is no `from`).
+    void renameSection(std::string_view from, std::string_view to);
 
     // Whether a write or erase has changed the document since it was parsed.
     bool changed() const { return m_changed; }

@@ -13,6 +13,12 @@
 #include "core/app/startup.h"
 #include "core/catalogue/macro_list.h"
 #include "core/error.h"
+#include "core/playback/interpreter.h"
+#include "core/playback/send_key.h"
+#include "core/triggers/hotkey_bank.h"
+#include "core/triggers/hotkey_router.h"
+#include "core/triggers/instance_lock.h"
+#include "core/triggers/window_trigger.h"
 #include "ui/app/frm_hint.h"
 #include "ui/app/paths.h"
 #include "ui/app/tray_host.h"
@@ -36,7 +42,8 @@ struct Windows {
     std::unique_ptr<TfrmHint> frmHint;
     std::unique_ptr<TfrmProperties> frmProperties;
     std::unique_ptr<TfrmExecute> frmExecute;
-    bool macroListPlaced = false;  // shown on screen at least once
+    bool macroListPlaced = false;     // shown on screen at least once
+    std::uint64_t listedVersion = 0;  // the catalogue version the list shows
 };
 
 // What runs macros: the dispatcher and the engines behind it.
@@ -112,7 +119,13 @@ void KeyloomApp::createMacroListWindow() {
         QCoreApplication::quit();
     };
     refreshMacroList();
-    resetFoundHandles(m_catalogue);
+    m_engine->bank.refreshMacroList = [this] { refreshMacroList(); };
+    m_engine->bank.AssignMacroHotKeys();
+    m_engine->trigger.Timer1().start(searchInterval(m_catalogue));
+    // Only a copy that starts alone forgets which windows have run their triggers: the lists
+    // are shared by every running copy.
+    m_running = std::make_unique<InstanceLock>(m_catalogue.path() + ".running",
+                                               [this] { resetFoundHandles(m_catalogue); });
 }
 
 void KeyloomApp::createTrayHost() {
@@ -133,7 +146,13 @@ void KeyloomApp::createTrayHost() {
 }
 
 void KeyloomApp::refreshMacroList() {
+    // The hotkey bank refreshes once per hundred slots: rebuild only what has changed.
+    const auto version = m_catalogue.version();
+    if (m_windows->listedVersion == version) {
+        return;
+    }
     m_windows->frmMain->showRows(RefreshMacroList(m_catalogue, m_engine->desktop.keyboard));
+    m_windows->listedVersion = version;
 }
 
 void KeyloomApp::showOrHideMacroListWindow() {

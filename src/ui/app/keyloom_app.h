@@ -10,6 +10,7 @@
 #include "core/app/program_state.h"
 #include "core/catalogue/catalogue.h"
 #include "core/playback/dispatcher.h"
+#include "core/triggers/instance_lock.h"
 #include "platform/x11/x11_desktop.h"
 #include "ui/app/qt_host.h"
 
@@ -49,6 +50,7 @@ private:
     std::unique_ptr<QtHost> m_host;
     std::unique_ptr<Windows> m_windows;
     std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<InstanceLock> m_running;
 };
 
 }  // namespace keyloom::ui

@@ -1,0 +1,17 @@
+#pragma once
+// Deleting a macro: its files go, every later slot moves down by one with all of its keys, the
+// old last section is erased and the slot count drops by one. The renumbering is one locked
+// edit of the catalogue, so another running copy sees the old or the new numbering, never a mix.
+
+#include <string>
+
+#include "core/catalogue/catalogue.h"
+
+namespace keyloom {
+
+// Deletes slot `slot`, whose row in the macro list shows `rowCaption`. The macro's ".key" and
+// ".dat" files are named after that caption; one that is missing or cannot go is passed over.
+void DeleteMacro(Catalogue& catalogue, const std::string& programDirectory, int slot,
+                 const std::string& rowCaption);
+
+}  // namespace keyloom

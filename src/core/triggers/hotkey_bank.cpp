@@ -1,0 +1,75 @@
+#include "core/triggers/hotkey_bank.h"
+
+#include "core/catalogue/catalogue_keys.h"
+
+namespace keyloom {
+
+using namespace catalogue_keys;
+
+HotkeyBank::HotkeyBank(HotkeyRouter& router, const Catalogue& catalogue, Dispatcher& dispatcher,
+                       Host& host, const platform::KeyInjector& injector, ProgramState& state)
+    : m_catalogue(catalogue),
+      m_dispatcher(dispatcher),
+      m_host(host),
+      m_injector(injector),
+      m_state(state) {
+    for (auto& component : m_components) {
+        component = std::make_unique<TEPHotKey>(router);
+        component->OnHotKey = [this](TEPHotKey& sender) { EPHotKey0HotKey(sender); };
+    }
+}
+
+void HotkeyBank::AssignMacroHotKeys() {
+    const int entries = m_catalogue.readInteger(kMain, kEntries, 0);
+    for (auto& component : m_components) {
+        component->setHotKey(0);
+    }
+    if (entries <= 0) {
+        return;
+    }
+    // Every started hundred of slots repeats the reload and the refresh, with the same result.
+    const int passes = (entries + kSize - 1) / kSize;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int n = 1; n <= kSize; ++n) {
+            const auto value = m_catalogue.readInteger(macroSection(n), kHotKey, 0);
+            EPHotKey(n).setHotKey(static_cast<std::uint16_t>(value));
+        }
+        if (refreshMacroList) {
+            refreshMacroList();
+        }
+    }
+}
+
+bool HotkeyBank::modifierDown() const {
+    return m_injector.isKeyDown(platform::vk::kControl) ||
+           m_injector.isKeyDown(platform::vk::kMenu) || m_injector.isKeyDown(platform::vk::kShift);
+}
+
+void HotkeyBank::EPHotKey0HotKey(TEPHotKey& sender) {
+    if (m_state.HotKeysSuspended || m_state.HotKeyBusy) {
+        return;
+    }
+    // The macro must not type into held modifiers: wait, serving events, until all are up.
+    do {
+        m_host.processPendingEvents();
+        m_state.HotKeyBusy = true;
+    } while (modifierDown());
+
+    int slot = 0;
+    for (int n = 1; n <= kSize; ++n) {
+        if (&EPHotKey(n) == &sender) {
+            slot = n;
+        }
+    }
+    try {
+        if (slot != 0) {
+            m_dispatcher.ProcessHotKey(slot);
+        }
+    } catch (...) {
+        m_state.HotKeyBusy = false;
+        throw;  // the router passes it to the error report
+    }
+    m_state.HotKeyBusy = false;
+}
+
+}  // namespace keyloom

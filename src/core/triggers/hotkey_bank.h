@@ -1,0 +1,46 @@
+#pragma once
+// The bank of 100 hotkey components bound to catalogue slots 1 to 100: reloaded from the
+// catalogue as a whole, and each press runs its slot once the modifier keys are released.
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "core/app/program_state.h"
+#include "core/catalogue/catalogue.h"
+#include "core/host.h"
+#include "core/playback/dispatcher.h"
+#include "core/triggers/tep_hotkey.h"
+#include "platform/platform.h"
+
+namespace keyloom {
+
+class HotkeyBank final {
+public:
+    static constexpr int kSize = 100;
+
+    HotkeyBank(HotkeyRouter& router, const Catalogue& catalogue, Dispatcher& dispatcher, Host& host,
+               const platform::KeyInjector& injector, ProgramState& state);
+
+    // The macro list's RefreshMacroList, which AssignMacroHotKeys runs after each reload.
+    std::function<void()> refreshMacroList;
+
+    // Reloads every bank component from the catalogue, lower slots first.
+    void AssignMacroHotKeys();
+
+    // Component n (1..100), EPHotKey1..EPHotKey100.
+    TEPHotKey& EPHotKey(int n) { return *m_components.at(n - 1); }
+
+private:
+    void EPHotKey0HotKey(TEPHotKey& sender);
+    bool modifierDown() const;
+
+    const Catalogue& m_catalogue;
+    Dispatcher& m_dispatcher;
+    Host& m_host;
+    const platform::KeyInjector& m_injector;
+    ProgramState& m_state;
+    std::array<std::unique_ptr<TEPHotKey>, kSize> m_components;
+};
+
+}  // namespace keyloom

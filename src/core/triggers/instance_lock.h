@@ -1,0 +1,28 @@
+#pragma once
+// Tells a starting copy of the program whether another copy is running: every running copy
+// holds a shared lock on one file for its lifetime. Starting copies pass one at a time through
+// a gate, so two copies that start together never both think they are alone.
+
+#include <functional>
+#include <string>
+
+namespace keyloom {
+
+class InstanceLock final {
+public:
+    // Takes the running copies' lock `path` (created if needed). `whenAlone` runs before the
+    // constructor returns, while no other copy can start, if no other copy holds the lock.
+    // A lock file that cannot be opened counts as alone.
+    InstanceLock(const std::string& path, const std::function<void()>& whenAlone);
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+    bool wasAlone() const { return m_alone; }
+
+private:
+    int m_fd = -1;
+    bool m_alone = true;
+};
+
+}  // namespace keyloom

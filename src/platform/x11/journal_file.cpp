@@ -1,0 +1,236 @@
+#include "platform/x11/journal_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace keyloom::x11::journal {
+namespace {
+
+constexpr std::string_view kMagic = "KEYLOOMJ";
+// magic, version, flags, min keycode, reserved byte, keycode count
+constexpr std::size_t kFixedHeaderSize = 8 + 2 + 2 + 1 + 1 + 2;
+constexpr std::size_t kChecksumSize = 4;
+
+void putU16(std::string& out, std::uint16_t value) {
+    out.push_back(static_cast<char>(value & 0xFF));
+    out.push_back(static_cast<char>(value >> 8));
+}
+
+void putU32(std::string& out, std::uint32_t value) {
+    putU16(out, static_cast<std::uint16_t>(value & 0xFFFF));
+    putU16(out, static_cast<std::uint16_t>(value >> 16));
+}
+
+std::uint16_t getU16(std::string_view in, std::size_t at) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(in[at]) |
+                                      static_cast<unsigned char>(in[at + 1]) << 8);
+}
+
+std::uint32_t getU32(std::string_view in, std::size_t at) {
+    return getU16(in, at) | static_cast<std::uint32_t>(getU16(in, at + 2)) << 16;
+}
+
+// FNV-1a: catches a header that was damaged after it was written.
+std::uint32_t checksum(std::string_view bytes) {
+    std::uint32_t hash = 2166136261u;
+    for (char c : bytes) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    }
+    return hash;
+}
+
+ReadResult failure(const std::string& path, const std::string& what) {
+    return {std::nullopt, "Journal file " + path + " " + what};
+}
+
+bool isAllZero(std::string_view bytes) {
+    return bytes.find_first_not_of('\0') == std::string_view::npos;
+}
+
+// The reason why a record cannot be played, "" when it can.
+std::string checkEvent(const Event& event, std::uint32_t previousTime, const Header& header,
+                       std::string_view record) {
+    if (record[6] != 0 || record[7] != 0) {
+        return "has a reserved field set";
+    }
+    if (event.timeMs < previousTime) {
+        return "goes back in time";
+    }
+    switch (event.type) {
+        case EventType::kKeyPress:
+        case EventType::kKeyRelease:
+            if (event.detail < header.minKeycode ||
+                event.detail - header.minKeycode >= static_cast<int>(header.keysyms.size())) {
+                return "names a keycode outside the recorded keymap";
+            }
+            return {};
+        case EventType::kButtonPress:
+        case EventType::kButtonRelease:
+            return event.detail == 0 ? "names button 0" : "";
+        case EventType::kMotion:
+            return event.detail != 0 ? "is a motion with a button number" : "";
+    }
+    return "has an unknown event type " + std::to_string(static_cast<int>(event.type));
+}
+
+}  // namespace
+
+std::string encodeHeader(const Header& header) {
+    std::string out(kMagic);
+    putU16(out, kFormatVersion);
+    putU16(out, header.flags);
+    out.push_back(static_cast<char>(header.minKeycode));
+    out.push_back('\0');
+    putU16(out, static_cast<std::uint16_t>(header.keysyms.size()));
+    for (auto keysym : header.keysyms) {
+        putU32(out, keysym);
+    }
+    putU32(out, checksum(out));
+    return out;
+}
+
+std::string encodeEvent(const Event& event) {
+    std::string out;
+    putU32(out, event.timeMs);
+    out.push_back(static_cast<char>(event.type));
+    out.push_back(static_cast<char>(event.detail));
+    putU16(out, 0);
+    putU16(out, static_cast<std::uint16_t>(event.x));
+    putU16(out, static_cast<std::uint16_t>(event.y));
+    return out;
+}
+
+ReadResult parseJournal(std::string_view bytes, const std::string& path) {
+    if (bytes.empty()) {
+        return failure(path, "is empty");
+    }
+    if (bytes.substr(0, kMagic.size()) != kMagic.substr(0, bytes.size())) {
+        return failure(path, "is not a Keyloom journal");
+    }
+    if (bytes.size() < kFixedHeaderSize) {
+        return failure(path, "is incomplete: its header was not fully written");
+    }
+    const auto version = getU16(bytes, 8);
+    if (version != kFormatVersion) {
+        return failure(path, "has format version " + std::to_string(version) +
+                                 "; this Keyloom reads version " + std::to_string(kFormatVersion));
+    }
+    Journal journal;
+    journal.header.flags = getU16(bytes, 10);
+    journal.header.minKeycode = static_cast<std::uint8_t>(bytes[12]);
+    const std::size_t keycodes = getU16(bytes, 14);
+    const std::size_t headerSize = kFixedHeaderSize + 4 * keycodes + kChecksumSize;
+    if (bytes.size() < headerSize) {
+        return failure(path, "is incomplete: its header was not fully written");
+    }
+    if (getU32(bytes, headerSize - kChecksumSize) !=
+        checksum(bytes.substr(0, headerSize - kChecksumSize))) {
+        return failure(path, "is damaged: its header does not match its checksum");
+    }
+    for (std::size_t i = 0; i < keycodes; ++i) {
+        journal.header.keysyms.push_back(getU32(bytes, kFixedHeaderSize + 4 * i));
+    }
+
+    // A crash while appending leaves a torn last record, or (on some file systems) records
+    // of zeros that were never written: both are dropped, every earlier event plays.
+    std::string_view records = bytes.substr(headerSize);
+    records = records.substr(0, records.size() - records.size() % kEventSize);
+    while (!records.empty() && isAllZero(records.substr(records.size() - kEventSize))) {
+        records.remove_suffix(kEventSize);
+    }
+    std::uint32_t previousTime = 0;
+    for (std::size_t at = 0; at < records.size(); at += kEventSize) {
+        const auto record = records.substr(at, kEventSize);
+        Event event;
+        event.timeMs = getU32(record, 0);
+        event.type = static_cast<EventType>(record[4]);
+        event.detail = static_cast<std::uint8_t>(record[5]);
+        event.x = static_cast<std::int16_t>(getU16(record, 8));
+        event.y = static_cast<std::int16_t>(getU16(record, 10));
+        const auto problem = checkEvent(event, previousTime, journal.header, record);
+        if (!problem.empty()) {
+            return failure(
+                path, "is damaged: event " + std::to_string(at / kEventSize + 1) + " " + problem);
+        }
+        previousTime = event.timeMs;
+        journal.events.push_back(event);
+    }
+    return {std::move(journal), {}};
+}
+
+ReadResult readJournal(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return {std::nullopt, "Cannot open journal file " + path};
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return parseJournal(bytes.str(), path);
+}
+
+std::unique_ptr<JournalWriter> JournalWriter::create(const std::string& path, const Header& header,
+                                                     std::string* error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // An existing file keeps its mode through O_TRUNC: make it the owner's alone as well.
+    if (fd < 0 || fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
+        if (error != nullptr) {
+            *error = "Cannot create journal file " + path + ": " + std::strerror(errno);
+        }
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return nullptr;
+    }
+    std::unique_ptr<JournalWriter> writer(new JournalWriter(fd));
+    writer->m_pending = encodeHeader(header);
+    if (!writer->flush()) {
+        if (error != nullptr) {
+            *error = "Cannot write journal file " + path + ": " + std::strerror(errno);
+        }
+        return nullptr;
+    }
+    return writer;
+}
+
+JournalWriter::~JournalWriter() {
+    if (m_fd >= 0) {
+        close();
+    }
+}
+
+void JournalWriter::append(const Event& event) {
+    m_pending += encodeEvent(event);
+}
+
+bool JournalWriter::flush() {
+    std::size_t written = 0;
+    while (!m_failed && written < m_pending.size()) {
+        const auto n = ::write(m_fd, m_pending.data() + written, m_pending.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            m_failed = true;
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    m_pending.clear();
+    return !m_failed;
+}
+
+bool JournalWriter::close() {
+    const bool flushed = flush();
+    const bool synced = fsync(m_fd) == 0;
+    const bool closed = ::close(m_fd) == 0;
+    m_fd = -1;
+    return flushed && synced && closed;
+}
+
+}  // namespace keyloom::x11::journal

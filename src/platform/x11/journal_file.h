@@ -1,0 +1,90 @@
+#pragma once
+// The journal file: a header with the format version and the keymap facts replay needs, then
+// fixed-size event records appended as they are recorded (docs/journal-format.md). No X11
+// here, so the format is testable without a display.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace keyloom::x11::journal {
+
+constexpr std::uint16_t kFormatVersion = 1;
+constexpr std::uint16_t kFlagKeyStrokesOnly = 1;
+constexpr std::size_t kEventSize = 12;
+
+enum class EventType : std::uint8_t {
+    kKeyPress = 1,
+    kKeyRelease = 2,
+    kButtonPress = 3,
+    kButtonRelease = 4,
+    kMotion = 5,
+};
+
+struct Event {
+    std::uint32_t timeMs = 0;  // since the first event of the recording
+    EventType type = EventType::kKeyPress;
+    std::uint8_t detail = 0;  // keycode or button; 0 for motion
+    std::int16_t x = 0;       // pointer position on the root window
+    std::int16_t y = 0;
+
+    bool operator==(const Event&) const = default;
+};
+
+struct Header {
+    std::uint16_t flags = 0;
+    std::uint8_t minKeycode = 8;
+    // The keysym of each keycode from minKeycode on (its first level, 0 for none): replay
+    // finds the key by this keysym, so the same keys arrive after a keymap change.
+    std::vector<std::uint32_t> keysyms;
+
+    bool operator==(const Header&) const = default;
+};
+
+struct Journal {
+    Header header;
+    std::vector<Event> events;
+};
+
+// A journal, or the reason why it cannot be played ("Journal file ... is damaged ...").
+struct ReadResult {
+    std::optional<Journal> journal;
+    std::string error;
+};
+
+std::string encodeHeader(const Header& header);
+std::string encodeEvent(const Event& event);
+// `path` only names the file in the error messages.
+ReadResult parseJournal(std::string_view bytes, const std::string& path);
+ReadResult readJournal(const std::string& path);
+
+// Writes a journal as it is recorded: the header at once, then the events in batches, so
+// that a crash leaves every event up to the last flush() in a playable file.
+class JournalWriter final {
+public:
+    // Creates (or truncates) the file readable and writable by its owner only; nullptr and
+    // a message when that fails.
+    static std::unique_ptr<JournalWriter> create(const std::string& path, const Header& header,
+                                                 std::string* error);
+    ~JournalWriter();
+    JournalWriter(const JournalWriter&) = delete;
+    JournalWriter& operator=(const JournalWriter&) = delete;
+
+    void append(const Event& event);
+    // Writes the events appended since the last flush; false when the write failed.
+    bool flush();
+    // Flushes, syncs to disk and closes; false when anything failed on the way.
+    bool close();
+
+private:
+    explicit JournalWriter(int fd) : m_fd(fd) {}
+
+    int m_fd;
+    std::string m_pending;
+    bool m_failed = false;
+};
+
+}  // namespace keyloom::x11::journal

@@ -1,0 +1,79 @@
+#include "platform/x11/x11_desktop.h"
+
+#include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_hotkeys.h"
+#include "platform/x11/x11_journal_recorder.h"
+#include "platform/x11/x11_keyboard.h"
+#include "platform/x11/x11_shell.h"
+#include "platform/x11/x11_windows.h"
+
+namespace keyloom::x11 {
+
+struct X11Desktop::Parts {
+    std::unique_ptr<X11Connection> connection;
+    X11Shell shell;
+    std::unique_ptr<X11Keyboard> keyboard;
+    std::unique_ptr<X11Hotkeys> hotkeys;
+    std::unique_ptr<X11Windows> windows;
+    std::unique_ptr<X11JournalRecorder> recorder;
+    std::unique_ptr<platform::Desktop> desktop;
+};
+
+X11Desktop::X11Desktop() : m_parts(std::make_unique<Parts>()) {}
+
+// The recorder goes first: it gives back the keys and buttons a replay holds.
+X11Desktop::~X11Desktop() {
+    m_parts->desktop.reset();
+    m_parts->recorder.reset();
+    m_parts->hotkeys.reset();
+}
+
+std::unique_ptr<X11Desktop> X11Desktop::connect(std::string* error) {
+    auto connection = X11Connection::open(nullptr, error);
+    if (!connection) {
+        return nullptr;
+    }
+    std::unique_ptr<X11Desktop> desktop(new X11Desktop());
+    desktop->m_parts->connection = std::move(connection);
+    return desktop;
+}
+
+int X11Desktop::connectionFd() const { return m_parts->connection->fileDescriptor(); }
+
+void X11Desktop::dispatchPendingEvents() { m_parts->connection->dispatchPendingEvents(); }
+
+platform::Desktop& X11Desktop::desktop(Host& host) {
+    Parts& p = *m_parts;
+    if (!p.desktop) {
+        X11Connection& connection = *p.connection;
+        p.keyboard = std::make_unique<X11Keyboard>(connection, host);
+        p.hotkeys = std::make_unique<X11Hotkeys>(
+            connection, [keyboard = p.keyboard.get()](std::uint8_t virtualKey) {
+                return keyboard->keycodeFor(virtualKey);
+            });
+        p.windows = std::make_unique<X11Windows>(connection);
+        p.recorder = std::make_unique<X11JournalRecorder>(connection, host);
+        p.desktop = std::make_unique<platform::Desktop>(platform::Desktop{
+            *p.keyboard, *p.keyboard, *p.hotkeys, *p.windows, p.shell, *p.recorder});
+    }
+    return *p.desktop;
+}
+
+void X11Desktop::hideFromTaskbar(std::uint64_t window) {
+    // EWMH: ask the window manager to add both states to the mapped window.
+    X11Connection& connection = *m_parts->connection;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = static_cast<::Window>(window);
+    event.xclient.message_type = connection.atom("_NET_WM_STATE");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1;  // add
+    event.xclient.data.l[1] = static_cast<long>(connection.atom("_NET_WM_STATE_SKIP_TASKBAR"));
+    event.xclient.data.l[2] = static_cast<long>(connection.atom("_NET_WM_STATE_SKIP_PAGER"));
+    event.xclient.data.l[3] = 1;  // from an application
+    XSendEvent(connection.display(), connection.root(), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(connection.display());
+}
+
+}  // namespace keyloom::x11

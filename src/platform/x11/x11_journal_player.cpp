@@ -1,0 +1,179 @@
+#include "platform/x11/x11_journal_player.h"
+
+#include <X11/extensions/XTest.h>
+
+#include <utility>
+
+namespace keyloom::x11 {
+namespace {
+
+using journal::EventType;
+
+// The keysyms of every keycode as the server has them now (Xlib's own copy may be stale).
+struct Keymap {
+    int minKeycode = 0;
+    int perKeycode = 0;
+    std::vector<KeySym> keysyms;
+
+    KeySym at(int keycode, int level) const {
+        const auto index = static_cast<std::size_t>((keycode - minKeycode) * perKeycode + level);
+        return index < keysyms.size() ? keysyms[index] : NoSymbol;
+    }
+    int count() const { return perKeycode > 0 ? static_cast<int>(keysyms.size()) / perKeycode : 0; }
+};
+
+Keymap readKeymap(Display* display) {
+    Keymap map;
+    int maxKeycode = 0;
+    XDisplayKeycodes(display, &map.minKeycode, &maxKeycode);
+    KeySym* syms = XGetKeyboardMapping(display, static_cast<KeyCode>(map.minKeycode),
+                                       maxKeycode - map.minKeycode + 1, &map.perKeycode);
+    if (syms != nullptr) {
+        map.keysyms.assign(syms, syms + (maxKeycode - map.minKeycode + 1) * map.perKeycode);
+        XFree(syms);
+    }
+    return map;
+}
+
+// The keycode that carries `keysym` today, the first level preferred; 0 for none.
+std::uint8_t findKeycode(const Keymap& map, KeySym keysym) {
+    for (int level = 0; level < map.perKeycode; ++level) {
+        for (int i = 0; i < map.count(); ++i) {
+            if (map.at(map.minKeycode + i, level) == keysym) {
+                return static_cast<std::uint8_t>(map.minKeycode + i);
+            }
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+journal::Header currentJournalHeader(X11Connection& connection, bool keyStrokesOnly) {
+    const Keymap map = readKeymap(connection.display());
+    journal::Header header;
+    header.flags = keyStrokesOnly ? journal::kFlagKeyStrokesOnly : 0;
+    header.minKeycode = static_cast<std::uint8_t>(map.minKeycode);
+    for (int i = 0; i < map.count(); ++i) {
+        header.keysyms.push_back(static_cast<std::uint32_t>(map.at(map.minKeycode + i, 0)));
+    }
+    return header;
+}
+
+X11JournalPlayer::X11JournalPlayer(X11Connection& connection, journal::Journal journal,
+                                   std::function<void(const InputEvent&)> onInject)
+    : m_connection(connection), m_journal(std::move(journal)), m_onInject(std::move(onInject)) {
+    const Keymap today = readKeymap(m_connection.display());
+    const auto& header = m_journal.header;
+    for (std::size_t i = 0; i < header.keysyms.size(); ++i) {
+        const auto recorded = static_cast<std::uint8_t>(header.minKeycode + i);
+        const KeySym keysym = header.keysyms[i];
+        std::uint8_t keycode = recorded;
+        if (keysym != NoSymbol && today.at(recorded, 0) != keysym) {
+            const auto found = findKeycode(today, keysym);
+            keycode = found != 0 ? found : recorded;
+        }
+        m_keycodes.push_back(keycode);
+    }
+}
+
+X11JournalPlayer::~X11JournalPlayer() {
+    releaseHeld();
+}
+
+std::optional<X11JournalPlayer::Clock::duration> X11JournalPlayer::playDue(
+    Clock::duration elapsed) {
+    const auto& events = m_journal.events;
+    bool injected = false;
+    while (m_next < events.size() && std::chrono::milliseconds(events[m_next].timeMs) <= elapsed) {
+        inject(events[m_next++]);
+        injected = true;
+    }
+    if (injected) {
+        XFlush(m_connection.display());
+    }
+    if (m_next == events.size()) {
+        return std::nullopt;
+    }
+    return std::chrono::milliseconds(events[m_next].timeMs) - elapsed;
+}
+
+bool X11JournalPlayer::playBatch(Clock::duration budget) {
+    const auto end = Clock::now() + budget;
+    const auto& events = m_journal.events;
+    // The clock is read every few events only: it costs more than an injection.
+    while (m_next < events.size()) {
+        inject(events[m_next++]);
+        if (m_next % 16 == 0 && Clock::now() >= end) {
+            break;
+        }
+    }
+    // The server takes in this batch before the next is written: input stays in order and
+    // the event loop gets its turn at a steady pace.
+    XSync(m_connection.display(), False);
+    return m_next < events.size();
+}
+
+void X11JournalPlayer::releaseHeld() {
+    Display* display = m_connection.display();
+    const bool any = !m_heldKeys.empty() || !m_heldButtons.empty();
+    for (auto button : std::exchange(m_heldButtons, {})) {
+        m_onInject({EventType::kButtonRelease, button, 0, 0, 0});
+        XTestFakeButtonEvent(display, button, False, CurrentTime);
+    }
+    for (auto keycode : std::exchange(m_heldKeys, {})) {
+        m_onInject({EventType::kKeyRelease, keycode, 0, 0, 0});
+        XTestFakeKeyEvent(display, keycode, False, CurrentTime);
+    }
+    if (any) {
+        XSync(display, False);
+    }
+}
+
+void X11JournalPlayer::inject(const journal::Event& event) {
+    Display* display = m_connection.display();
+    switch (event.type) {
+        case EventType::kKeyPress:
+        case EventType::kKeyRelease: {
+            const auto keycode = m_keycodes[event.detail - m_journal.header.minKeycode];
+            const bool press = event.type == EventType::kKeyPress;
+            m_onInject({event.type, keycode, 0, 0, 0});
+            XTestFakeKeyEvent(display, keycode, press, CurrentTime);
+            if (press) {
+                m_heldKeys.insert(keycode);
+            } else {
+                m_heldKeys.erase(keycode);
+            }
+            break;
+        }
+        case EventType::kButtonPress:
+        case EventType::kButtonRelease: {
+            // A click lands where it was recorded even when the motions before it are not
+            // in the journal.
+            injectMotion(event.x, event.y);
+            const bool press = event.type == EventType::kButtonPress;
+            m_onInject({event.type, event.detail, event.x, event.y, 0});
+            XTestFakeButtonEvent(display, event.detail, press, CurrentTime);
+            if (press) {
+                m_heldButtons.insert(event.detail);
+            } else {
+                m_heldButtons.erase(event.detail);
+            }
+            break;
+        }
+        case EventType::kMotion:
+            injectMotion(event.x, event.y);
+            break;
+    }
+}
+
+void X11JournalPlayer::injectMotion(std::int16_t x, std::int16_t y) {
+    if (m_pointer == std::pair(x, y)) {
+        return;
+    }
+    m_pointer = std::pair(x, y);
+    m_onInject({EventType::kMotion, 0, x, y, 0});
+    XTestFakeMotionEvent(m_connection.display(), -1, x, y, CurrentTime);
+}
+
+}  // namespace keyloom::x11

@@ -1,0 +1,215 @@
+#include "platform/x11/x11_journal_recorder.h"
+
+#include <X11/keysym.h>
+
+#include <utility>
+
+namespace keyloom::x11 {
+namespace {
+
+using journal::EventType;
+
+// XRecord hands captured events over only when the server flushes output to some client: a
+// round trip this often while watching brings each event within about this time.
+constexpr int kPollIntervalMs = 2;
+// High speed: how long one turn of injecting lasts before the event loop runs again.
+constexpr auto kHiSpeedBatch = std::chrono::milliseconds(5);
+
+bool isPointerEvent(EventType type) {
+    return type != EventType::kKeyPress && type != EventType::kKeyRelease;
+}
+
+}  // namespace
+
+X11JournalRecorder::X11JournalRecorder(X11Connection& connection, Host& host)
+    : m_connection(connection),
+      m_host(host),
+      m_pollTimer(host.createTimer([this] { poll(); })),
+      m_replayTimer(host.createTimer([this] { replayTick(); })) {}
+
+X11JournalRecorder::~X11JournalRecorder() {
+    StopRecording();
+    m_player.reset();
+    m_cancelMonitor.reset();
+    m_replayTimer.reset();
+    m_pollTimer.reset();
+}
+
+bool X11JournalRecorder::StartRecording() {
+    if (m_writer != nullptr) {
+        return false;
+    }
+    std::string error;
+    auto writer = journal::JournalWriter::create(
+        RecordFileName, currentJournalHeader(m_connection, KeyStrokesOnly), &error);
+    if (writer == nullptr) {
+        m_host.reportError(error);
+        return false;
+    }
+    m_recordPointer = !KeyStrokesOnly;
+    m_haveFirstEvent = false;
+    m_recordMonitor = X11InputMonitor::start(
+        m_connection, m_recordPointer,
+        [this](const InputEvent& event, bool injected) { record(event, injected); }, &error);
+    if (m_recordMonitor == nullptr) {
+        m_host.reportError(error);
+        return false;  // the file holds a journal without events
+    }
+    m_writer = std::move(writer);
+    updatePolling();
+    return true;
+}
+
+bool X11JournalRecorder::StopRecording() {
+    if (m_writer == nullptr) {
+        return false;
+    }
+    m_recordMonitor->stop();  // the last events reach record() before this returns
+    m_recordMonitor.reset();
+    const bool written = m_writer->close();
+    m_writer.reset();
+    updatePolling();
+    if (!written) {
+        m_host.reportError("Cannot write journal file " + RecordFileName);
+    }
+    return written;
+}
+
+bool X11JournalRecorder::StartPlayBack() {
+    m_queue.push_back({PlayBackFileName, HiSpeedPlayBack});
+    if (m_player == nullptr && !m_replayTimer->isActive()) {
+        m_replayTimer->start(0);  // OnFinished never comes from inside this call
+    }
+    return true;
+}
+
+void X11JournalRecorder::record(const InputEvent& event, bool injected) {
+    if (injected || (isPointerEvent(event.type) && !m_recordPointer)) {
+        return;
+    }
+    if (!m_haveFirstEvent) {
+        m_haveFirstEvent = true;
+        m_firstServerTime = event.serverTime;
+    }
+    journal::Event entry;
+    entry.timeMs = event.serverTime - m_firstServerTime;  // wraps like the server's clock
+    entry.type = event.type;
+    entry.detail = event.detail;
+    entry.x = event.x;
+    entry.y = event.y;
+    m_writer->append(entry);
+}
+
+void X11JournalRecorder::watchForCancel(const InputEvent& event, bool injected) {
+    if (!injected && event.type == EventType::kKeyPress && event.detail == m_escapeKeycode &&
+        m_player != nullptr) {
+        m_userCancelled = true;  // acted on after the monitor has returned
+    }
+}
+
+void X11JournalRecorder::echo(const InputEvent& event) {
+    if (m_recordMonitor != nullptr && (m_recordPointer || !isPointerEvent(event.type))) {
+        m_recordMonitor->expectEcho(event);
+    }
+    if (m_cancelMonitor != nullptr && event.type == EventType::kKeyPress &&
+        event.detail == m_escapeKeycode) {
+        m_cancelMonitor->expectEcho(event);
+    }
+}
+
+void X11JournalRecorder::poll() {
+    XSync(m_connection.display(), False);  // makes the server flush what it captured
+    if (m_recordMonitor != nullptr) {
+        m_recordMonitor->poll();
+        m_writer->flush();  // a failure shows when the recording is stopped
+    }
+    if (m_cancelMonitor != nullptr) {
+        m_cancelMonitor->poll();
+    }
+    if (std::exchange(m_userCancelled, false) && m_player != nullptr) {
+        finishReplay(true);
+    }
+}
+
+void X11JournalRecorder::updatePolling() {
+    if (m_recordMonitor == nullptr && m_cancelMonitor == nullptr) {
+        m_pollTimer->stop();
+    } else if (!m_pollTimer->isActive()) {
+        m_pollTimer->start(kPollIntervalMs);
+    }
+}
+
+void X11JournalRecorder::replayTick() {
+    if (m_player == nullptr) {
+        beginReplay();
+        return;
+    }
+    if (m_hiSpeed) {
+        if (m_player->playBatch(kHiSpeedBatch)) {
+            m_replayTimer->start(0);
+        } else {
+            finishReplay(false);
+        }
+        return;
+    }
+    // Every event is due at its offset from the replay's start, so no delay adds up.
+    const auto untilNext = m_player->playDue(std::chrono::steady_clock::now() - m_replayStart);
+    if (!untilNext) {
+        finishReplay(false);
+        return;
+    }
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(*untilNext).count();
+    m_replayTimer->start(static_cast<int>(ms));  // rounded down: early ticks wait again
+}
+
+void X11JournalRecorder::beginReplay() {
+    if (m_queue.empty()) {
+        return;
+    }
+    const Request request = m_queue.front();
+    m_queue.pop_front();
+    auto read = journal::readJournal(request.path);
+    if (!read.journal) {
+        m_host.reportError(read.error);
+        finishReplay(false);
+        return;
+    }
+    if (AllowCancel && m_cancelMonitor == nullptr) {
+        m_escapeKeycode = XKeysymToKeycode(m_connection.display(), XK_Escape);
+        std::string error;
+        m_cancelMonitor = X11InputMonitor::start(
+            m_connection, false,
+            [this](const InputEvent& event, bool injected) { watchForCancel(event, injected); },
+            &error);
+        updatePolling();
+    }
+    m_player = std::make_unique<X11JournalPlayer>(m_connection, std::move(*read.journal),
+                                                  [this](const InputEvent& event) { echo(event); });
+    m_hiSpeed = request.hiSpeed;
+    m_replayStart = std::chrono::steady_clock::now();
+    replayTick();
+}
+
+void X11JournalRecorder::finishReplay(bool userCancel) {
+    m_player.reset();  // releases whatever the replay still holds
+    m_replayTimer->stop();
+    std::deque<Request> cancelled;
+    if (userCancel) {
+        cancelled.swap(m_queue);
+    }
+    if (m_queue.empty()) {
+        m_cancelMonitor.reset();
+        updatePolling();
+    } else {
+        m_replayTimer->start(0);
+    }
+    // The handlers may start the next replay: every state change is done by now.
+    if (OnFinished) {
+        OnFinished(userCancel);
+        for (std::size_t i = 0; i < cancelled.size(); ++i) {
+            OnFinished(true);
+        }
+    }
+}
+
+}  // namespace keyloom::x11

@@ -1,0 +1,79 @@
+#pragma once
+// The journal recorder on X11: records desktop input with XRecord into a journal file and
+// replays journals with XTest from the event loop; the user's Esc cancels a replay.
+//
+// Calls in any order are safe:
+// - StopRecording without a recording, and StartRecording while one runs, return false and
+//   change nothing (the running recording keeps its file).
+// - StartPlayBack during a recording plays; the events it injects are not recorded.
+// - StartPlayBack while a replay runs queues the new replay: it starts when the running one
+//   has ended, so two journals never interleave. The user's Esc cancels the running replay
+//   and every queued one. Each StartPlayBack gets exactly one OnFinished, always from the
+//   event loop, also when its file is missing or damaged (then the error report names why).
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "core/host.h"
+#include "platform/platform.h"
+#include "platform/x11/journal_file.h"
+#include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_input_monitor.h"
+#include "platform/x11/x11_journal_player.h"
+
+namespace keyloom::x11 {
+
+class X11JournalRecorder final : public platform::JournalRecorder {
+public:
+    X11JournalRecorder(X11Connection& connection, Host& host);
+    ~X11JournalRecorder() override;
+    X11JournalRecorder(const X11JournalRecorder&) = delete;
+    X11JournalRecorder& operator=(const X11JournalRecorder&) = delete;
+
+    bool StartRecording() override;
+    bool StartPlayBack() override;
+    bool StopRecording() override;
+
+    bool isRecording() const { return m_writer != nullptr; }
+    bool isPlaying() const { return m_player != nullptr || !m_queue.empty(); }
+
+private:
+    struct Request {
+        std::string path;
+        bool hiSpeed = false;
+    };
+
+    void record(const InputEvent& event, bool injected);
+    void watchForCancel(const InputEvent& event, bool injected);
+    void poll();
+    void updatePolling();
+    void replayTick();
+    void beginReplay();
+    void finishReplay(bool userCancel);
+    void echo(const InputEvent& event);
+
+    X11Connection& m_connection;
+    Host& m_host;
+    std::unique_ptr<Timer> m_pollTimer;
+    std::unique_ptr<Timer> m_replayTimer;
+
+    // Recording
+    std::unique_ptr<journal::JournalWriter> m_writer;
+    std::unique_ptr<X11InputMonitor> m_recordMonitor;
+    bool m_recordPointer = false;
+    bool m_haveFirstEvent = false;
+    std::uint32_t m_firstServerTime = 0;
+
+    // Replay
+    std::deque<Request> m_queue;
+    std::unique_ptr<X11JournalPlayer> m_player;
+    std::unique_ptr<X11InputMonitor> m_cancelMonitor;
+    bool m_hiSpeed = false;
+    std::chrono::steady_clock::time_point m_replayStart;
+    std::uint8_t m_escapeKeycode = 0;
+    bool m_userCancelled = false;
+};
+
+}  // namespace keyloom::x11

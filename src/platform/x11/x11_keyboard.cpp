@@ -1,0 +1,291 @@
+#include "platform/x11/x11_keyboard.h"
+
+#include <X11/XKBlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <thread>
+
+#include "core/text/text.h"
+#include "platform/x11/x11_virtual_keys.h"
+
+namespace keyloom::x11 {
+namespace {
+
+namespace vk = platform::vk;
+
+bool isDeadKey(KeySym keysym) {
+    return keysym >= 0xFE50 && keysym <= 0xFE93;
+}
+
+// A key's name: its character in capitals (as printed on the key cap), else the keysym's name.
+std::string nameOfKeysym(KeySym keysym) {
+    char32_t ch = characterOfKeysym(keysym);
+    if (ch == U' ') {
+        return "Space";
+    }
+    if (ch != 0) {
+        const bool latin1Lower = ch >= 0xE0 && ch <= 0xFE && ch != 0xF7;
+        if ((ch >= U'a' && ch <= U'z') || latin1Lower) {
+            ch -= 0x20;
+        }
+        return text::toUtf8(std::u32string(1, ch));
+    }
+    const char* name = keysym != NoSymbol ? XKeysymToString(keysym) : nullptr;
+    return name != nullptr ? name : "";
+}
+
+}  // namespace
+
+X11Keyboard::X11Keyboard(X11Connection& connection, Host& host)
+    : m_connection(connection),
+      m_display(connection.display()),
+      m_spares(connection.display()),
+      m_restoreTimer(host.createTimer([this] { restoreWhenQuiet(); })) {
+    int opcode = 0;
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = XkbMajorVersion;
+    int minor = XkbMinorVersion;
+    if (XkbQueryExtension(m_display, &opcode, &eventBase, &errorBase, &major, &minor)) {
+        m_xkbEventBase = eventBase;
+        // NOTE: an XKB-aware Xlib gets no core MappingNotify unless XkbMapNotify is selected;
+        // it then turns each keymap change into one MappingNotify as well.
+        const unsigned mask = XkbMapNotifyMask | XkbNewKeyboardNotifyMask;
+        XkbSelectEvents(m_display, XkbUseCoreKbd, mask, mask);
+        XkbSelectEventDetails(m_display, XkbUseCoreKbd, XkbStateNotify, XkbGroupStateMask,
+                              XkbGroupStateMask);
+    }
+    rebuild();
+    m_connection.addEventHandler([this](const XEvent& event) { onEvent(event); });
+}
+
+X11Keyboard::~X11Keyboard() {
+    if (m_spares.anyLent()) {
+        std::this_thread::sleep_until(m_spares.lastUse() + SpareKeycodes::kSettleTime);
+        m_spares.restoreAll();
+        XSync(m_display, False);
+    }
+}
+
+std::optional<platform::KeyStroke> X11Keyboard::keyForCharacter(char32_t ch) const {
+    std::uint8_t controlKey = 0;
+    switch (ch) {
+        case U'\r':
+            controlKey = vk::kReturn;
+            break;
+        case U'\t':
+            controlKey = vk::kTab;
+            break;
+        case U'\b':
+            controlKey = vk::kBack;
+            break;
+        case U'\x1B':
+            controlKey = vk::kEscape;
+            break;
+        default:
+            break;
+    }
+    if (controlKey != 0) {
+        if (m_keycodesOf[controlKey].empty()) {
+            return std::nullopt;
+        }
+        return platform::KeyStroke{controlKey, 0};
+    }
+    if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) {
+        return std::nullopt;
+    }
+    auto it = m_strokes.find(ch);
+    if (it != m_strokes.end()) {
+        return it->second;
+    }
+    return platform::KeyStroke{vk::kPacket, 0};
+}
+
+std::uint16_t X11Keyboard::scanCode(std::uint8_t virtualKey) const {
+    const auto& keycodes = m_keycodesOf[virtualKey];
+    // Set-1 numbering is the evdev one, and X keycodes are evdev codes plus 8.
+    return keycodes.empty() ? 0 : static_cast<std::uint16_t>(keycodes.front() - 8);
+}
+
+std::string X11Keyboard::keyName(std::uint16_t scanCode) const {
+    const unsigned keycode = scanCode + 8u;
+    return keycode < m_nameOf.size() ? m_nameOf[keycode] : std::string();
+}
+
+void X11Keyboard::injectKey(const platform::KeyEvent& event) {
+    unsigned keycode = 0;
+    if (event.virtualKey == vk::kPacket) {
+        keycode =
+            event.release ? m_spares.find(event.character) : m_spares.acquire(event.character);
+    } else if (!m_keycodesOf[event.virtualKey].empty()) {
+        keycode = m_keycodesOf[event.virtualKey].front();
+    }
+    if (keycode == 0) {
+        return;
+    }
+    XTestFakeKeyEvent(m_display, keycode, event.release ? False : True, CurrentTime);
+    XFlush(m_display);  // out at once, without waiting for the server's answer
+}
+
+bool X11Keyboard::isKeyDown(std::uint8_t virtualKey) const {
+    char keys[32] = {};
+    XQueryKeymap(m_display, keys);
+    for (unsigned keycode : m_keycodesOf[virtualKey]) {
+        if ((keys[keycode / 8] >> (keycode % 8)) & 1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void X11Keyboard::typingFinished() {
+    if (m_spares.anyLent()) {
+        m_restoreTimer->start(static_cast<int>(SpareKeycodes::kSettleTime.count()));
+    }
+}
+
+void X11Keyboard::restoreWhenQuiet() {
+    if (SpareKeycodes::Clock::now() - m_spares.lastUse() < SpareKeycodes::kSettleTime) {
+        return;  // typing went on; look again at the next tick
+    }
+    m_spares.restoreAll();
+    m_restoreTimer->stop();
+}
+
+void X11Keyboard::onEvent(const XEvent& event) {
+    if (event.type == MappingNotify) {
+        XMappingEvent mapping = event.xmapping;
+        if (mapping.request != MappingKeyboard) {
+            return;
+        }
+        XRefreshKeyboardMapping(&mapping);
+        if (!m_spares.isOwnChange(static_cast<unsigned>(mapping.first_keycode), mapping.count)) {
+            rebuild();
+        }
+        return;
+    }
+    if (m_xkbEventBase < 0 || event.type != m_xkbEventBase) {
+        return;
+    }
+    const auto& xkbEvent = reinterpret_cast<const XkbEvent&>(event);
+    if (xkbEvent.any.xkb_type == XkbNewKeyboardNotify ||
+        (xkbEvent.any.xkb_type == XkbStateNotify &&
+         (xkbEvent.state.changed & XkbGroupStateMask) != 0)) {
+        rebuild();
+    }
+}
+
+void X11Keyboard::rebuild() {
+    XkbDescPtr xkb = XkbGetMap(m_display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd);
+    if (xkb == nullptr) {
+        return;
+    }
+    XkbStateRec state{};
+    XkbGetState(m_display, XkbUseCoreKbd, &state);
+    std::vector<KeySym> plain(256, NoSymbol);
+    std::vector<KeySym> shifted(256, NoSymbol);
+    std::vector<unsigned> freeKeycodes;
+    std::vector<unsigned> ours;
+    m_minKeycode = xkb->min_key_code;
+    for (unsigned keycode = xkb->min_key_code; keycode <= xkb->max_key_code; ++keycode) {
+        if (XkbKeyNumSyms(xkb, keycode) == 0) {
+            freeKeycodes.push_back(keycode);
+            continue;
+        }
+        unsigned int modsUsed = 0;
+        const auto key = static_cast<KeyCode>(keycode);
+        XkbTranslateKeyCode(xkb, key, XkbBuildCoreState(0, state.group), &modsUsed,
+                            &plain[keycode]);
+        XkbTranslateKeyCode(xkb, key, XkbBuildCoreState(ShiftMask, state.group), &modsUsed,
+                            &shifted[keycode]);
+        if (m_spares.holds(keycode, plain[keycode])) {
+            ours.push_back(keycode);
+            plain[keycode] = shifted[keycode] = NoSymbol;
+        }
+    }
+    XkbFreeKeyboard(xkb, 0, True);
+    m_spares.reset(freeKeycodes, ours);
+    assignVirtualKeys(plain, shifted);
+    addCharacters(plain, shifted);
+    ++m_rebuilds;
+}
+
+void X11Keyboard::assignVirtualKeys(const std::vector<unsigned long>& plain,
+                                    const std::vector<unsigned long>& shifted) {
+    m_virtualKeyOf.fill(0);
+    for (auto& keycodes : m_keycodesOf) {
+        keycodes.clear();
+    }
+    const auto assign = [this](unsigned keycode, std::uint8_t virtualKey, bool first) {
+        m_virtualKeyOf[keycode] = virtualKey;
+        auto& keycodes = m_keycodesOf[virtualKey];
+        keycodes.insert(first ? keycodes.begin() : keycodes.end(), keycode);
+    };
+    const auto free = [this](std::uint8_t virtualKey) {
+        return virtualKey != 0 && m_keycodesOf[virtualKey].empty();
+    };
+    // Keys that type no character, by keysym; several keys may share one (two Shift keys).
+    for (unsigned keycode = 0; keycode < plain.size(); ++keycode) {
+        if (std::uint8_t virtualKey = virtualKeyOfKeysym(plain[keycode]); virtualKey != 0) {
+            assign(keycode, virtualKey, isLeftModifier(plain[keycode]));
+        }
+    }
+    // Letters, digits and US punctuation by the character the key types.
+    for (unsigned keycode = 0; keycode < plain.size(); ++keycode) {
+        if (m_virtualKeyOf[keycode] != 0) {
+            continue;
+        }
+        std::uint8_t virtualKey = virtualKeyOfCharacter(characterOfKeysym(plain[keycode]));
+        const char32_t shiftedCh = characterOfKeysym(shifted[keycode]);
+        const bool shiftedAlnum =
+            (shiftedCh >= U'0' && shiftedCh <= U'9') || (shiftedCh >= U'A' && shiftedCh <= U'Z');
+        if (!free(virtualKey) && shiftedAlnum) {
+            virtualKey = virtualKeyOfCharacter(shiftedCh);
+        }
+        if (free(virtualKey)) {
+            assign(keycode, virtualKey, false);
+        }
+    }
+    // Other character and dead keys: the US key at the same place, else a spare OEM code.
+    for (unsigned keycode = 0; keycode < plain.size(); ++keycode) {
+        const bool typesSomething = characterOfKeysym(plain[keycode]) != 0 ||
+                                    characterOfKeysym(shifted[keycode]) != 0 ||
+                                    isDeadKey(plain[keycode]);
+        if (m_virtualKeyOf[keycode] != 0 || !typesSomething) {
+            continue;
+        }
+        std::uint8_t virtualKey = usVirtualKeyAtKeycode(keycode);
+        for (unsigned i = 0; !free(virtualKey) && spareOemVirtualKey(i) != 0; ++i) {
+            virtualKey = spareOemVirtualKey(i);
+        }
+        if (free(virtualKey)) {
+            assign(keycode, virtualKey, false);
+        }
+    }
+    for (unsigned keycode = 0; keycode < plain.size(); ++keycode) {
+        m_nameOf[keycode] = nameOfKeysym(plain[keycode]);
+    }
+}
+
+void X11Keyboard::addCharacters(const std::vector<unsigned long>& plain,
+                                const std::vector<unsigned long>& shifted) {
+    m_strokes.clear();
+    // Keys of the main block win over extra keys (keypad parentheses, ...), unshifted levels
+    // over shifted ones; only the key injected for a virtual key counts.
+    for (const bool mainBlock : {true, false}) {
+        for (const auto* level : {&plain, &shifted}) {
+            const std::uint8_t shiftState = level == &plain ? 0 : platform::shift_state::kShift;
+            for (unsigned keycode = 0; keycode < level->size(); ++keycode) {
+                const std::uint8_t virtualKey = m_virtualKeyOf[keycode];
+                const char32_t ch = characterOfKeysym((*level)[keycode]);
+                if (ch == 0 || virtualKey == 0 || m_keycodesOf[virtualKey].front() != keycode ||
+                    (usVirtualKeyAtKeycode(keycode) != 0) != mainBlock) {
+                    continue;
+                }
+                m_strokes.try_emplace(ch, platform::KeyStroke{virtualKey, shiftState});
+            }
+        }
+    }
+}
+
+}  // namespace keyloom::x11

@@ -1,0 +1,65 @@
+#pragma once
+// The keyboard layout and key injection of an X display: characters to Windows virtual keys
+// from the server's keymap (active XKB group), keys pressed through XTest. Characters the
+// layout cannot type unshifted or shifted go through spare keycodes. The maps are rebuilt on
+// every keyboard mapping change that is not our own.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/host.h"
+#include "platform/platform.h"
+#include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_spare_keycodes.h"
+
+namespace keyloom::x11 {
+
+class X11Keyboard final : public platform::KeyboardLayout, public platform::KeyInjector {
+public:
+    // The keyboard must not outlive `connection`; `host` gives the timer that empties the spare
+    // keycodes once typing has been quiet for a while.
+    X11Keyboard(X11Connection& connection, Host& host);
+    ~X11Keyboard() override;
+    X11Keyboard(const X11Keyboard&) = delete;
+    X11Keyboard& operator=(const X11Keyboard&) = delete;
+
+    std::optional<platform::KeyStroke> keyForCharacter(char32_t ch) const override;
+    std::uint16_t scanCode(std::uint8_t virtualKey) const override;
+    std::string keyName(std::uint16_t scanCode) const override;
+
+    void injectKey(const platform::KeyEvent& event) override;
+    bool isKeyDown(std::uint8_t virtualKey) const override;
+    void typingFinished() override;
+
+    // Keymap changes made for spare keycodes so far, and layout rebuilds after others' changes.
+    int keymapChanges() const { return m_spares.changesMade(); }
+    int rebuilds() const { return m_rebuilds; }
+
+private:
+    void rebuild();
+    void assignVirtualKeys(const std::vector<unsigned long>& plain,
+                           const std::vector<unsigned long>& shifted);
+    void addCharacters(const std::vector<unsigned long>& plain,
+                       const std::vector<unsigned long>& shifted);
+    void onEvent(const XEvent& event);
+    void restoreWhenQuiet();
+
+    X11Connection& m_connection;
+    Display* m_display;
+    SpareKeycodes m_spares;
+    std::unique_ptr<Timer> m_restoreTimer;
+    int m_xkbEventBase = -1;
+    int m_rebuilds = 0;
+
+    unsigned m_minKeycode = 8;
+    std::array<std::uint8_t, 256> m_virtualKeyOf{};         // by keycode
+    std::array<std::vector<unsigned>, 256> m_keycodesOf{};  // by virtual key, injected first
+    std::array<std::string, 256> m_nameOf{};                // by keycode
+    std::unordered_map<char32_t, platform::KeyStroke> m_strokes;
+};
+
+}  // namespace keyloom::x11

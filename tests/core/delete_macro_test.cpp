@@ -1,0 +1,59 @@
+// Deleting a slot: later slots move down with every key, the last section goes, the files of
+// the deleted macro go and no other file does.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/delete_macro.h"
+#include "support/temp_dir.h"
+
+namespace keyloom {
+namespace {
+
+struct DeleteCase {
+    int slot;
+    std::string expected;  // the file afterwards
+};
+
+class DeleteMacroTest : public ::testing::TestWithParam<DeleteCase> {};
+
+TEST_P(DeleteMacroTest, RenumbersInOneEdit) {
+    testing::TempDir dir;
+    dir.write("macros.ini",
+              "[Main]\nEntries=3\n"
+              "[Macro1]\nName=A\nHotKey=1\n"
+              "[Macro2]\nName=B\nFoundHandle=5,6\nTriggerRan=1\nExtra=\"kept as typed\"\n"
+              "[Macro3]\nName=C\nTrigger=Report\n");
+    for (const char* name : {"A.key", "A.dat", "B.key", "C.dat"}) {
+        dir.write(name, "x");
+    }
+    Catalogue catalogue(dir.file("macros.ini"));
+    const char* captions[] = {"", "A", "B", "C"};
+    DeleteMacro(catalogue, dir.path().string(), GetParam().slot, captions[GetParam().slot]);
+    EXPECT_EQ(dir.read("macros.ini"), GetParam().expected);
+    for (const char* name : {"A.key", "A.dat", "B.key", "C.dat"}) {
+        const bool deleted = name[0] == captions[GetParam().slot][0];
+        EXPECT_EQ(std::filesystem::exists(dir.file(name)), !deleted) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slots, DeleteMacroTest,
+    ::testing::Values(
+        DeleteCase{1,
+                   "[Main]\nEntries=2\n"
+                   "[Macro1]\nName=B\nFoundHandle=5,6\nTriggerRan=1\nExtra=\"kept as typed\"\n"
+                   "[Macro2]\nName=C\nTrigger=Report\n"},
+        DeleteCase{2,
+                   "[Main]\nEntries=2\n"
+                   "[Macro1]\nName=A\nHotKey=1\n"
+                   "[Macro2]\nName=C\nTrigger=Report\n"},
+        DeleteCase{3,
+                   "[Main]\nEntries=2\n"
+                   "[Macro1]\nName=A\nHotKey=1\n"
+                   "[Macro2]\nName=B\nFoundHandle=5,6\nTriggerRan=1\nExtra=\"kept as typed\"\n"}));
+
+}  // namespace
+}  // namespace keyloom

@@ -1,0 +1,261 @@
+// The hotkey bank on the simulated desktop: registration from the catalogue, presses that run
+// their slot after the modifiers are released, and the guards against re-entry.
+
+#include <gtest/gtest.h>
+
+#include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/delete_macro.h"
+#include "core/trigger_desktop.h"
+#include "core/triggers/hotkey_bank.h"
+#include "core/triggers/hotkey_value.h"
+
+namespace keyloom {
+namespace {
+
+using namespace catalogue_keys;
+using platform::hotkey_modifier::kAlt;
+using platform::hotkey_modifier::kControl;
+using platform::hotkey_modifier::kShift;
+
+constexpr int kCtrlShiftF5 = kHotkeyCtrl | kHotkeyShift | 0x74;
+constexpr int kCtrlF6 = kHotkeyCtrl | 0x75;
+constexpr int kAltF7 = kHotkeyAlt | 0x76;
+constexpr int kCtrlShiftF12 = 24699;
+
+// Types a script by pumping the event loop for a while, as the interpreter does.
+class PumpingPlayer final : public ScriptPlayer {
+public:
+    explicit PumpingPlayer(sim::SimHost& host) : m_host(host) {}
+    void SendKeys(const std::u32string& script) override {
+        played.push_back(script);
+        for (int i = 0; i < 20; ++i) {
+            m_host.processPendingEvents();
+        }
+    }
+    std::vector<std::u32string> played;
+
+private:
+    sim::SimHost& m_host;
+};
+
+class HotkeyBankTest : public ::testing::Test {
+protected:
+    HotkeyBankTest()
+        : router(d.hotkeys, d.host),
+          bank(router, d.catalogue, d.dispatcher, d.host, d.keys, d.state),
+          player(d.host) {
+        bank.refreshMacroList = [this] { ++refreshes; };
+        d.dispatcher.setScriptPlayer(player);
+    }
+
+    // Presses the combination and lets the event loop run for a while.
+    bool press(unsigned modifiers, std::uint8_t key) {
+        const bool taken = d.hotkeys.press(modifiers, key);
+        d.host.pumpUntil([] { return false; }, 200);
+        return taken;
+    }
+
+    testing::TriggerDesktop d;
+    HotkeyRouter router;
+    HotkeyBank bank;
+    PumpingPlayer player;
+    int refreshes = 0;
+};
+
+TEST_F(HotkeyBankTest, PressRunsTheSlotOnlyAfterCtrlAndShiftAreReleased) {
+    d.addLaunch(1, "one", kCtrlShiftF5);
+    bank.AssignMacroHotKeys();
+    d.keys.held = {platform::vk::kControl, platform::vk::kShift};
+    ASSERT_TRUE(d.hotkeys.press(kControl | kShift, 0x74));
+    // The releases arrive through the event loop that the waiting handler keeps serving.
+    std::vector<std::size_t> launchesSeen;
+    d.host.post(
+        [&] {
+            launchesSeen.push_back(d.launched().size());
+            EXPECT_TRUE(d.state.HotKeyBusy);
+            d.keys.held.erase(platform::vk::kControl);
+        },
+        100);
+    d.host.post(
+        [&] {
+            launchesSeen.push_back(d.launched().size());
+            d.keys.held.clear();
+        },
+        200);
+    d.host.pumpUntil([&] { return !d.launched().empty(); }, 1000);
+    EXPECT_EQ(launchesSeen, (std::vector<std::size_t>{0, 0}));
+    EXPECT_EQ(d.launched(), std::vector<std::string>{"one"});
+    EXPECT_FALSE(d.state.HotKeyBusy);
+}
+
+TEST_F(HotkeyBankTest, APressWhileTheAdvancedMacroTypesDoesNothing) {
+    d.addAdvanced(1, "typing", "abc", kCtrlF6);
+    d.addLaunch(2, "two", kAltF7);
+    bank.AssignMacroHotKeys();
+    d.hotkeys.press(kControl, 0x75);
+    d.host.post([&] { d.hotkeys.press(kControl, 0x75); }, 30);
+    d.host.post([&] { d.hotkeys.press(kAlt, 0x76); }, 40);
+    d.host.pumpUntil([] { return false; }, 500);
+    EXPECT_EQ(player.played.size(), 1u);
+    EXPECT_TRUE(d.launched().empty());
+    EXPECT_FALSE(d.state.HotKeyBusy);
+    press(kAlt, 0x76);  // afterwards presses work again
+    EXPECT_EQ(d.launched(), std::vector<std::string>{"two"});
+}
+
+TEST_F(HotkeyBankTest, SuspendedBankIgnoresPressesButKeepsTheCombinations) {
+    d.addLaunch(1, "one", kCtrlF6);
+    bank.AssignMacroHotKeys();
+    d.state.HotKeysSuspended = true;
+    EXPECT_TRUE(press(kControl, 0x75));  // still taken away from other programs
+    EXPECT_TRUE(d.launched().empty());
+    d.state.HotKeysSuspended = false;
+    press(kControl, 0x75);
+    EXPECT_EQ(d.launched(), std::vector<std::string>{"one"});
+}
+
+TEST_F(HotkeyBankTest, TwoSlotsWithOneCombinationRunOnlyTheLowerOne) {
+    d.addLaunch(1, "other", kAltF7);
+    d.addLaunch(2, "lower", kCtrlF6);
+    d.addLaunch(3, "higher", kCtrlF6);
+    bank.AssignMacroHotKeys();
+    EXPECT_TRUE(bank.EPHotKey(2).registered());
+    EXPECT_FALSE(bank.EPHotKey(3).registered());
+    EXPECT_EQ(bank.EPHotKey(3).HotKey(), kCtrlF6);  // it keeps its value all the same
+    press(kControl, 0x75);
+    EXPECT_EQ(d.launched(), std::vector<std::string>{"lower"});
+}
+
+TEST_F(HotkeyBankTest, ACombinationHeldByAnotherProgramIsRefusedSilently) {
+    d.hotkeys.holdElsewhere(kControl, 0x75);
+    d.addLaunch(1, "one", kCtrlF6);
+    bank.AssignMacroHotKeys();
+    EXPECT_FALSE(bank.EPHotKey(1).registered());
+    EXPECT_FALSE(press(kControl, 0x75));
+    EXPECT_TRUE(d.launched().empty());
+    EXPECT_TRUE(d.host.errors.empty());
+}
+
+TEST_F(HotkeyBankTest, AfterADeletionLaterSlotsRunUnderTheirNewNumbers) {
+    d.addLaunch(1, "first", kCtrlF6);
+    d.addLaunch(2, "second", kAltF7);
+    d.addLaunch(3, "third", kCtrlShiftF5);
+    bank.AssignMacroHotKeys();
+    DeleteMacro(d.catalogue, d.dir.path().string(), 1, "first");
+    bank.AssignMacroHotKeys();
+    EXPECT_EQ(d.catalogue.readInteger(kMain, kEntries, 0), 2);
+    EXPECT_EQ(bank.EPHotKey(1).HotKey(), kAltF7);
+    EXPECT_EQ(bank.EPHotKey(2).HotKey(), kCtrlShiftF5);
+    EXPECT_EQ(bank.EPHotKey(3).HotKey(), 0);
+    EXPECT_FALSE(press(kControl, 0x75));  // the deleted macro's combination is free again
+    press(kControl | kShift, 0x74);
+    press(kAlt, 0x76);
+    EXPECT_EQ(d.launched(), (std::vector<std::string>{"third", "second"}));
+}
+
+TEST_F(HotkeyBankTest, Slot101sHotkeyDoesNothing) {
+    for (int n = 1; n <= 100; ++n) {
+        d.addLaunch(n, "slot" + std::to_string(n));
+    }
+    d.addLaunch(101, "slot101", kCtrlF6);
+    bank.AssignMacroHotKeys();
+    EXPECT_FALSE(press(kControl, 0x75));
+    EXPECT_TRUE(d.launched().empty());
+    EXPECT_EQ(d.hotkeys.registrationCount(), 0u);
+}
+
+TEST_F(HotkeyBankTest, ASectionAboveEntriesStillRegistersWithinTheBank) {
+    d.addLaunch(1, "one");
+    d.addLaunch(7, "seven", kCtrlF6);
+    d.catalogue.writeInteger(kMain, kEntries, 1);
+    bank.AssignMacroHotKeys();
+    press(kControl, 0x75);
+    EXPECT_EQ(d.launched(), std::vector<std::string>{"seven"});
+}
+
+TEST_F(HotkeyBankTest, AFailingMacroIsReportedAndLaterPressesWork) {
+    d.addAdvanced(1, "gone", "", kCtrlF6);
+    d.addLaunch(2, "two", kAltF7);
+    bank.AssignMacroHotKeys();
+    press(kControl, 0x75);
+    ASSERT_EQ(d.host.errors.size(), 1u);
+    EXPECT_NE(d.host.errors[0].find("Cannot open file"), std::string::npos);
+    EXPECT_FALSE(d.state.HotKeyBusy);
+    press(kAlt, 0x76);
+    EXPECT_EQ(d.launched(), std::vector<std::string>{"two"});
+}
+
+TEST_F(HotkeyBankTest, TheStopRecordingKeyWorksBesideTheBank) {
+    d.addLaunch(1, "one", kCtrlF6);
+    bank.AssignMacroHotKeys();
+    TEPHotKey stopKey(router);
+    int stops = 0;
+    stopKey.OnHotKey = [&](TEPHotKey&) { ++stops; };
+    stopKey.setHotKey(kCtrlShiftF12);
+    press(kControl | kShift, 0x7B);
+    press(kControl, 0x75);
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(d.launched(), std::vector<std::string>{"one"});
+    stopKey.setEnabled(false);
+    EXPECT_FALSE(press(kControl | kShift, 0x7B));
+    stopKey.setEnabled(true);
+    press(kControl | kShift, 0x7B);
+    EXPECT_EQ(stops, 2);
+}
+
+TEST_F(HotkeyBankTest, ANonGlobalComponentActsOnlyWhileTheProgramIsActive) {
+    bool active = false;
+    router.applicationActive = [&] { return active; };
+    TEPHotKey local(router);
+    local.Global = false;
+    int presses = 0;
+    local.OnHotKey = [&](TEPHotKey&) { ++presses; };
+    local.setHotKey(kCtrlF6);
+    press(kControl, 0x75);
+    active = true;
+    press(kControl, 0x75);
+    EXPECT_EQ(presses, 1);
+}
+
+TEST(TEPHotKey, DestructionAndZeroReleaseTheRegistration) {
+    testing::TriggerDesktop d;
+    HotkeyRouter router(d.hotkeys, d.host);
+    {
+        TEPHotKey key(router);
+        key.setHotKey(kCtrlF6);
+        EXPECT_TRUE(d.hotkeys.isRegistered(key.id()));
+        key.setHotKey(0);
+        EXPECT_FALSE(d.hotkeys.isRegistered(key.id()));
+        key.setHotKey(kCtrlF6);
+    }
+    EXPECT_EQ(d.hotkeys.registrationCount(), 0u);
+}
+
+// AssignMacroHotKeys: the refresh runs once per started hundred of slots, none for 0 slots.
+struct RefreshCase {
+    int entries;
+    int refreshes;
+};
+
+class AssignRefreshes : public ::testing::TestWithParam<RefreshCase> {};
+
+TEST_P(AssignRefreshes, RefreshOncePerStartedHundred) {
+    testing::TriggerDesktop d;
+    HotkeyRouter router(d.hotkeys, d.host);
+    HotkeyBank bank(router, d.catalogue, d.dispatcher, d.host, d.keys, d.state);
+    int refreshes = 0;
+    bank.refreshMacroList = [&] { ++refreshes; };
+    d.addLaunch(2, "two", kCtrlF6);
+    d.catalogue.writeInteger(kMain, kEntries, GetParam().entries);
+    bank.AssignMacroHotKeys();
+    EXPECT_EQ(refreshes, GetParam().refreshes);
+    EXPECT_EQ(bank.EPHotKey(2).HotKey(), GetParam().entries > 0 ? kCtrlF6 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, AssignRefreshes,
+                         ::testing::Values(RefreshCase{-3, 0}, RefreshCase{0, 0}, RefreshCase{1, 1},
+                                           RefreshCase{100, 1}, RefreshCase{101, 2},
+                                           RefreshCase{250, 3}));
+
+}  // namespace
+}  // namespace keyloom

@@ -1,0 +1,58 @@
+#include "core/trigger_desktop.h"
+
+#include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/macro_files.h"
+
+namespace keyloom::testing {
+
+using namespace catalogue_keys;
+
+TriggerDesktop::TriggerDesktop()
+    : catalogue(dir.file("macros.ini")),
+      journal(host),
+      hotkeys(host),
+      desktop{keys, keys, hotkeys, windows, shell, journal},
+      dispatcher(catalogue, dir.path().string(), host, desktop, state) {}
+
+void TriggerDesktop::addLaunch(int n, const std::string& command, int hotKey,
+                               const std::string& trigger) {
+    catalogue.edit([&](ProfileDocument& doc) {
+        const std::string section = macroSection(n);
+        doc.writeString(section, kName, command);
+        doc.writeInteger(section, kType, kLaunch);
+        doc.writeString(section, kFileName, command + "~~~~");
+        doc.writeInteger(section, kHotKey, hotKey);
+        doc.writeString(section, kTrigger, trigger);
+        if (doc.readInteger(kMain, kEntries, 0) < n) {
+            doc.writeInteger(kMain, kEntries, n);
+        }
+    });
+}
+
+void TriggerDesktop::addAdvanced(int n, const std::string& name, const std::string& script,
+                                 int hotKey, const std::string& trigger) {
+    if (!script.empty()) {
+        dir.write(name + ".key", script);
+    }
+    catalogue.edit([&](ProfileDocument& doc) {
+        const std::string section = macroSection(n);
+        doc.writeString(section, kName, name);
+        doc.writeInteger(section, kType, kAdvanced);
+        doc.writeString(section, kFileName, name + ".key");
+        doc.writeInteger(section, kHotKey, hotKey);
+        doc.writeString(section, kTrigger, trigger);
+        if (doc.readInteger(kMain, kEntries, 0) < n) {
+            doc.writeInteger(kMain, kEntries, n);
+        }
+    });
+}
+
+std::vector<std::string> TriggerDesktop::launched() const {
+    std::vector<std::string> commands;
+    for (const auto& request : shell.opened) {
+        commands.push_back(request.command);
+    }
+    return commands;
+}
+
+}  // namespace keyloom::testing

@@ -1,0 +1,133 @@
+// Two real copies of the program scan one catalogue: no window runs a macro in both, and a
+// copy that starts while another runs leaves the seen-window lists alone.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/catalogue_keys.h"
+#include "core/triggers/found_handles.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
+
+namespace keyloom {
+namespace {
+
+using namespace catalogue_keys;
+using namespace std::chrono_literals;
+
+class TriggerProcesses : public ::testing::Test {
+protected:
+    TriggerProcesses() : catalogue(dir.file("macros.ini")) {}
+
+    std::unique_ptr<testing::Process> startScanner() {
+        return std::make_unique<testing::Process>(
+            std::vector<std::string>{TRIGGER_SCANNER, dir.file("macros.ini"), dir.file("windows"),
+                                     dir.file("log"), dir.file("stop")});
+    }
+    // Stops every scanner and waits for it: each must end cleanly.
+    void stopAll(std::vector<std::unique_ptr<testing::Process>>& scanners) {
+        dir.write("stop", "");
+        for (auto& scanner : scanners) {
+            const auto status = scanner->waitFor(10s);
+            ASSERT_TRUE(status.has_value());
+            EXPECT_EQ(*status, 0);
+        }
+        std::filesystem::remove(dir.file("stop"));
+    }
+    // Lines of the log, counted.
+    std::map<std::string, int> logCounts() {
+        std::map<std::string, int> counts;
+        std::istringstream lines(dir.read("log"));
+        for (std::string line; std::getline(lines, line);) {
+            ++counts[line];
+        }
+        return counts;
+    }
+    void writeWindows(const std::string& text) {
+        dir.write("windows.new", text);
+        std::filesystem::rename(dir.file("windows.new"), dir.file("windows"));
+    }
+
+    testing::TempDir dir;
+    Catalogue catalogue;
+};
+
+TEST_F(TriggerProcesses, TwoCopiesNeverBothRunAMacroForOneWindow) {
+    constexpr int kSlots = 12;
+    constexpr int kRounds = 25;
+    catalogue.edit([](ProfileDocument& doc) {
+        doc.writeInteger(kMain, kEntries, kSlots);
+        for (int n = 1; n <= kSlots; ++n) {
+            doc.writeString(macroSection(n), kName, "m" + std::to_string(n));
+            doc.writeInteger(macroSection(n), kType, 1);
+            doc.writeString(macroSection(n), kFileName, "m" + std::to_string(n) + "~~~~");
+            doc.writeString(macroSection(n), kTrigger, "T" + std::to_string(n));
+        }
+    });
+    writeWindows("");
+    std::vector<std::unique_ptr<testing::Process>> scanners;
+    scanners.push_back(startScanner());
+    scanners.push_back(startScanner());
+    // Every round closes each slot's window and opens a new one, then waits until some copy
+    // has recorded all of them.
+    for (int round = 0; round < kRounds; ++round) {
+        std::string text;
+        std::vector<platform::WindowId> ids;
+        for (int n = 1; n <= kSlots; ++n) {
+            ids.push_back(0x1000000 + round * 100 + n);
+            text += std::to_string(ids.back()) + " T" + std::to_string(n) + "\n";
+        }
+        writeWindows(text);
+        ASSERT_TRUE(testing::eventually(
+            [&] {
+                for (int n = 1; n <= kSlots; ++n) {
+                    const auto found = catalogue.readString(macroSection(n), kFoundHandle);
+                    if (!foundHandlesContain(found, ids[n - 1])) {
+                        return false;
+                    }
+                }
+                return true;
+            },
+            10s))
+            << "round " << round;
+    }
+    stopAll(scanners);
+    const auto counts = logCounts();
+    EXPECT_EQ(counts.at("alone") + counts.at("joined"), 2);
+    for (int n = 1; n <= kSlots; ++n) {
+        EXPECT_EQ(counts.at("m" + std::to_string(n)), kRounds) << "slot " << n;
+    }
+}
+
+TEST_F(TriggerProcesses, OnlyACopyThatStartsAloneEmptiesTheSeenLists) {
+    catalogue.writeInteger(kMain, kEntries, 1);
+    catalogue.writeString("Macro1", kFoundHandle, "5");
+    writeWindows("");
+    std::vector<std::unique_ptr<testing::Process>> first;
+    first.push_back(startScanner());
+    ASSERT_TRUE(testing::eventually([&] { return logCounts()["alone"] == 1; }, 10s));
+    EXPECT_EQ(catalogue.readString("Macro1", kFoundHandle), "");
+
+    catalogue.writeString("Macro1", kFoundHandle, "7");
+    std::vector<std::unique_ptr<testing::Process>> second;
+    second.push_back(startScanner());
+    ASSERT_TRUE(testing::eventually([&] { return logCounts()["joined"] == 1; }, 10s));
+    stopAll(second);
+    EXPECT_EQ(catalogue.readString("Macro1", kFoundHandle), "7");
+    stopAll(first);
+
+    std::vector<std::unique_ptr<testing::Process>> third;
+    third.push_back(startScanner());
+    ASSERT_TRUE(testing::eventually([&] { return logCounts()["alone"] == 2; }, 10s));
+    EXPECT_EQ(catalogue.readString("Macro1", kFoundHandle), "");
+    stopAll(third);
+}
+
+}  // namespace
+}  // namespace keyloom

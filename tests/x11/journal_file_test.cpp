@@ -1,0 +1,186 @@
+// The journal file format without a display: round trips, crash leftovers, damage, modes.
+
+#include "platform/x11/journal_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace keyloom::x11::journal {
+namespace {
+
+Header sampleHeader() {
+    Header header;
+    header.flags = kFlagKeyStrokesOnly;
+    header.minKeycode = 8;
+    header.keysyms = {0, 0xff1b, 0x31, 0x61, 0xffe1};  // keycodes 8..12
+    return header;
+}
+
+std::vector<Event> sampleEvents() {
+    return {
+        {0, EventType::kKeyPress, 11, 10, 20},
+        {5, EventType::kKeyRelease, 11, 10, 20},
+        {5, EventType::kMotion, 0, -3, 1023},
+        {70000, EventType::kButtonPress, 1, 640, 512},
+        {70010, EventType::kButtonRelease, 1, 640, 512},
+    };
+}
+
+std::string sampleBytes() {
+    std::string bytes = encodeHeader(sampleHeader());
+    for (const auto& event : sampleEvents()) {
+        bytes += encodeEvent(event);
+    }
+    return bytes;
+}
+
+const std::size_t kHeaderSize = encodeHeader(sampleHeader()).size();
+
+TEST(JournalFile, EncodedJournalParsesBackUnchanged) {
+    const auto result = parseJournal(sampleBytes(), "j.dat");
+    ASSERT_TRUE(result.journal) << result.error;
+    EXPECT_EQ(result.journal->header, sampleHeader());
+    EXPECT_EQ(result.journal->events, sampleEvents());
+}
+
+TEST(JournalFile, HeaderWithoutEventsIsAnEmptyJournal) {
+    const auto result = parseJournal(encodeHeader(sampleHeader()), "j.dat");
+    ASSERT_TRUE(result.journal) << result.error;
+    EXPECT_TRUE(result.journal->events.empty());
+}
+
+// What a crash while appending leaves behind: the complete events before it still play.
+struct CrashCase {
+    const char* name;
+    std::string tail;
+    std::size_t eventsKept;
+};
+
+class JournalCrashTail : public ::testing::TestWithParam<CrashCase> {};
+
+TEST_P(JournalCrashTail, CompleteEventsPlay) {
+    const auto& param = GetParam();
+    const auto result = parseJournal(sampleBytes() + param.tail, "j.dat");
+    ASSERT_TRUE(result.journal) << result.error;
+    EXPECT_EQ(result.journal->events.size(), param.eventsKept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tails, JournalCrashTail,
+    ::testing::Values(CrashCase{"none", "", 5},
+                      CrashCase{"torn_record", encodeEvent(sampleEvents()[4]).substr(0, 7), 5},
+                      CrashCase{"zero_records", std::string(3 * kEventSize, '\0'), 5},
+                      CrashCase{"zeros_and_torn", std::string(kEventSize + 5, '\0'), 5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Files that cannot be played are refused with a message saying why.
+struct DamageCase {
+    const char* name;
+    std::string bytes;
+    std::string message;
+};
+
+std::string withByte(std::string bytes, std::size_t at, char value) {
+    bytes[at] = value;
+    return bytes;
+}
+
+std::string eventAt(std::size_t index) {
+    return sampleBytes().substr(kHeaderSize + index * kEventSize, kEventSize);
+}
+
+class JournalDamage : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(JournalDamage, IsRefusedWithAClearMessage) {
+    const auto& param = GetParam();
+    const auto result = parseJournal(param.bytes, "/tmp/j.dat");
+    EXPECT_FALSE(result.journal);
+    EXPECT_EQ(result.error, "Journal file /tmp/j.dat " + param.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, JournalDamage,
+    ::testing::Values(
+        DamageCase{"empty", "", "is empty"},
+        DamageCase{"foreign", "RIFF\x10\0\0\0WAVEfmt ", "is not a Keyloom journal"},
+        DamageCase{"torn_magic", "KEYLO", "is incomplete: its header was not fully written"},
+        DamageCase{"torn_header", sampleBytes().substr(0, kHeaderSize - 1),
+                   "is incomplete: its header was not fully written"},
+        DamageCase{"newer_version", withByte(sampleBytes(), 8, 2),
+                   "has format version 2; this Keyloom reads version 1"},
+        DamageCase{"header_bit_flip", withByte(sampleBytes(), 18, 0x7f),
+                   "is damaged: its header does not match its checksum"},
+        DamageCase{"unknown_type", withByte(sampleBytes(), kHeaderSize + 4, 9),
+                   "is damaged: event 1 has an unknown event type 9"},
+        DamageCase{"keycode_outside_keymap", withByte(sampleBytes(), kHeaderSize + 5, 13),
+                   "is damaged: event 1 names a keycode outside the recorded keymap"},
+        DamageCase{"button_zero", withByte(sampleBytes(), kHeaderSize + 3 * kEventSize + 5, 0),
+                   "is damaged: event 4 names button 0"},
+        DamageCase{"reserved_set", withByte(sampleBytes(), kHeaderSize + kEventSize + 6, 1),
+                   "is damaged: event 2 has a reserved field set"},
+        DamageCase{"back_in_time", encodeHeader(sampleHeader()) + eventAt(3) + eventAt(0),
+                   "is damaged: event 2 goes back in time"},
+        DamageCase{"zeros_inside",
+                   encodeHeader(sampleHeader()) + std::string(kEventSize, '\0') + eventAt(0),
+                   "is damaged: event 1 has an unknown event type 0"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class JournalWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_path = (std::filesystem::temp_directory_path() /
+                  ("keyloom-journal-" + std::to_string(getpid()) + ".dat"))
+                     .string();
+    }
+    void TearDown() override { std::filesystem::remove(m_path); }
+
+    std::string m_path;
+};
+
+TEST_F(JournalWriterTest, FlushedEventsAreReadableBeforeClose) {
+    std::string error;
+    auto writer = JournalWriter::create(m_path, sampleHeader(), &error);
+    ASSERT_TRUE(writer) << error;
+    EXPECT_TRUE(readJournal(m_path).journal);  // the header alone is a playable journal
+    writer->append(sampleEvents()[0]);
+    writer->append(sampleEvents()[1]);
+    ASSERT_TRUE(writer->flush());
+    writer->append(sampleEvents()[2]);  // not flushed: what a crash now would lose
+    const auto read = readJournal(m_path);
+    ASSERT_TRUE(read.journal) << read.error;
+    const auto events = sampleEvents();
+    EXPECT_EQ(read.journal->events, std::vector<Event>(events.begin(), events.begin() + 2));
+    ASSERT_TRUE(writer->close());
+    EXPECT_EQ(readJournal(m_path).journal->events.size(), 3u);
+}
+
+TEST_F(JournalWriterTest, FileIsTheOwnersAloneEvenWhenItExistedOpen) {
+    { std::ofstream(m_path) << "old"; }
+    ASSERT_EQ(chmod(m_path.c_str(), 0666), 0);
+    std::string error;
+    ASSERT_TRUE(JournalWriter::create(m_path, sampleHeader(), &error)) << error;
+    struct stat info {};
+    ASSERT_EQ(stat(m_path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(readJournal(m_path).journal->events.size(), 0u);  // the old content is gone
+}
+
+TEST_F(JournalWriterTest, UncreatableFileIsReported) {
+    std::string error;
+    EXPECT_FALSE(JournalWriter::create("/nonexistent-dir/j.dat", sampleHeader(), &error));
+    EXPECT_EQ(error.rfind("Cannot create journal file /nonexistent-dir/j.dat: ", 0), 0u) << error;
+}
+
+TEST(JournalRead, MissingFileIsReported) {
+    const auto result = readJournal("/nonexistent-dir/j.dat");
+    EXPECT_FALSE(result.journal);
+    EXPECT_EQ(result.error, "Cannot open journal file /nonexistent-dir/j.dat");
+}
+
+}  // namespace
+}  // namespace keyloom::x11::journal

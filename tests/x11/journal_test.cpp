@@ -1,0 +1,307 @@
+// The X11 journal recorder against the real server: xdotool types and clicks, an xterm running
+// cat and a window of the test's own receive the replays.
+
+// gtest comes before the Xlib headers: their macros (None, Bool) break it.
+#include <gtest/gtest.h>
+
+#include "platform/x11/x11_journal_recorder.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/x11/journal_file.h"
+#include "platform/x11/x11_journal_player.h"
+#include "support/journal_clients.h"
+#include "support/real_time_host.h"
+
+namespace keyloom::x11 {
+namespace {
+
+using journal::EventType;
+using namespace std::chrono_literals;
+using testing::CatTerminal;
+using testing::Click;
+using testing::ClickWindow;
+using testing::runProgram;
+
+class JournalRecorderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        m_connection = X11Connection::open(nullptr, &error);
+        ASSERT_TRUE(m_connection) << error;
+        m_host.setDispatcher([this] { m_connection->dispatchPendingEvents(); });
+        m_recorder = std::make_unique<X11JournalRecorder>(*m_connection, m_host);
+        m_recorder->OnFinished = [this](bool userCancel) { m_finishes.push_back(userCancel); };
+        m_dir = std::filesystem::temp_directory_path() /
+                ("keyloom-journal-test-" + std::to_string(getpid()));
+        std::filesystem::create_directories(m_dir);
+    }
+
+    void TearDown() override {
+        m_recorder.reset();
+        std::filesystem::remove_all(m_dir);
+    }
+
+    std::string path(const std::string& name) const { return (m_dir / name).string(); }
+
+    // Records what `input` does on the desktop into `name` and returns the file's path.
+    std::string record(const std::string& name, bool keyStrokesOnly,
+                       const std::vector<std::string>& input) {
+        m_recorder->RecordFileName = path(name);
+        m_recorder->KeyStrokesOnly = keyStrokesOnly;
+        EXPECT_TRUE(m_recorder->StartRecording());
+        EXPECT_EQ(runProgram(input), 0);
+        // Stopped at once: the events xdotool sent last must still be in the file.
+        EXPECT_TRUE(m_recorder->StopRecording());
+        EXPECT_EQ(m_recorder->RecordFileName, path(name));
+        return path(name);
+    }
+
+    // Starts a replay of `file` and pumps until it has ended and a while after (to see a
+    // second OnFinished); returns false when it did not end in time.
+    bool play(const std::string& file, bool hiSpeed, std::chrono::milliseconds timeout = 10s) {
+        m_finishes.clear();
+        m_recorder->PlayBackFileName = file;
+        m_recorder->HiSpeedPlayBack = hiSpeed;
+        EXPECT_TRUE(m_recorder->StartPlayBack());
+        EXPECT_TRUE(m_finishes.empty()) << "OnFinished came from inside StartPlayBack";
+        const bool ended = m_host.runUntil([this] { return !m_finishes.empty(); }, timeout);
+        m_host.runFor(200ms);
+        return ended;
+    }
+
+    // A journal file built by hand in today's keymap.
+    std::string writeJournal(const std::string& name, const std::vector<journal::Event>& events) {
+        std::string error;
+        auto writer = journal::JournalWriter::create(
+            path(name), currentJournalHeader(*m_connection, false), &error);
+        EXPECT_TRUE(writer) << error;
+        for (const auto& event : events) {
+            writer->append(event);
+        }
+        EXPECT_TRUE(writer->close());
+        return path(name);
+    }
+
+    static journal::Event key(std::uint32_t timeMs, EventType type, const std::string& keysym) {
+        return {timeMs, type, static_cast<std::uint8_t>(testing::keycodeOf(keysym)), 0, 0};
+    }
+
+    std::unique_ptr<X11Connection> m_connection;
+    keyloom::testing::RealTimeHost m_host;
+    std::unique_ptr<X11JournalRecorder> m_recorder;
+    std::vector<bool> m_finishes;
+    std::filesystem::path m_dir;
+};
+
+class JournalSpeedTest : public JournalRecorderTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(JournalSpeedTest, TypedTextReplaysIntoATerminalAsTheSameText) {
+    const std::string text = "Hello, World 42! ~:-)";
+    const auto file = record("typed.dat", true, {"xdotool", "type", "--delay", "12", text});
+    struct stat info {};
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    CatTerminal terminal(path("typed.txt"));
+    ASSERT_TRUE(terminal.ready());
+    ASSERT_TRUE(play(file, GetParam()));
+    EXPECT_EQ(m_finishes, std::vector<bool>{false});
+    EXPECT_TRUE(terminal.waitForText(text, 3s)) << "got \"" << terminal.text() << "\"";
+    EXPECT_TRUE(m_host.errors.empty());
+}
+
+TEST_P(JournalSpeedTest, PointerRecordingReplaysClicksAtTheSamePositions) {
+    ClickWindow window(100, 100, 600, 400);
+    const auto file = record("pointer.dat", false,
+                             {"xdotool", "mousemove", "150", "160", "click", "1", "mousemove",
+                              "420", "330", "click", "3", "mousemove", "650", "470", "click", "4"});
+    const std::vector<Click> expected = {{1, 150, 160}, {3, 420, 330}, {4, 650, 470}};
+    ASSERT_EQ(window.clicks(), expected);  // what the live input did
+    window.clear();
+    ASSERT_EQ(runProgram({"xdotool", "mousemove", "5", "5"}), 0);
+
+    ASSERT_TRUE(play(file, GetParam()));
+    EXPECT_EQ(m_finishes, std::vector<bool>{false});
+    EXPECT_EQ(window.clicks(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, JournalSpeedTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "High" : "Recorded"; });
+
+TEST_F(JournalRecorderTest, KeysArriveAsRecordedAfterAKeymapChange) {
+    const auto file = record("keymap.dat", true, {"xdotool", "type", "--delay", "12", "ab"});
+    CatTerminal terminal(path("keymap.txt"));
+    ASSERT_TRUE(terminal.ready());
+    testing::KeymapSwap swap("a", "b");
+    ASSERT_TRUE(play(file, true));
+    EXPECT_TRUE(terminal.waitForText("ab", 3s)) << "got \"" << terminal.text() << "\"";
+}
+
+TEST_F(JournalRecorderTest, EscapeInsideTheJournalIsReplayedNotTakenAsACancel) {
+    const auto file =
+        record("escape.dat", true, {"xdotool", "key", "--delay", "12", "x", "Escape", "y"});
+    CatTerminal terminal(path("escape.txt"));
+    ASSERT_TRUE(terminal.ready());
+    ASSERT_TRUE(play(file, false));
+    EXPECT_EQ(m_finishes, std::vector<bool>{false});
+    EXPECT_TRUE(terminal.waitForText("x\x1by", 3s)) << "got \"" << terminal.text() << "\"";
+}
+
+TEST_F(JournalRecorderTest, UsersEscapeCancelsTheReplayAndTheQueuedOneAndReleasesKeys) {
+    const auto file = writeJournal(
+        "slow.dat",
+        {key(0, EventType::kKeyPress, "Shift_L"), key(4000, EventType::kKeyPress, "b"),
+         key(4010, EventType::kKeyRelease, "b"), key(4500, EventType::kKeyRelease, "Shift_L")});
+    m_recorder->PlayBackFileName = file;
+    m_recorder->HiSpeedPlayBack = false;
+    ASSERT_TRUE(m_recorder->StartPlayBack());
+    ASSERT_TRUE(m_recorder->StartPlayBack());  // queued behind the first
+    m_host.runFor(300ms);
+    const auto shift = testing::keycodeOf("Shift_L");
+    ASSERT_EQ(testing::heldInput().keycodes, std::vector<int>{shift});  // the replay holds it
+    ASSERT_TRUE(m_finishes.empty());
+
+    const auto pressed = std::chrono::steady_clock::now();
+    ASSERT_EQ(runProgram({"xdotool", "key", "Escape"}), 0);
+    ASSERT_TRUE(m_host.runUntil([this] { return m_finishes.size() == 2; }, 2s));
+    EXPECT_LT(std::chrono::steady_clock::now() - pressed, 500ms);
+    m_host.runFor(200ms);
+    EXPECT_EQ(m_finishes, (std::vector<bool>{true, true}));
+    EXPECT_TRUE(testing::heldInput().keycodes.empty());
+    EXPECT_FALSE(m_recorder->isPlaying());
+}
+
+TEST_F(JournalRecorderTest, NothingStaysPressedAfterAJournalThatEndsHoldingKeysAndButtons) {
+    ClickWindow window(100, 100, 200, 200);
+    const auto file = writeJournal("held.dat", {key(0, EventType::kKeyPress, "Control_L"),
+                                                {5, EventType::kButtonPress, 1, 150, 150}});
+    ASSERT_TRUE(play(file, false));
+    EXPECT_EQ(window.clicks(), (std::vector<Click>{{1, 150, 150}}));
+    const auto held = testing::heldInput();
+    EXPECT_TRUE(held.keycodes.empty());
+    EXPECT_TRUE(held.buttons.empty());
+}
+
+// Every way a replay can end gives exactly one OnFinished, from the event loop.
+struct EndCase {
+    const char* name;
+    std::string content;  // "-" for no file at all
+    bool valid;           // plays without an error report
+};
+
+std::string validJournal() {
+    journal::Header header;
+    header.minKeycode = 8;
+    header.keysyms.assign(248, 0);
+    return journal::encodeHeader(header) +
+           journal::encodeEvent({0, EventType::kMotion, 0, 300, 300}) +
+           journal::encodeEvent({20, EventType::kMotion, 0, 310, 305});
+}
+
+class JournalEndTest : public JournalRecorderTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(JournalEndTest, OnFinishedComesExactlyOnce) {
+    const auto& param = GetParam();
+    const auto file = path("end.dat");
+    if (param.content != "-") {
+        std::ofstream(file, std::ios::binary) << param.content;
+    }
+    for (bool hiSpeed : {false, true}) {
+        m_host.errors.clear();
+        ASSERT_TRUE(play(file, hiSpeed));
+        EXPECT_EQ(m_finishes, std::vector<bool>{false});
+        EXPECT_EQ(m_host.errors.size(), param.valid ? 0u : 1u);
+        EXPECT_FALSE(m_recorder->isPlaying());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, JournalEndTest,
+    ::testing::Values(
+        EndCase{"played_out", validJournal(), true},
+        EndCase{"no_events", validJournal().substr(0, validJournal().size() - 24), true},
+        EndCase{"torn_last_event", validJournal().substr(0, validJournal().size() - 3), true},
+        EndCase{"missing", "-", false}, EndCase{"empty", "", false},
+        EndCase{"garbage", "this is not a journal at all", false},
+        EndCase{"torn_header", validJournal().substr(0, 40), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(JournalRecorderTest, MissingFileNamesTheFile) {
+    ASSERT_TRUE(play(path("nothing.dat"), true));
+    EXPECT_EQ(m_host.errors,
+              std::vector<std::string>{"Cannot open journal file " + path("nothing.dat")});
+}
+
+TEST_F(JournalRecorderTest, QueuedReplaysPlayOneAfterTheOther) {
+    const auto first = record("first.dat", true, {"xdotool", "type", "--delay", "12", "ab"});
+    const auto second = record("second.dat", true, {"xdotool", "type", "--delay", "12", "cd"});
+    CatTerminal terminal(path("queue.txt"));
+    ASSERT_TRUE(terminal.ready());
+    m_recorder->HiSpeedPlayBack = false;
+    m_recorder->PlayBackFileName = first;
+    ASSERT_TRUE(m_recorder->StartPlayBack());
+    m_recorder->PlayBackFileName = second;
+    ASSERT_TRUE(m_recorder->StartPlayBack());
+    ASSERT_TRUE(m_host.runUntil([this] { return m_finishes.size() == 2; }, 5s));
+    EXPECT_EQ(m_finishes, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(terminal.waitForText("abcd", 3s)) << "got \"" << terminal.text() << "\"";
+}
+
+TEST_F(JournalRecorderTest, StopWithoutRecordingAndSecondStartChangeNothing) {
+    EXPECT_FALSE(m_recorder->StopRecording());
+    m_recorder->RecordFileName = path("one.dat");
+    m_recorder->KeyStrokesOnly = true;
+    ASSERT_TRUE(m_recorder->StartRecording());
+    m_recorder->RecordFileName = path("two.dat");
+    EXPECT_FALSE(m_recorder->StartRecording());
+    ASSERT_EQ(runProgram({"xdotool", "key", "q"}), 0);
+    EXPECT_TRUE(m_recorder->StopRecording());
+    EXPECT_FALSE(m_recorder->StopRecording());
+    EXPECT_FALSE(std::filesystem::exists(path("two.dat")));
+    const auto read = journal::readJournal(path("one.dat"));
+    ASSERT_TRUE(read.journal) << read.error;
+    EXPECT_EQ(read.journal->events.size(), 2u);
+}
+
+TEST_F(JournalRecorderTest, EventsAReplayInjectsDuringARecordingAreNotRecorded) {
+    const auto journal = writeJournal("inject.dat", {key(0, EventType::kKeyPress, "a"),
+                                                     key(5, EventType::kKeyRelease, "a"),
+                                                     {10, EventType::kMotion, 0, 200, 210},
+                                                     key(15, EventType::kKeyPress, "b"),
+                                                     key(20, EventType::kKeyRelease, "b")});
+    m_recorder->RecordFileName = path("live.dat");
+    m_recorder->KeyStrokesOnly = false;
+    ASSERT_TRUE(m_recorder->StartRecording());
+    ASSERT_TRUE(play(journal, false));
+    ASSERT_EQ(runProgram({"xdotool", "key", "c"}), 0);
+    ASSERT_TRUE(m_recorder->StopRecording());
+    const auto read = journal::readJournal(path("live.dat"));
+    ASSERT_TRUE(read.journal) << read.error;
+    const auto c = static_cast<std::uint8_t>(testing::keycodeOf("c"));
+    ASSERT_EQ(read.journal->events.size(), 2u);
+    EXPECT_EQ(read.journal->events[0].type, EventType::kKeyPress);
+    EXPECT_EQ(read.journal->events[0].detail, c);
+    EXPECT_EQ(read.journal->events[1].type, EventType::kKeyRelease);
+}
+
+TEST_F(JournalRecorderTest, RecordingKeepsServerTimeGaps) {
+    m_recorder->RecordFileName = path("gaps.dat");
+    m_recorder->KeyStrokesOnly = true;
+    ASSERT_TRUE(m_recorder->StartRecording());
+    ASSERT_EQ(runProgram({"xdotool", "key", "x", "sleep", "0.3", "key", "y"}), 0);
+    ASSERT_TRUE(m_recorder->StopRecording());
+    const auto read = journal::readJournal(path("gaps.dat"));
+    ASSERT_TRUE(read.journal) << read.error;
+    ASSERT_EQ(read.journal->events.size(), 4u);
+    EXPECT_EQ(read.journal->events[0].timeMs, 0u);
+    EXPECT_NEAR(read.journal->events[2].timeMs, 300, 60);
+}
+
+}  // namespace
+}  // namespace keyloom::x11
