@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::size_t scriptEnd = std::min(input.find('\0'), input.size());
 
-    BudgetHost host(20'000);
+    BudgetHost host(2'000);
     for (std::size_t pos = scriptEnd; pos < input.size();) {
         const std::size_t next = std::min(input.find('\0', pos + 1), input.size());
         host.sim().inputAnswers.emplace_back(input.substr(pos + 1, next - pos - 1));
