@@ -12,11 +12,7 @@
 #include "core/error.h"
 #include "core/playback/interpreter.h"
 #include "core/text/text.h"
-#include "platform/sim/sim_host.h"
-#include "platform/sim/sim_journal.h"
-#include "platform/sim/sim_keyboard.h"
-#include "platform/sim/sim_shell.h"
-#include "platform/sim/sim_windows.h"
+#include "platform/sim/sim_desktop.h"
 
 namespace {
 
@@ -55,12 +51,6 @@ private:
     int m_pumps = 0;
 };
 
-class NoHotkeys final : public platform::HotkeyService {
-public:
-    bool registerHotkey(int, unsigned, std::uint8_t) override { return true; }
-    void unregisterHotkey(int) override {}
-};
-
 void check(bool condition) {
     if (!condition) {
         std::abort();
@@ -73,21 +63,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::size_t scriptEnd = std::min(input.find('\0'), input.size());
 
-    BudgetHost host(20'000);
+    BudgetHost host(2'000);
     for (std::size_t pos = scriptEnd; pos < input.size();) {
         const std::size_t next = std::min(input.find('\0', pos + 1), input.size());
         host.sim().inputAnswers.emplace_back(input.substr(pos + 1, next - pos - 1));
         pos = next;
     }
-    sim::SimKeyboard keyboard;
+    sim::SimDesktop sim(host.sim());
+    sim::SimKeyboard& keyboard = sim.keyboard;
     keyboard.mapCharacter(U'€', {'E', platform::shift_state::kCtrl | platform::shift_state::kAlt});
-    sim::SimWindows windows;
-    windows.open("Report");
-    windows.open("Editor");
-    sim::SimShell shell;
-    sim::SimJournal journal(host.sim());
-    NoHotkeys hotkeys;
-    platform::Desktop desktop{keyboard, keyboard, hotkeys, windows, shell, journal};
+    sim.windows.open("Report");
+    sim.windows.open("Editor");
+    platform::Desktop& desktop = sim.desktop;
     Catalogue catalogue("/nonexistent/keyloom-fuzz/macros.ini");
     ProgramState state;
     Dispatcher dispatcher(catalogue, "/nonexistent/keyloom-fuzz", host, desktop, state);

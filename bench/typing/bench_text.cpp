@@ -36,13 +36,6 @@ std::u32string makeBenchText(std::size_t length) {
     return text;
 }
 
-std::string expectedXtermBytes(const std::u32string& text) {
-    std::u32string kept;
-    std::copy_if(text.begin(), text.end(), std::back_inserter(kept),
-                 [](char32_t ch) { return ch != U'\n'; });
-    return text::toUtf8(kept);
-}
-
 Comparison compareCharacters(const std::string& expectedUtf8, const std::string& receivedUtf8) {
     const std::u32string expected = text::toUtf32(expectedUtf8);
     const std::u32string received = text::toUtf32(receivedUtf8);

@@ -10,9 +10,6 @@ namespace keyloom::bench {
 // (CR LF, as in a script) and now and then a character that a US layout has on no key.
 std::u32string makeBenchText(std::size_t length);
 
-// The bytes a raw-mode xterm passes on for `text`: LF dropped, everything else in UTF-8.
-std::string expectedXtermBytes(const std::u32string& text);
-
 struct Comparison {
     std::size_t expected = 0;  // characters
     std::size_t missing = 0;   // expected characters that did not arrive

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -199,15 +200,17 @@ int main(int argc, char** argv) {
     }
     MappingListener listener(listenerDisplay);
     const std::u32string text = bench::makeBenchText(kTextLength);
-    const std::string expected = bench::expectedXtermBytes(text);
+    const std::string expected = testing::rawXtermBytes(text);
     const std::string output = "/tmp/keyloom-typing-bench-" + std::to_string(getpid()) + ".out";
 
     const Run keyloom = direct ? runDirect(text, output, expected.size(), listener)
                                : runProgram(argv[1], text, output, expected.size(), listener);
     const Run xdotool = runXdotool(text, output, expected.size(), listener);
 
-    std::printf("text: %zu characters typed into a raw-mode xterm\n",
-                text::toUtf32(expected).size());
+    const auto offLayout =
+        std::count_if(text.begin(), text.end(), [](char32_t ch) { return ch > 0x7F; });
+    std::printf("text: %zu characters (%td off the US layout) typed into a raw-mode xterm\n",
+                text::toUtf32(expected).size(), offLayout);
     report(direct ? "keyloom keyboard (direct)" : "keyloom /OPEN:bench /CLOSE", keyloom, expected);
     report("xdotool type --delay 0", xdotool, expected);
     std::printf("ratio keyloom / xdotool: %.2f\n", xdotool.seconds / keyloom.seconds);

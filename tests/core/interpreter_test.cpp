@@ -10,22 +10,11 @@
 
 #include "core/error.h"
 #include "core/text/text.h"
-#include "platform/sim/sim_host.h"
-#include "platform/sim/sim_journal.h"
-#include "platform/sim/sim_keyboard.h"
-#include "platform/sim/sim_shell.h"
-#include "platform/sim/sim_windows.h"
+#include "platform/sim/sim_desktop.h"
 #include "support/temp_dir.h"
 
 namespace keyloom {
 namespace {
-
-// Hotkeys play no part here; the desktop needs a service all the same.
-class NoHotkeys final : public platform::HotkeyService {
-public:
-    bool registerHotkey(int, unsigned, std::uint8_t) override { return true; }
-    void unregisterHotkey(int) override {}
-};
 
 class InterpreterTest : public ::testing::Test {
 protected:
@@ -67,12 +56,12 @@ protected:
 
     testing::TempDir dir;
     sim::SimHost host;
-    sim::SimKeyboard keyboard;
-    sim::SimWindows windows;
-    sim::SimShell shell;
-    sim::SimJournal journal{host};
-    NoHotkeys hotkeys;
-    platform::Desktop desktop{keyboard, keyboard, hotkeys, windows, shell, journal};
+    sim::SimDesktop sim{host};
+    sim::SimKeyboard& keyboard = sim.keyboard;
+    sim::SimWindows& windows = sim.windows;
+    sim::SimShell& shell = sim.shell;
+    sim::SimJournal& journal = sim.journal;
+    platform::Desktop& desktop = sim.desktop;
     Catalogue catalogue{dir.file("macros.ini")};
     ProgramState state;
     Dispatcher dispatcher{catalogue, dir.path().string(), host, desktop, state};

@@ -190,6 +190,25 @@ const ReadCase kReadCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScriptReaderTest, ::testing::ValuesIn(kReadCases));
 
+// Each of these commands lacks a terminator that appears nowhere after it; reading a long
+// run of them must not search the rest of the text again for every one.
+TEST(ScriptReaderScaleTest, CommandsLackingTerminatorsAreReadInLinearTime) {
+    for (const char* chunk : {"<<EXECUTE:a>>", "<<LOOKFOR:a>>", "<<REP1>>", "<<FOCUS:a>"}) {
+        std::u32string script;
+        constexpr int kCount = 200'000;
+        for (int i = 0; i < kCount; ++i) {
+            script += text::toUtf32(chunk);
+        }
+        ScriptReader reader(script, [] { return std::u32string(U"~~"); });
+        int elements = 0;
+        while (!reader.atEnd()) {
+            reader.next();
+            ++elements;
+        }
+        EXPECT_EQ(elements, kCount) << chunk;
+    }
+}
+
 struct CountCase {
     const char* count;
     std::int32_t value;  // when valid

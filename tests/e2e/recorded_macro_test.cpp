@@ -47,8 +47,9 @@ TEST_F(RecordedMacroTest, KeystrokeMacroReplaysIntoTheFocusedWindow) {
     record("Keys.dat", true, {"xdotool", "type", "--delay", "5", "Replay me 42!"});
     ASSERT_TRUE(terminal.waitForText("Replay me 42!", 5s));
 
-    m_session.writeCatalogue("[Main]\nEntries=1\nFirstRun=0\n[Macro1]\nName=Keys\nType=2\n"
-                             "FileName=Keys.dat\n");
+    m_session.writeCatalogue(
+        "[Main]\nEntries=1\nFirstRun=0\n[Macro1]\nName=Keys\nType=2\n"
+        "FileName=Keys.dat\n");
     auto keyloom = m_session.start({"/OPEN:\"keys\"", "/CLOSE"});
     EXPECT_TRUE(terminal.waitForText("Replay me 42!Replay me 42!", 10s)) << terminal.text();
     EXPECT_TRUE(keyloom->waitFor(5s).has_value()) << "keyloom did not end after the replay";
@@ -57,16 +58,17 @@ TEST_F(RecordedMacroTest, KeystrokeMacroReplaysIntoTheFocusedWindow) {
 TEST_F(RecordedMacroTest, MouseMacroReplaysClicksWhereTheyWere) {
     ClickWindow window(100, 100, 400, 300);
     record("Mouse.dat", false,
-           {"xdotool", "mousemove", "150", "160", "click", "1", "sleep", "0.1", "mousemove",
-            "420", "330", "click", "3"});
+           {"xdotool", "mousemove", "150", "160", "click", "1", "sleep", "0.1", "mousemove", "420",
+            "330", "click", "3"});
     const std::vector<Click> recorded{{1, 150, 160}, {3, 420, 330}};
     ASSERT_TRUE(m_host.runUntil([&] { return window.clicks().size() >= 2; }, 5s));
     ASSERT_EQ(window.clicks(), recorded);
     window.clear();
     runProgram({"xdotool", "mousemove", "10", "10"});
 
-    m_session.writeCatalogue("[Main]\nEntries=1\nFirstRun=0\n[Macro1]\nName=Mouse\nType=3\n"
-                             "FileName=Mouse.dat\nSpeed=1\n");
+    m_session.writeCatalogue(
+        "[Main]\nEntries=1\nFirstRun=0\n[Macro1]\nName=Mouse\nType=3\n"
+        "FileName=Mouse.dat\nSpeed=1\n");
     auto keyloom = m_session.start({"/OPEN:Mouse", "/CLOSE"});
     EXPECT_TRUE(eventually([&] { return window.clicks().size() >= 2; }, 10s));
     EXPECT_EQ(window.clicks(), recorded);

@@ -11,8 +11,17 @@
 #include <sstream>
 #include <thread>
 
+#include "core/text/text.h"
+
 namespace keyloom::testing {
 namespace {
+
+// A title no other window of the run has: a window of an earlier client with the same title
+// may linger for a moment after that client was killed.
+std::string uniqueTitle(const std::string& title) {
+    static int started = 0;
+    return title + "-" + std::to_string(getpid()) + "-" + std::to_string(++started);
+}
 
 std::uint64_t waitForWindow(const std::string& title) {
     const std::string found =
@@ -93,7 +102,9 @@ bool XClient::focus() const {
     return false;
 }
 
-std::unique_ptr<XClient> startCatXterm(const std::string& title, const std::string& outputFile) {
+std::unique_ptr<XClient> startCatXterm(const std::string& titleStart,
+                                       const std::string& outputFile) {
+    const std::string title = uniqueTitle(titleStart);
     const std::string ready = outputFile + ".ready";
     unlink(ready.c_str());
     unlink(outputFile.c_str());
@@ -105,7 +116,18 @@ std::unique_ptr<XClient> startCatXterm(const std::string& title, const std::stri
     for (int attempt = 0; attempt < 500 && !fileExists(ready); ++attempt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    unlink(ready.c_str());
     return std::make_unique<XClient>(pid, window);
+}
+
+std::string rawXtermBytes(std::u32string_view text) {
+    std::u32string kept;
+    for (char32_t ch : text) {
+        if (ch != U'\n') {
+            kept += ch;
+        }
+    }
+    return text::toUtf8(kept);
 }
 
 std::string readFile(const std::string& path) {
@@ -125,7 +147,8 @@ std::string waitForBytes(const std::string& path, std::size_t size,
     return readFile(path);
 }
 
-std::unique_ptr<XClient> startXev(const std::string& title, const std::string& outputFile) {
+std::unique_ptr<XClient> startXev(const std::string& titleStart, const std::string& outputFile) {
+    const std::string title = uniqueTitle(titleStart);
     const pid_t pid = startProcess({"xev", "-name", title, "-event", "keyboard"}, outputFile);
     return std::make_unique<XClient>(pid, waitForWindow(title));
 }

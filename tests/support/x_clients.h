@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace keyloom::testing {
@@ -37,8 +38,13 @@ private:
 };
 
 // An xterm in a UTF-8 locale running `stty raw -echo; cat > outputFile`, ready to receive keys.
-std::unique_ptr<XClient> startCatXterm(const std::string& title, const std::string& outputFile);
+// Window titles are `titleStart` and a number unique to the run.
+std::unique_ptr<XClient> startCatXterm(const std::string& titleStart,
+                                       const std::string& outputFile);
 
+// The bytes a raw-mode xterm passes on for `text`: LF dropped (the keyboard skips it, a line
+// end is its CR), everything else in UTF-8.
+std::string rawXtermBytes(std::u32string_view text);
 // What a raw xterm wrote so far.
 std::string readFile(const std::string& path);
 // Waits until the file holds at least `size` bytes, then a little longer for stray extras.
@@ -51,7 +57,7 @@ struct XevKeyPress {
 };
 
 // xev on a window of its own, reporting keyboard events into `outputFile`.
-std::unique_ptr<XClient> startXev(const std::string& title, const std::string& outputFile);
+std::unique_ptr<XClient> startXev(const std::string& titleStart, const std::string& outputFile);
 std::vector<XevKeyPress> parseXevKeyPresses(const std::string& xevOutput);
 
 }  // namespace keyloom::testing

@@ -36,17 +36,6 @@ const std::u32string kMixedText =
     U"!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~ \t end\r\n"
     U"\u00e9\u20ac\u00fc\u2192\u4e2d caf\u00e9 \u00fcber 5\u20ac \u2192 \u4e2d\u6587\r\n";
 
-// What a raw-mode xterm passes on for `text`: the text without LF, CR kept, in UTF-8.
-std::string expectedBytes(const std::u32string& text) {
-    std::u32string kept;
-    for (char32_t ch : text) {
-        if (ch != U'\n') {
-            kept += ch;
-        }
-    }
-    return text::toUtf8(kept);
-}
-
 // Keymap keycodes without any keysym.
 std::vector<int> emptyKeycodeList(Display* display) {
     XkbDescPtr xkb = XkbGetMap(display, XkbKeySymsMask, XkbUseCoreKbd);
@@ -97,7 +86,7 @@ protected:
         auto xterm = testing::startCatXterm("keyloom-keyboard-test", m_output);
         EXPECT_TRUE(xterm->focus());
         testing::typeText(*m_keyboard, *m_keyboard, m_host, text);
-        return testing::waitForBytes(m_output, expectedBytes(text).size(), 10s);
+        return testing::waitForBytes(m_output, testing::rawXtermBytes(text).size(), 10s);
     }
 
     testing::RealTimeHost m_host;
@@ -170,20 +159,36 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCodeCase{0x60, 0x52, "KP_Insert"}, ScanCodeCase{vk::kPacket, 0, ""}));
 
 TEST_F(X11KeyboardTest, TypesMixedTextIntoXtermAtFullSpeed) {
-    EXPECT_EQ(typeIntoXterm(kMixedText), expectedBytes(kMixedText));
+    EXPECT_EQ(typeIntoXterm(kMixedText), testing::rawXtermBytes(kMixedText));
 }
 
 TEST_F(X11KeyboardTest, MapsEachForeignCharacterOnceAndGivesTheKeycodesBack) {
     const int emptyBefore = emptyKeycodes(m_connection->display());
     const int rebuildsBefore = m_keyboard->rebuilds();
     const std::u32string text = U"\u00e9\u00e9\u20ac\u00e9\u20ac\u20ac\u00e9";
-    EXPECT_EQ(typeIntoXterm(text), expectedBytes(text));
+    EXPECT_EQ(typeIntoXterm(text), testing::rawXtermBytes(text));
     EXPECT_EQ(m_keyboard->keymapChanges(), 2);
     EXPECT_EQ(emptyKeycodes(m_connection->display()), emptyBefore - 2);
 
     m_host.runFor(2500ms);
     EXPECT_EQ(emptyKeycodes(m_connection->display()), emptyBefore);
     EXPECT_EQ(m_keyboard->rebuilds(), rebuildsBefore) << "own keymap changes were taken as foreign";
+}
+
+TEST_F(X11KeyboardTest, KeyboardClosedRightAfterTypingGivesTheKeycodesBackAfterwards) {
+    const int emptyBefore = emptyKeycodes(m_connection->display());
+    const std::u32string text = U"\u00e9\u20ac\u2192\u4e2d";
+    auto xterm = testing::startCatXterm("keyloom-keyboard-test", m_output);
+    ASSERT_TRUE(xterm->focus());
+    {
+        auto connection = X11Connection::open(nullptr, nullptr);
+        testing::RealTimeHost host([&] { connection->dispatchPendingEvents(); });
+        X11Keyboard keyboard(*connection, host);
+        testing::typeText(keyboard, keyboard, host, text);
+    }
+    EXPECT_EQ(emptyKeycodes(m_connection->display()), emptyBefore);
+    EXPECT_EQ(testing::waitForBytes(m_output, testing::rawXtermBytes(text).size(), 5s),
+              testing::rawXtermBytes(text));
 }
 
 TEST_F(X11KeyboardTest, AnotherClientsKeymapChangeRebuildsTheLayout) {
@@ -207,12 +212,14 @@ TEST_F(X11KeyboardTest, AnotherClientsKeymapChangeRebuildsTheLayout) {
 }
 
 TEST_F(X11KeyboardTest, MoreForeignCharactersThanSpareKeycodesStillArriveExactly) {
+    const int spare = emptyKeycodes(m_connection->display());
     std::u32string text;
-    for (char32_t ch = 0x4E00; ch < 0x4E00 + 40; ++ch) {
+    for (char32_t ch = 0x4E00; ch < 0x4E00 + static_cast<char32_t>(spare) + 10; ++ch) {
         text += ch;
     }
     text += text;
-    EXPECT_EQ(typeIntoXterm(text), expectedBytes(text));
+    EXPECT_EQ(typeIntoXterm(text), testing::rawXtermBytes(text));
+    EXPECT_GT(m_keyboard->keymapChanges(), spare) << "no keycode was taken over";
 }
 
 struct ModifierCase {
@@ -295,6 +302,7 @@ struct OtherLayoutCase {
     std::string setxkbmapArguments;
     std::uint8_t virtualKey;    // a key that moved against US ...
     std::uint16_t scanCode;     // ... to this place
+    std::string keyName;        // ... where it has this name
     char32_t character;         // a character that needs Shift ...
     std::uint8_t characterKey;  // ... on this key
     std::u32string nativeText;  // text of the layout's own letters
@@ -328,7 +336,7 @@ TEST_F(X11KeyboardRelayoutTest, FollowsTheActiveGroup) {
     ASSERT_TRUE(m_host.runUntil([&] { return m_keyboard->rebuilds() > before; }, 5s));
     EXPECT_EQ(m_keyboard->scanCode('Z'), 0x15);
     EXPECT_EQ(m_keyboard->keyForCharacter(U'\u00f6')->virtualKey, 0xBA);
-    EXPECT_EQ(typeIntoXterm(kMixedText), expectedBytes(kMixedText));
+    EXPECT_EQ(typeIntoXterm(kMixedText), testing::rawXtermBytes(kMixedText));
     XkbLockGroup(m_connection->display(), XkbUseCoreKbd, 0);
     XFlush(m_connection->display());
 }
@@ -340,6 +348,7 @@ TEST_P(X11KeyboardLayoutChangeTest, LayoutIsRebuiltAndTypesExactly) {
     const auto& c = GetParam();
     setLayout(c.setxkbmapArguments);
     EXPECT_EQ(m_keyboard->scanCode(c.virtualKey), c.scanCode);
+    EXPECT_EQ(m_keyboard->keyName(c.scanCode), c.keyName);
     const auto stroke = m_keyboard->keyForCharacter(c.character);
     ASSERT_TRUE(stroke.has_value());
     EXPECT_EQ(stroke->virtualKey, c.characterKey);
@@ -349,20 +358,21 @@ TEST_P(X11KeyboardLayoutChangeTest, LayoutIsRebuiltAndTypesExactly) {
             << "U+" << std::hex << static_cast<unsigned>(ch) << " is on the layout";
     }
     const std::u32string text = c.nativeText + U"\r" + kMixedText;
-    EXPECT_EQ(typeIntoXterm(text), expectedBytes(text));
+    EXPECT_EQ(typeIntoXterm(text), testing::rawXtermBytes(text));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, X11KeyboardLayoutChangeTest,
-    ::testing::Values(
-        OtherLayoutCase{"de", "de", 'Z', 0x15, U'&', '6',
-                        U"Gr\u00fc\u00dfe \u00e4\u00f6\u00fc \u00c4\u00d6\u00dc"},
-        OtherLayoutCase{"fr", "fr", 'A', 0x10, U'1', '1', U"\u00e0 \u00e9t\u00e9 o\u00f9 \u00e7a"},
-        OtherLayoutCase{"dvorak", "-layout us -variant dvorak", 'S', 0x27, U':', 0xBA,
-                        U"Pack my box"},
-        OtherLayoutCase{"ru", "ru", 'Q', 0x10, U'\u0419', 'Q',
-                        U"\u0421\u044a\u0435\u0448\u044c \u0436\u0435 \u0435\u0449\u0451 "
-                        U"\u044d\u0442\u0438\u0445 \u043c\u044f\u0433\u043a\u0438\u0445"}),
+    ::testing::Values(OtherLayoutCase{"de", "de", 'Z', 0x15, "Z", U'&', '6',
+                                      U"Gr\u00fc\u00dfe \u00e4\u00f6\u00fc \u00c4\u00d6\u00dc"},
+                      OtherLayoutCase{"fr", "fr", 'A', 0x10, "A", U'1', '1',
+                                      U"\u00e0 \u00e9t\u00e9 o\u00f9 \u00e7a"},
+                      OtherLayoutCase{"dvorak", "-layout us -variant dvorak", 'S', 0x27, "S", U':',
+                                      0xBA, U"Pack my box"},
+                      OtherLayoutCase{
+                          "ru", "ru", 'Q', 0x10, "\u0419", U'\u0419', 'Q',
+                          U"\u0421\u044a\u0435\u0448\u044c \u0436\u0435 \u0435\u0449\u0451 "
+                          U"\u044d\u0442\u0438\u0445 \u043c\u044f\u0433\u043a\u0438\u0445"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

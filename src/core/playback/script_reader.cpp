@@ -72,11 +72,24 @@ bool ScriptReader::startsWith(std::size_t pos, std::u32string_view opening) cons
     return pos <= m_text.size() && text::startsWithIgnoringAsciiCase(m_text.substr(pos), opening);
 }
 
-std::size_t ScriptReader::find(std::u32string_view what, std::size_t from) const {
+std::size_t ScriptReader::find(std::u32string_view what, std::size_t from) {
+    constexpr auto npos = std::u32string_view::npos;
     if (what.empty() || from > m_text.size()) {
-        return std::u32string_view::npos;
+        return npos;
     }
-    return m_text.find(what, from);
+    for (auto& found : m_found) {
+        if (found.what != what) {
+            continue;
+        }
+        if (found.from <= from && (found.at == npos || from <= found.at)) {
+            return found.at;
+        }
+        found.from = from;
+        found.at = m_text.find(what, from);
+        return found.at;
+    }
+    m_found.push_back({std::u32string(what), from, m_text.find(what, from)});
+    return m_found.back().at;
 }
 
 std::u32string ScriptReader::slice(std::size_t from, std::size_t to) const {

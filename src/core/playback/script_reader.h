@@ -140,12 +140,21 @@ private:
     ReadElement readLookFor();
     ReadElement readExecute();
     bool startsWith(std::size_t pos, std::u32string_view opening) const;
-    std::size_t find(std::u32string_view what, std::size_t from) const;
+    // Finds `what` at or after `from`. Reading only moves forward, so the last answer for each
+    // text sought is kept: a text full of commands lacking their terminators is still read in
+    // linear time.
+    std::size_t find(std::u32string_view what, std::size_t from);
     std::u32string slice(std::size_t from, std::size_t to) const;
 
     std::u32string_view m_text;
     std::function<std::u32string()> m_waitSeparator;
     std::size_t m_pos = 0;
+    struct Found {
+        std::u32string what;
+        std::size_t from;
+        std::size_t at;  // npos: not after `from`
+    };
+    std::vector<Found> m_found;
 };
 
 // A count as written in a command: decimal digits with an optional sign, in 32-bit range.

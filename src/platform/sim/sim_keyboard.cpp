@@ -29,14 +29,14 @@ constexpr char kLetterRows[] = "QWERTYUIOP\0ASDFGHJKL\0ZXCVBNM";
 constexpr std::uint16_t kLetterRowStart[] = {0x10, 0x1E, 0x2C};
 constexpr char kShiftedDigits[] = ")!@#$%^&*(";
 
-struct SpecialKey {
+struct NamedKey {
     std::uint8_t virtualKey;
     std::uint16_t scanCode;
     const char* name;   // the layout's key name
     const char* label;  // in typed text
 };
 
-constexpr SpecialKey kSpecialKeys[] = {
+constexpr NamedKey kNamedKeys[] = {
     {vk::kEscape, 0x01, "Esc", "{ESC}"},
     {vk::kBack, 0x0E, "Backspace", "{BKSP}"},
     {vk::kTab, 0x0F, "Tab", "{TAB}"},
@@ -70,8 +70,8 @@ constexpr SpecialKey kSpecialKeys[] = {
     {vk::kSnapshot, 0x54, "Prnt Scrn", "{PRTSC}"},
 };
 
-const SpecialKey* specialKey(std::uint8_t virtualKey) {
-    for (const auto& key : kSpecialKeys) {
+const NamedKey* namedKey(std::uint8_t virtualKey) {
+    for (const auto& key : kNamedKeys) {
         if (key.virtualKey == virtualKey) {
             return &key;
         }
@@ -106,7 +106,7 @@ SimKeyboard::SimKeyboard() {
         m_characters[static_cast<char32_t>(key.shifted)] = {key.virtualKey, shift_state::kShift};
         m_scanCodes[key.virtualKey] = key.scanCode;
     }
-    for (const auto& key : kSpecialKeys) {
+    for (const auto& key : kNamedKeys) {
         m_scanCodes[key.virtualKey] = key.scanCode;
     }
     m_characters[U' '] = {vk::kSpace, 0};
@@ -132,7 +132,7 @@ std::uint16_t SimKeyboard::scanCode(std::uint8_t virtualKey) const {
 }
 
 std::string SimKeyboard::keyName(std::uint16_t scanCode) const {
-    for (const auto& key : kSpecialKeys) {
+    for (const auto& key : kNamedKeys) {
         if (key.scanCode == scanCode) {
             return key.name;
         }
@@ -178,7 +178,7 @@ void SimKeyboard::injectKey(const platform::KeyEvent& event) {
     const std::uint8_t key = event.virtualKey;
     if (event.release) {
         if (m_injectedDown.erase(key) != 0 && isModifier(key) && !m_keySinceModifier) {
-            m_typed += specialKey(key)->label;  // pressed and released alone
+            m_typed += namedKey(key)->label;  // pressed and released alone
         }
         return;
     }
@@ -234,8 +234,8 @@ void SimKeyboard::typeKey(const platform::KeyEvent& event) {
 }
 
 std::string SimKeyboard::keyLabel(std::uint8_t virtualKey, bool forChord) const {
-    if (const SpecialKey* special = specialKey(virtualKey)) {
-        return special->label;
+    if (const NamedKey* named = namedKey(virtualKey)) {
+        return named->label;
     }
     for (const auto& [ch, stroke] : m_characters) {
         if (ch >= 0x20 && ch < 0x7F && stroke.virtualKey == virtualKey && stroke.shiftState == 0) {

@@ -1,6 +1,7 @@
 #include "platform/x11/x11_keyboard.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <thread>
@@ -19,15 +20,14 @@ bool isDeadKey(KeySym keysym) {
 
 // A key's name: its character in capitals (as printed on the key cap), else the keysym's name.
 std::string nameOfKeysym(KeySym keysym) {
-    char32_t ch = characterOfKeysym(keysym);
+    KeySym lower = NoSymbol;
+    KeySym upper = NoSymbol;
+    XConvertCase(keysym, &lower, &upper);
+    const char32_t ch = characterOfKeysym(upper);
     if (ch == U' ') {
         return "Space";
     }
     if (ch != 0) {
-        const bool latin1Lower = ch >= 0xE0 && ch <= 0xFE && ch != 0xF7;
-        if ((ch >= U'a' && ch <= U'z') || latin1Lower) {
-            ch -= 0x20;
-        }
         return text::toUtf8(std::u32string(1, ch));
     }
     const char* name = keysym != NoSymbol ? XKeysymToString(keysym) : nullptr;
@@ -60,6 +60,8 @@ X11Keyboard::X11Keyboard(X11Connection& connection, Host& host)
 }
 
 X11Keyboard::~X11Keyboard() {
+    // Keys typed last may still be waiting in a client's queue: give back the spare keycodes
+    // only once those have settled.
     if (m_spares.anyLent()) {
         std::this_thread::sleep_until(m_spares.lastUse() + SpareKeycodes::kSettleTime);
         m_spares.restoreAll();
@@ -203,7 +205,6 @@ void X11Keyboard::rebuild() {
     std::vector<KeySym> shifted(256, NoSymbol);
     std::vector<unsigned> freeKeycodes;
     std::vector<unsigned> ours;
-    m_minKeycode = xkb->min_key_code;
     for (unsigned keycode = xkb->min_key_code; keycode <= xkb->max_key_code; ++keycode) {
         if (XkbKeyNumSyms(xkb, keycode) == 0) {
             freeKeycodes.push_back(keycode);
@@ -227,8 +228,8 @@ void X11Keyboard::rebuild() {
     ++m_rebuilds;
 }
 
-void X11Keyboard::assignVirtualKeys(const std::vector<unsigned long>& plain,
-                                    const std::vector<unsigned long>& shifted) {
+void X11Keyboard::assignVirtualKeys(const std::vector<KeySym>& plain,
+                                    const std::vector<KeySym>& shifted) {
     m_virtualKeyOf.fill(0);
     for (auto& keycodes : m_keycodesOf) {
         keycodes.clear();
@@ -285,8 +286,8 @@ void X11Keyboard::assignVirtualKeys(const std::vector<unsigned long>& plain,
     }
 }
 
-void X11Keyboard::addCharacters(const std::vector<unsigned long>& plain,
-                                const std::vector<unsigned long>& shifted) {
+void X11Keyboard::addCharacters(const std::vector<KeySym>& plain,
+                                const std::vector<KeySym>& shifted) {
     m_strokes.clear();
     // Keys of the main block win over extra keys (keypad parentheses, ...), unshifted levels
     // over shifted ones; only the key injected for a virtual key counts.

@@ -23,8 +23,9 @@ namespace keyloom::x11 {
 
 class X11Keyboard final : public platform::KeyboardLayout, public platform::KeyInjector {
 public:
-    // The keyboard must not outlive `connection`; `host` gives the timer that empties the spare
-    // keycodes once typing has been quiet for a while.
+    // The keyboard lives as long as `connection`, which keeps calling the event handler the
+    // keyboard installs; `host` gives the timer that empties the spare keycodes once typing
+    // has been quiet for a while.
     X11Keyboard(X11Connection& connection, Host& host);
     ~X11Keyboard() override;
     X11Keyboard(const X11Keyboard&) = delete;
@@ -41,16 +42,15 @@ public:
     // The keycode that types a virtual key (0 when the layout has none), for hotkey grabs.
     int keycodeFor(std::uint8_t virtualKey) const;
 
-    // Keymap changes made for spare keycodes so far, and layout rebuilds after others' changes.
+    // Keymap changes made for spare keycodes so far; times the maps were built (at the start,
+    // then after every keymap or group change by others).
     int keymapChanges() const { return m_spares.changesMade(); }
     int rebuilds() const { return m_rebuilds; }
 
 private:
     void rebuild();
-    void assignVirtualKeys(const std::vector<unsigned long>& plain,
-                           const std::vector<unsigned long>& shifted);
-    void addCharacters(const std::vector<unsigned long>& plain,
-                       const std::vector<unsigned long>& shifted);
+    void assignVirtualKeys(const std::vector<KeySym>& plain, const std::vector<KeySym>& shifted);
+    void addCharacters(const std::vector<KeySym>& plain, const std::vector<KeySym>& shifted);
     void onEvent(const XEvent& event);
     void restoreWhenQuiet();
 
@@ -61,7 +61,6 @@ private:
     int m_xkbEventBase = -1;
     int m_rebuilds = 0;
 
-    unsigned m_minKeycode = 8;
     std::array<std::uint8_t, 256> m_virtualKeyOf{};         // by keycode
     std::array<std::vector<unsigned>, 256> m_keycodesOf{};  // by virtual key, injected first
     std::array<std::string, 256> m_nameOf{};                // by keycode

@@ -5,20 +5,28 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 namespace keyloom::ui {
 
-TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
+TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), m_rows(new MacroListModel(this)) {
     setObjectName("frmMain");
     setWindowTitle("Ostrel Keyloom");
     resize(413, 316);
+}
 
-    m_rows = new MacroListModel(this);
+void TfrmMain::setVisible(bool visible) {
+    if (visible && lvMacro == nullptr) {
+        createControls();
+    }
+    QWidget::setVisible(visible);
+}
+
+// The controls come with the first showing: most starts never show the window, and text
+// controls cost a font load.
+void TfrmMain::createControls() {
     lvMacro = new QTreeView(this);
     lvMacro->setObjectName("lvMacro");
     lvMacro->setModel(m_rows);

@@ -17,6 +17,7 @@ public:
     explicit TfrmMain(QWidget* parent = nullptr);
 
     void showRows(std::vector<MacroRow> rows);
+    void setVisible(bool visible) override;
 
     // Called with the window still visible when it is hidden by "Hide" or closed.
     std::function<void()> onHide;
@@ -26,8 +27,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QTreeView* lvMacro;
+    void createControls();
+
     class MacroListModel* m_rows;
+    QTreeView* lvMacro = nullptr;
 };
 
 }  // namespace keyloom::ui
