@@ -8,16 +8,16 @@ namespace {
 // Titles are read into a buffer of 250 characters, so only the first 249 are seen.
 constexpr std::size_t kTitleChars = 249;
 
-std::string comparable(std::string_view title) {
-    return text::asciiUpper(text::trimControl(title));
+bool sameTitle(std::string_view title, std::string_view wanted) {
+    return text::equalsIgnoringAsciiCase(text::trimmedView(title), text::trimmedView(wanted));
 }
 
 }  // namespace
 
 bool FindTitledWindow(const platform::WindowSystem& windows, platform::WindowId window,
                       WindowSearch& search) {
-    const std::string title = text::truncateUtf8(windows.windowTitle(window), kTitleChars);
-    if (comparable(title) == comparable(search.wantedTitle)) {
+    const std::string title = windows.windowTitle(window);
+    if (sameTitle(text::utf8Prefix(title, kTitleChars), search.wantedTitle)) {
         search.found = true;
         search.foundWindow = window;
         return false;

@@ -139,6 +139,10 @@ std::string trimControl(std::string_view s) {
 std::u32string trimControl(std::u32string_view s) {
     return trimmed<std::u32string>(s, true);
 }
+std::string_view trimmedView(std::string_view s) {
+    return trimmed<std::string_view>(s, true);
+}
+
 std::string trimTrailingControl(std::string_view s) {
     return trimmed<std::string>(s, false);
 }
@@ -191,13 +195,17 @@ std::string windows1252ToUtf8(std::string_view bytes) {
 }
 
 std::string truncateUtf8(std::string_view utf8, std::size_t maxChars) {
+    return std::string(utf8Prefix(utf8, maxChars));
+}
+
+std::string_view utf8Prefix(std::string_view utf8, std::size_t maxChars) {
     std::size_t pos = 0;
     for (std::size_t count = 0; pos < utf8.size() && count < maxChars; ++count) {
         char32_t c = 0;
         const std::size_t len = decodeOne(utf8, pos, c);
         pos += len ? len : 1;
     }
-    return std::string(utf8.substr(0, pos));
+    return utf8.substr(0, pos);
 }
 
 }  // namespace keyloom::text

@@ -25,5 +25,8 @@ bool isValidUtf8(std::string_view bytes);
 std::string windows1252ToUtf8(std::string_view bytes);
 // Cuts to at most `maxChars` characters without splitting a UTF-8 sequence.
 std::string truncateUtf8(std::string_view utf8, std::size_t maxChars);
+std::string_view utf8Prefix(std::string_view utf8, std::size_t maxChars);
+// The text without its leading and trailing characters of codes 0 to 32, as a view.
+std::string_view trimmedView(std::string_view s);
 
 }  // namespace keyloom::text
