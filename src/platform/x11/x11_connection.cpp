@@ -44,7 +44,15 @@ void X11Connection::addEventHandler(EventHandler handler) {
 }
 
 void X11Connection::dispatchPendingEvents() {
-    while (XPending(m_display) > 0) {
+    dispatchWhileQueued(QueuedAfterFlush);
+}
+
+void X11Connection::dispatchQueuedEvents() {
+    dispatchWhileQueued(QueuedAlready);
+}
+
+void X11Connection::dispatchWhileQueued(int mode) {
+    while (XEventsQueued(m_display, mode) > 0) {
         XEvent event;
         XNextEvent(m_display, &event);
         for (const auto& handler : m_handlers) {

@@ -29,6 +29,8 @@ public:
     void addEventHandler(EventHandler handler);
     // Handles the events already queued by Xlib and those waiting on the socket.
     void dispatchPendingEvents();
+    // Handles only what Xlib has queued already: no request, no read from the socket.
+    void dispatchQueuedEvents();
 
     // Runs `requests`, waits for the server to process them and returns the code of the first
     // X error they raised (0 for none). Errors outside such a call are dropped silently.
@@ -38,6 +40,7 @@ public:
 
 private:
     explicit X11Connection(Display* display);
+    void dispatchWhileQueued(int mode);
 
     Display* m_display;
     ::Window m_root;

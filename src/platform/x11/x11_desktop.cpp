@@ -38,9 +38,17 @@ std::unique_ptr<X11Desktop> X11Desktop::connect(std::string* error) {
     return desktop;
 }
 
-int X11Desktop::connectionFd() const { return m_parts->connection->fileDescriptor(); }
+int X11Desktop::connectionFd() const {
+    return m_parts->connection->fileDescriptor();
+}
 
-void X11Desktop::dispatchPendingEvents() { m_parts->connection->dispatchPendingEvents(); }
+void X11Desktop::dispatchPendingEvents() {
+    m_parts->connection->dispatchPendingEvents();
+}
+
+void X11Desktop::dispatchQueuedEvents() {
+    m_parts->connection->dispatchQueuedEvents();
+}
 
 platform::Desktop& X11Desktop::desktop(Host& host) {
     Parts& p = *m_parts;

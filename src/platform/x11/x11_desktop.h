@@ -20,6 +20,8 @@ public:
     int connectionFd() const;
     // Handles every event the connection has received or has waiting.
     void dispatchPendingEvents();
+    // Handles the events already read from the connection, without reading or writing it.
+    void dispatchQueuedEvents();
 
     // The capabilities; the journal recorder schedules its replays on `host`.
     platform::Desktop& desktop(Host& host);

@@ -76,10 +76,11 @@ KeyloomApp::KeyloomApp(std::unique_ptr<x11::X11Desktop> x11, std::vector<std::st
       m_folder(keyloomFolder()),
       m_catalogue(m_folder + "macros.ini"),
       m_windows(std::make_unique<Windows>()) {
+    // Before every pump: what Xlib holds already (the socket notifier sees what is unread).
     m_host = std::make_unique<QtHost>(
         [this] {
             if (m_x11) {
-                m_x11->dispatchPendingEvents();
+                m_x11->dispatchQueuedEvents();
             }
         },
         [this](const std::string& prompt) { return m_windows->frmGetVar->ask(prompt); });
@@ -117,7 +118,8 @@ void KeyloomApp::watchDesktopConnection() {
     };
     auto* notifier = new QSocketNotifier(m_x11->connectionFd(), QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, drain);
-    // Xlib may already hold events in its queue while the socket is quiet.
+    // Xlib may already hold events in its queue while the socket is quiet, and requests in its
+    // buffer: both are handled before the loop sleeps.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             drain);
 }
