@@ -30,9 +30,13 @@ void HotkeyBank::AssignMacroHotKeys() {
     // Every started hundred of slots repeats the reload and the refresh, with the same result.
     const int passes = (entries + kSize - 1) / kSize;
     for (int pass = 0; pass < passes; ++pass) {
+        std::array<std::int32_t, kSize> values{};
+        const ProfileDocument& doc = m_catalogue.current();  // one look at the file per pass
         for (int n = 1; n <= kSize; ++n) {
-            const auto value = m_catalogue.readInteger(macroSection(n), kHotKey, 0);
-            EPHotKey(n).setHotKey(static_cast<std::uint16_t>(value));
+            values[n - 1] = doc.readInteger(macroSection(n), kHotKey, 0);
+        }
+        for (int n = 1; n <= kSize; ++n) {
+            EPHotKey(n).setHotKey(static_cast<std::uint16_t>(values[n - 1]));
         }
         if (refreshMacroList) {
             refreshMacroList();
