@@ -26,6 +26,13 @@ TEST(Startup, FirstStartShowsTheListWindowCentredAndRecordsIt) {
     EXPECT_NEAR(g.x + g.width / 2, screen.width / 2, 40);
     EXPECT_NEAR(g.y + g.height / 2, screen.height / 2, 60);
     EXPECT_NE(session.catalogue().find("FirstRun=0"), std::string::npos);
+    EXPECT_TRUE(eventually(
+        [&] {
+            return runCommand({"xprop", "-id", window, "_NET_WM_STATE"})
+                       .find("_NET_WM_STATE_SKIP_TASKBAR") != std::string::npos;
+        },
+        2s))
+        << "the list window has a taskbar entry";
 
     keyloom->signal(SIGTERM);
     EXPECT_TRUE(keyloom->waitFor(2s).has_value());
