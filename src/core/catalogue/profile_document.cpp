@@ -71,13 +71,39 @@ bool NameEqual::operator()(std::string_view a, std::string_view b) const noexcep
     return text::equalsIgnoringAsciiCase(a, b);
 }
 
-void ProfileDocument::indexKeys(Section& section) {
-    section.keys.clear();
-    for (std::size_t j = 0; j < section.lines.size(); ++j) {
-        if (!section.lines[j].key.empty()) {
-            section.keys.emplace(section.lines[j].key, j);
+ProfileDocument::Line ProfileDocument::makeLine(std::string text) {
+    Line line{std::move(text)};
+    const std::string_view view(line.text);
+    const auto eq = view.find('=');
+    if (eq != std::string_view::npos) {
+        const std::string_view key = trimSpaces(view.substr(0, eq));
+        line.keyBegin = static_cast<std::size_t>(key.data() - view.data());
+        line.keyLength = key.size();
+        line.valuePos = eq + 1;
+    }
+    return line;
+}
+
+// Sections hold a handful of keys: a scan beats an index per section.
+std::ptrdiff_t ProfileDocument::findLine(const Section& section, std::string_view key) {
+    key = trimSpaces(key);
+    for (std::size_t i = 0; i < section.lines.size(); ++i) {
+        const Line& line = section.lines[i];
+        if (line.keyLength != 0 && text::equalsIgnoringAsciiCase(line.key(), key)) {
+            return static_cast<std::ptrdiff_t>(i);
         }
     }
+    return -1;
+}
+
+// A value as read: no blanks around it, one pair of matching quotes dropped, 1023 characters.
+std::string_view ProfileDocument::cleanValue(std::string_view raw) {
+    std::string_view value = trimSpaces(raw);
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        value = value.substr(1, value.size() - 2);
+    }
+    return text::utf8Prefix(value, kMaxValueChars);
 }
 
 std::optional<std::int32_t> parseProfileInteger(std::string_view value) {
@@ -118,16 +144,10 @@ ProfileDocument ProfileDocument::parse(std::string_view text) {
             line.remove_suffix(1);
         }
         if (headerName(line)) {
-            doc.m_sections.push_back(Section{std::string(line), {}, {}});
+            doc.m_sections.push_back(Section{std::string(line), {}});
             continue;
         }
-        Line entry{std::string(line), {}, 0};
-        const auto eq = line.find('=');
-        if (eq != std::string_view::npos && !trimSpaces(line.substr(0, eq)).empty()) {
-            entry.key = std::string(trimSpaces(line.substr(0, eq)));
-            entry.valuePos = eq + 1;
-        }
-        doc.m_sections.back().lines.push_back(std::move(entry));
+        doc.m_sections.back().lines.push_back(makeLine(std::string(line)));
     }
     doc.reindex();
     return doc;
@@ -138,7 +158,6 @@ void ProfileDocument::reindex() {
     for (std::size_t i = 1; i < m_sections.size(); ++i) {
         auto& section = m_sections[i];
         m_sectionIndex.emplace(std::string(*headerName(section.header)), i);
-        indexKeys(section);
     }
 }
 
@@ -170,37 +189,24 @@ ProfileDocument::Section* ProfileDocument::findSection(std::string_view section)
 std::optional<std::string_view> ProfileDocument::rawValue(std::string_view section,
                                                           std::string_view key) const {
     const Section* s = findSection(section);
-    if (s == nullptr) {
+    const std::ptrdiff_t at = s ? findLine(*s, key) : -1;
+    if (at < 0) {
         return std::nullopt;
     }
-    const auto it = s->keys.find(trimSpaces(key));
-    if (it == s->keys.end()) {
-        return std::nullopt;
-    }
-    const Line& line = s->lines[it->second];
+    const Line& line = s->lines[static_cast<std::size_t>(at)];
     return std::string_view(line.text).substr(line.valuePos);
 }
 
 std::string ProfileDocument::readString(std::string_view section, std::string_view key,
                                         std::string_view defaultValue) const {
     const auto raw = rawValue(section, key);
-    if (!raw) {
-        return text::truncateUtf8(defaultValue, kMaxValueChars);
-    }
-    std::string_view value = trimSpaces(*raw);
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front()) {
-        value = value.substr(1, value.size() - 2);
-    }
-    return text::truncateUtf8(value, kMaxValueChars);
+    return raw ? std::string(cleanValue(*raw)) : text::truncateUtf8(defaultValue, kMaxValueChars);
 }
 
 std::int32_t ProfileDocument::readInteger(std::string_view section, std::string_view key,
                                           std::int32_t defaultValue) const {
-    if (!rawValue(section, key)) {
-        return defaultValue;
-    }
-    return parseProfileInteger(readString(section, key)).value_or(defaultValue);
+    const auto raw = rawValue(section, key);
+    return raw ? parseProfileInteger(cleanValue(*raw)).value_or(defaultValue) : defaultValue;
 }
 
 bool ProfileDocument::readBool(std::string_view section, std::string_view key,
@@ -215,21 +221,19 @@ void ProfileDocument::writeString(std::string_view section, std::string_view key
     if (value.find_first_of("\r\n") != std::string_view::npos) {
         throw std::invalid_argument("value holds a line break");
     }
-    std::string line = std::string(trimSpaces(key)) + "=" + std::string(value);
-    const std::size_t valuePos = trimSpaces(key).size() + 1;
+    Line line = makeLine(std::string(trimSpaces(key)) + "=" + std::string(value));
 
     Section* s = findSection(section);
     if (s == nullptr) {
         m_changed = true;
-        m_sections.push_back(Section{"[" + std::string(trimSpaces(section)) + "]", {}, {}});
+        m_sections.push_back(Section{"[" + std::string(trimSpaces(section)) + "]", {}});
         s = &m_sections.back();
         m_sectionIndex.emplace(std::string(trimSpaces(section)), m_sections.size() - 1);
     }
-    const auto it = s->keys.find(trimSpaces(key));
-    if (it != s->keys.end()) {
-        Line& existing = s->lines[it->second];
+    if (const std::ptrdiff_t at = findLine(*s, key); at >= 0) {
+        Line& existing = s->lines[static_cast<std::size_t>(at)];
         if (std::string_view(existing.text).substr(existing.valuePos) != value) {
-            existing = Line{std::move(line), std::string(trimSpaces(key)), valuePos};
+            existing = std::move(line);
             m_changed = true;
         }
         return;
@@ -240,9 +244,7 @@ void ProfileDocument::writeString(std::string_view section, std::string_view key
     while (at > 0 && trimSpaces(s->lines[at - 1].text).empty()) {
         --at;
     }
-    s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(at),
-                    Line{std::move(line), std::string(trimSpaces(key)), valuePos});
-    indexKeys(*s);
+    s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
 }
 
 void ProfileDocument::writeInteger(std::string_view section, std::string_view key,

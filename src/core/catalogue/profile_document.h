@@ -54,20 +54,24 @@ public:
 
 private:
     struct Line {
-        std::string text;          // the line as it stands in the file
-        std::string key;           // empty for lines that hold no key
-        std::size_t valuePos = 0;  // where the raw value starts in `text`
+        std::string text;  // the line as it stands in the file
+        std::size_t keyBegin = 0;
+        std::size_t keyLength = 0;  // 0 for lines that hold no key
+        std::size_t valuePos = 0;   // where the raw value starts in `text`
+        std::string_view key() const { return std::string_view(text).substr(keyBegin, keyLength); }
     };
     struct Section {
         std::string header;  // the header line; empty for the lines before the first section
         std::vector<Line> lines;
-        NameIndex keys;  // key -> its first line
     };
 
     std::optional<std::string_view> rawValue(std::string_view section, std::string_view key) const;
     Section* findSection(std::string_view section);
     const Section* findSection(std::string_view section) const;
-    static void indexKeys(Section& section);
+    static Line makeLine(std::string text);
+    // Index of the key's first line in the section, or -1.
+    static std::ptrdiff_t findLine(const Section& section, std::string_view key);
+    static std::string_view cleanValue(std::string_view raw);
     void reindex();
 
     std::vector<Section> m_sections = std::vector<Section>(1);  // [0]: lines before any section
