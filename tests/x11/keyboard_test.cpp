@@ -76,17 +76,17 @@ protected:
     // Switches the server's layout and waits until the keyboard has rebuilt its maps.
     void setLayout(const std::string& arguments) {
         const int before = m_keyboard->rebuilds();
-        runCommand("setxkbmap " + arguments);
+        runCommand({"sh", "-c", "setxkbmap " + arguments});
         ASSERT_TRUE(m_host.runUntil([&] { return m_keyboard->rebuilds() > before; }, 5s))
             << "no rebuild after setxkbmap " << arguments;
     }
 
     // Types `text` into a fresh raw xterm and returns what it received.
     std::string typeIntoXterm(const std::u32string& text) {
-        auto xterm = testing::startCatXterm("keyloom-keyboard-test", m_output);
-        EXPECT_TRUE(xterm->focus());
+        testing::CatXterm xterm("keyloom-keyboard-test", m_output);
+        EXPECT_TRUE(xterm.focus());
         testing::typeText(*m_keyboard, *m_keyboard, m_host, text);
-        return testing::waitForBytes(m_output, testing::rawXtermBytes(text).size(), 10s);
+        return xterm.waitForBytes(testing::rawXtermBytes(text).size(), 10s);
     }
 
     testing::RealTimeHost m_host;
@@ -178,8 +178,8 @@ TEST_F(X11KeyboardTest, MapsEachForeignCharacterOnceAndGivesTheKeycodesBack) {
 TEST_F(X11KeyboardTest, KeyboardClosedRightAfterTypingGivesTheKeycodesBackAfterwards) {
     const int emptyBefore = emptyKeycodes(m_connection->display());
     const std::u32string text = U"\u00e9\u20ac\u2192\u4e2d";
-    auto xterm = testing::startCatXterm("keyloom-keyboard-test", m_output);
-    ASSERT_TRUE(xterm->focus());
+    testing::CatXterm xterm("keyloom-keyboard-test", m_output);
+    ASSERT_TRUE(xterm.focus());
     {
         auto connection = X11Connection::open(nullptr, nullptr);
         testing::RealTimeHost host([&] { connection->dispatchPendingEvents(); });
@@ -187,19 +187,19 @@ TEST_F(X11KeyboardTest, KeyboardClosedRightAfterTypingGivesTheKeycodesBackAfterw
         testing::typeText(keyboard, keyboard, host, text);
     }
     EXPECT_EQ(emptyKeycodes(m_connection->display()), emptyBefore);
-    EXPECT_EQ(testing::waitForBytes(m_output, testing::rawXtermBytes(text).size(), 5s),
+    EXPECT_EQ(xterm.waitForBytes(testing::rawXtermBytes(text).size(), 5s),
               testing::rawXtermBytes(text));
 }
 
 TEST_F(X11KeyboardTest, AnotherClientsKeymapChangeRebuildsTheLayout) {
     const std::string keycode = std::to_string(emptyKeycodeList(m_connection->display()).back());
     const int before = m_keyboard->rebuilds();
-    runCommand("xmodmap -e 'keycode " + keycode + " = eacute Eacute'");
+    runCommand({"xmodmap", "-e", "keycode " + keycode + " = eacute Eacute"});
     ASSERT_TRUE(m_host.runUntil([&] { return m_keyboard->rebuilds() > before; }, 5s));
     const auto eacute = m_keyboard->keyForCharacter(U'\u00e9');
     const auto capital = m_keyboard->keyForCharacter(U'\u00c9');
     const auto scanCode = eacute ? m_keyboard->scanCode(eacute->virtualKey) : 0;
-    runCommand("xmodmap -e 'keycode " + keycode + " ='");
+    runCommand({"xmodmap", "-e", "keycode " + keycode + " ="});
     m_host.runFor(300ms);
 
     ASSERT_TRUE(eacute.has_value() && capital.has_value());
@@ -282,10 +282,10 @@ class X11KeyboardHeldKeyTest : public X11KeyboardTest,
 TEST_P(X11KeyboardHeldKeyTest, IsKeyDownFollowsAKeyHeldElsewhere) {
     const auto& c = GetParam();
     EXPECT_FALSE(m_keyboard->isKeyDown(c.virtualKey));
-    runCommand("xdotool keydown " + c.xdotoolKey);
+    runCommand({"xdotool", "keydown", c.xdotoolKey});
     EXPECT_TRUE(m_keyboard->isKeyDown(c.virtualKey));
     EXPECT_FALSE(m_keyboard->isKeyDown(c.virtualKey == 'A' ? 'B' : 'A'));
-    runCommand("xdotool keyup " + c.xdotoolKey);
+    runCommand({"xdotool", "keyup", c.xdotoolKey});
     EXPECT_FALSE(m_keyboard->isKeyDown(c.virtualKey));
 }
 
