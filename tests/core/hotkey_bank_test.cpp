@@ -8,6 +8,7 @@
 #include "core/trigger_desktop.h"
 #include "core/triggers/hotkey_bank.h"
 #include "core/triggers/hotkey_value.h"
+#include "support/printable.h"
 
 namespace keyloom {
 namespace {
@@ -236,6 +237,10 @@ struct RefreshCase {
     int entries;
     int refreshes;
 };
+
+void PrintTo(const RefreshCase& c, std::ostream* out) {
+    *out << c.entries << " entries";
+}
 
 class AssignRefreshes : public ::testing::TestWithParam<RefreshCase> {};
 

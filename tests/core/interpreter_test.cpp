@@ -11,6 +11,7 @@
 #include "core/error.h"
 #include "core/text/text.h"
 #include "platform/sim/sim_desktop.h"
+#include "support/printable.h"
 #include "support/temp_dir.h"
 
 namespace keyloom {
@@ -77,6 +78,10 @@ struct TypingCase {
     const char* typed;
     const char* error = "";
 };
+
+void PrintTo(const TypingCase& c, std::ostream* out) {
+    *out << testing::printable(c.script);
+}
 
 class TypingTest : public InterpreterTest, public ::testing::WithParamInterface<TypingCase> {};
 
@@ -257,6 +262,11 @@ struct WaitCase {
     std::int64_t maxMs;
 };
 
+void PrintTo(const WaitCase& c, std::ostream* out) {
+    *out << testing::printable(c.script) << " window " << testing::printable(c.windowTitle)
+         << (c.visible ? " visible" : " hidden") << " at " << c.appearsAtMs;
+}
+
 class WaitTest : public InterpreterTest, public ::testing::WithParamInterface<WaitCase> {};
 
 TEST_P(WaitTest, WaitsUntilTheWindowIsSeenOrTheTimeIsUp) {
@@ -335,6 +345,10 @@ struct InputCase {
     const char* typed;
     const char* error;
 };
+
+void PrintTo(const InputCase& c, std::ostream* out) {
+    *out << testing::printable(c.entered);
+}
 
 class InputTest : public InterpreterTest, public ::testing::WithParamInterface<InputCase> {};
 

@@ -8,6 +8,7 @@
 #include "core/trigger_desktop.h"
 #include "core/triggers/found_handles.h"
 #include "core/triggers/window_trigger.h"
+#include "support/printable.h"
 
 namespace keyloom {
 namespace {
@@ -176,6 +177,10 @@ struct MatchCase {
     std::string title;
     bool runs;
 };
+
+void PrintTo(const MatchCase& c, std::ostream* out) {
+    *out << testing::printable(c.trigger) << " on " << testing::printable(c.title);
+}
 
 class TriggerMatch : public ::testing::TestWithParam<MatchCase> {};
 

@@ -15,6 +15,7 @@
 
 #include "platform/x11/journal_file.h"
 #include "platform/x11/x11_journal_player.h"
+#include "support/printable.h"
 #include "support/real_time_host.h"
 #include "support/x_clients.h"
 
@@ -197,6 +198,10 @@ struct EndCase {
     std::string content;  // "-" for no file at all
     bool valid;           // plays without an error report
 };
+
+void PrintTo(const EndCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 std::string validJournal() {
     journal::Header header;

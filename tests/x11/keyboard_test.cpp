@@ -15,6 +15,7 @@
 #include "core/text/text.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_keyboard.h"
+#include "support/printable.h"
 #include "support/real_time_host.h"
 #include "support/type_text.h"
 #include "support/x_clients.h"
@@ -100,6 +101,10 @@ struct LayoutCase {
     std::optional<platform::KeyStroke> stroke;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+    *out << testing::printable(c.character);
+}
+
 class X11KeyboardUsLayoutTest : public X11KeyboardTest,
                                 public ::testing::WithParamInterface<LayoutCase> {};
 
@@ -136,6 +141,10 @@ struct ScanCodeCase {
     std::uint16_t scanCode;
     std::string keyName;
 };
+
+void PrintTo(const ScanCodeCase& c, std::ostream* out) {
+    *out << "vk " << +c.virtualKey << " " << c.keyName;
+}
 
 class X11KeyboardScanCodeTest : public X11KeyboardTest,
                                 public ::testing::WithParamInterface<ScanCodeCase> {};
@@ -228,6 +237,10 @@ struct ModifierCase {
     std::string keysym;
 };
 
+void PrintTo(const ModifierCase& c, std::ostream* out) {
+    *out << c.keysym << " state " << c.xState;
+}
+
 class X11KeyboardModifierTest : public X11KeyboardTest,
                                 public ::testing::WithParamInterface<ModifierCase> {};
 
@@ -276,6 +289,10 @@ struct HeldKeyCase {
     std::uint8_t virtualKey;
 };
 
+void PrintTo(const HeldKeyCase& c, std::ostream* out) {
+    *out << c.xdotoolKey;
+}
+
 class X11KeyboardHeldKeyTest : public X11KeyboardTest,
                                public ::testing::WithParamInterface<HeldKeyCase> {};
 
@@ -307,6 +324,10 @@ struct OtherLayoutCase {
     std::uint8_t characterKey;  // ... on this key
     std::u32string nativeText;  // text of the layout's own letters
 };
+
+void PrintTo(const OtherLayoutCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // Tests that switch the server's layout; US comes back afterwards.
 class X11KeyboardRelayoutTest : public X11KeyboardTest {
