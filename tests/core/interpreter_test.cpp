@@ -9,15 +9,14 @@
 #include <ctime>
 
 #include "core/error.h"
+#include "core/sim_program.h"
 #include "core/text/text.h"
-#include "platform/sim/sim_desktop.h"
 #include "support/printable.h"
-#include "support/temp_dir.h"
 
 namespace keyloom {
 namespace {
 
-class InterpreterTest : public ::testing::Test {
+class InterpreterTest : public ::testing::Test, protected testing::SimProgram {
 protected:
     InterpreterTest() {
         setenv("TZ", "UTC", 1);
@@ -55,17 +54,11 @@ protected:
         }
     }
 
-    testing::TempDir dir;
-    sim::SimHost host;
-    sim::SimDesktop sim{host};
     sim::SimKeyboard& keyboard = sim.keyboard;
     sim::SimWindows& windows = sim.windows;
     sim::SimShell& shell = sim.shell;
     sim::SimJournal& journal = sim.journal;
     platform::Desktop& desktop = sim.desktop;
-    Catalogue catalogue{dir.file("macros.ini")};
-    ProgramState state;
-    Dispatcher dispatcher{catalogue, dir.path().string(), host, desktop, state};
     int scans = 0;
     std::unique_ptr<Timer> timer1 = host.createTimer([this] { ++scans; });
     TSendKey sender{keyboard, keyboard, host};

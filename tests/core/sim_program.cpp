@@ -1,4 +1,4 @@
-#include "core/trigger_desktop.h"
+#include "core/sim_program.h"
 
 #include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/macro_files.h"
@@ -7,15 +7,8 @@ namespace keyloom::testing {
 
 using namespace catalogue_keys;
 
-TriggerDesktop::TriggerDesktop()
-    : catalogue(dir.file("macros.ini")),
-      journal(host),
-      hotkeys(host),
-      desktop{keys, keys, hotkeys, windows, shell, journal},
-      dispatcher(catalogue, dir.path().string(), host, desktop, state) {}
-
-void TriggerDesktop::addLaunch(int n, const std::string& command, int hotKey,
-                               const std::string& trigger) {
+void SimProgram::addLaunch(int n, const std::string& command, int hotKey,
+                           const std::string& trigger) {
     catalogue.edit([&](ProfileDocument& doc) {
         const std::string section = macroSection(n);
         doc.writeString(section, kName, command);
@@ -29,8 +22,8 @@ void TriggerDesktop::addLaunch(int n, const std::string& command, int hotKey,
     });
 }
 
-void TriggerDesktop::addAdvanced(int n, const std::string& name, const std::string& script,
-                                 int hotKey, const std::string& trigger) {
+void SimProgram::addAdvanced(int n, const std::string& name, const std::string& script, int hotKey,
+                             const std::string& trigger) {
     if (!script.empty()) {
         dir.write(name + ".key", script);
     }
@@ -47,9 +40,9 @@ void TriggerDesktop::addAdvanced(int n, const std::string& name, const std::stri
     });
 }
 
-std::vector<std::string> TriggerDesktop::launched() const {
+std::vector<std::string> SimProgram::launched() const {
     std::vector<std::string> commands;
-    for (const auto& request : shell.opened) {
+    for (const auto& request : sim.shell.opened) {
         commands.push_back(request.command);
     }
     return commands;
