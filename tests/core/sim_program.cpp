@@ -7,13 +7,13 @@ namespace keyloom::testing {
 
 using namespace catalogue_keys;
 
-void SimProgram::addLaunch(int n, const std::string& command, int hotKey,
-                           const std::string& trigger) {
+void SimProgram::addSlot(int n, const std::string& name, int type, const std::string& fileName,
+                         int hotKey, const std::string& trigger) {
     catalogue.edit([&](ProfileDocument& doc) {
         const std::string section = macroSection(n);
-        doc.writeString(section, kName, command);
-        doc.writeInteger(section, kType, kLaunch);
-        doc.writeString(section, kFileName, command + "~~~~");
+        doc.writeString(section, kName, name);
+        doc.writeInteger(section, kType, type);
+        doc.writeString(section, kFileName, fileName);
         doc.writeInteger(section, kHotKey, hotKey);
         doc.writeString(section, kTrigger, trigger);
         if (doc.readInteger(kMain, kEntries, 0) < n) {
@@ -22,22 +22,17 @@ void SimProgram::addLaunch(int n, const std::string& command, int hotKey,
     });
 }
 
+void SimProgram::addLaunch(int n, const std::string& command, int hotKey,
+                           const std::string& trigger) {
+    addSlot(n, command, kLaunch, command + "~~~~", hotKey, trigger);
+}
+
 void SimProgram::addAdvanced(int n, const std::string& name, const std::string& script, int hotKey,
                              const std::string& trigger) {
     if (!script.empty()) {
         dir.write(name + ".key", script);
     }
-    catalogue.edit([&](ProfileDocument& doc) {
-        const std::string section = macroSection(n);
-        doc.writeString(section, kName, name);
-        doc.writeInteger(section, kType, kAdvanced);
-        doc.writeString(section, kFileName, name + ".key");
-        doc.writeInteger(section, kHotKey, hotKey);
-        doc.writeString(section, kTrigger, trigger);
-        if (doc.readInteger(kMain, kEntries, 0) < n) {
-            doc.writeInteger(kMain, kEntries, n);
-        }
-    });
+    addSlot(n, name, kAdvanced, name + ".key", hotKey, trigger);
 }
 
 std::vector<std::string> SimProgram::launched() const {
