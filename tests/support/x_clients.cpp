@@ -85,10 +85,7 @@ CatXterm::CatXterm(const std::string& titleStart, std::string outputFile)
             eventually([&] { return std::filesystem::exists(ready); }, std::chrono::seconds(5));
         if (window != 0 && started) {
             m_client = std::make_unique<XClient>(std::move(process), window);
-        } else {
-            process->signal(SIGTERM);
-            process->waitFor(std::chrono::seconds(10));
-        }
+        }  // else the xterm is killed as its handle goes
     }
     std::filesystem::remove(ready);
 }
