@@ -23,8 +23,8 @@
 #include "platform/x11/x11_input_monitor.h"
 #include "platform/x11/x11_journal_recorder.h"
 #include "replay_stats.h"
-#include "support/journal_clients.h"
 #include "support/real_time_host.h"
+#include "support/x_clients.h"
 
 namespace keyloom::bench {
 namespace {

@@ -14,8 +14,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench_text.h"
 #include "core/text/text.h"
@@ -79,8 +81,8 @@ std::size_t fileSize(const std::string& path) {
 // nothing came for three seconds); keymap changes are counted until things settled.
 Run measure(const std::string& output, std::size_t expectedBytes, MappingListener& listener,
             const std::function<void()>& startTyping, const std::function<void()>& idle) {
-    auto xterm = testing::startCatXterm("keyloom-typing-bench", output);
-    if (!xterm->focus()) {
+    testing::CatXterm xterm("keyloom-typing-bench", output);
+    if (!xterm.focus()) {
         std::fprintf(stderr, "typing_bench: the xterm did not get the focus\n");
     }
     listener.poll();
@@ -134,17 +136,19 @@ Run runProgram(const std::string& program, const std::u32string& text, const std
                std::size_t expectedBytes, MappingListener& listener) {
     const std::string configHome = writeMacro(text);
     setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
-    pid_t pid = 0;
+    std::unique_ptr<testing::Process> keyloom;
     Run run = measure(
         output, expectedBytes, listener,
         [&] {
-            pid = testing::startProcess({program, "/OPEN:bench", "/CLOSE"});
+            keyloom = std::make_unique<testing::Process>(
+                std::vector<std::string>{program, "/OPEN:bench", "/CLOSE"},
+                std::vector<std::string>{"LC_ALL=C.UTF-8"}, "/dev/null");
         },
         [] {});
-    if (!testing::waitForExit(pid, 10s)) {
+    if (!keyloom->waitFor(10s)) {
         std::fprintf(stderr, "typing_bench: %s did not close; killed\n", program.c_str());
-        kill(pid, SIGKILL);
-        testing::waitForExit(pid, 1s);
+        keyloom->signal(SIGKILL);
+        keyloom->waitFor(1s);
     }
     std::filesystem::remove_all(configHome);
     return run;
@@ -173,15 +177,17 @@ Run runXdotool(const std::u32string& text, const std::string& output, std::size_
             lineFeeds += ch;
         }
     }
-    pid_t pid = 0;
+    std::unique_ptr<testing::Process> xdotool;
     Run run = measure(
         output, expectedBytes, listener,
         [&] {
-            pid = testing::startProcess(
-                {"xdotool", "type", "--delay", "0", "--", text::toUtf8(lineFeeds)});
+            xdotool = std::make_unique<testing::Process>(
+                std::vector<std::string>{"xdotool", "type", "--delay", "0", "--",
+                                         text::toUtf8(lineFeeds)},
+                std::vector<std::string>{"LC_ALL=C.UTF-8"}, "/dev/null");
         },
         [] {});
-    testing::waitForExit(pid, 10s);
+    xdotool->waitFor(10s);
     return run;
 }
 

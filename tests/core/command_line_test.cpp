@@ -5,8 +5,7 @@
 #include "core/app/command_line.h"
 #include "core/app/placement.h"
 #include "core/app/startup.h"
-#include "platform/sim/sim_desktop.h"
-#include "support/temp_dir.h"
+#include "core/sim_program.h"
 
 namespace keyloom {
 namespace {
@@ -42,12 +41,9 @@ TEST(WantedMacroName, SwitchesByTheirFirstSixCharacters) {
     EXPECT_EQ(wantedMacroName("/OPEN:" + std::string(200, 'a')), std::string(150, 'A'));
 }
 
-class DoCommandLineTest : public ::testing::Test {
+class DoCommandLineTest : public ::testing::Test, protected testing::SimProgram {
 protected:
-    DoCommandLineTest()
-        : sim(host),
-          catalogue(dir.file("macros.ini")),
-          dispatcher(catalogue, dir.path().string(), host, sim.desktop, state) {
+    DoCommandLineTest() {
         dir.write("macros.ini",
                   "[Main]\nEntries=4\n"
                   "[Macro1]\nName=Mail Reply\nType=1\nFileName=one~~~~\n"
@@ -58,20 +54,10 @@ protected:
 
     std::vector<std::string> run(const std::vector<std::string>& parameters) {
         DoCommandLine(parameters, catalogue, dispatcher, host, state);
-        std::vector<std::string> commands;
-        for (const auto& request : sim.shell.opened) {
-            commands.push_back(request.command);
-        }
+        std::vector<std::string> commands = launched();
         sim.shell.opened.clear();
         return commands;
     }
-
-    testing::TempDir dir;
-    sim::SimHost host;
-    sim::SimDesktop sim;
-    Catalogue catalogue;
-    ProgramState state;
-    Dispatcher dispatcher;
 };
 
 TEST_F(DoCommandLineTest, RunsEveryMatchingSlotInOrder) {

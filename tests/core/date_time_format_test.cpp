@@ -1,6 +1,7 @@
 // Regional date and time patterns applied to a fixed moment.
 
 #include "core/playback/date_time_format.h"
+#include "support/printable.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,10 @@ struct FormatCase {
     int hour;
     const char* expected;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* out) {
+    *out << testing::printable(c.pattern) << " at " << c.hour;
+}
 
 class DateTimeFormatTest : public ::testing::TestWithParam<FormatCase> {};
 

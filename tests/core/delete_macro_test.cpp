@@ -7,6 +7,7 @@
 
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/delete_macro.h"
+#include "support/printable.h"
 #include "support/temp_dir.h"
 
 namespace keyloom {
@@ -16,6 +17,10 @@ struct DeleteCase {
     int slot;
     std::string expected;  // the file afterwards
 };
+
+void PrintTo(const DeleteCase& c, std::ostream* out) {
+    *out << "slot " << c.slot;
+}
 
 class DeleteMacroTest : public ::testing::TestWithParam<DeleteCase> {};
 

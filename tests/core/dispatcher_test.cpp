@@ -5,8 +5,7 @@
 #include "core/error.h"
 #include "core/playback/dispatcher.h"
 #include "core/playback/script_file.h"
-#include "platform/sim/sim_desktop.h"
-#include "support/temp_dir.h"
+#include "core/sim_program.h"
 
 namespace keyloom {
 namespace {
@@ -25,12 +24,9 @@ public:
     std::function<void()> whilePlaying;
 };
 
-class DispatcherTest : public ::testing::Test {
+class DispatcherTest : public ::testing::Test, protected testing::SimProgram {
 protected:
-    DispatcherTest()
-        : sim(host),
-          catalogue(dir.file("macros.ini")),
-          dispatcher(catalogue, dir.path().string(), host, sim.desktop, state) {
+    DispatcherTest() {
         dispatcher.setScriptPlayer(player);
         sim.journal.OnFinished = [this](bool) { dispatcher.RecorderFinished(); };
     }
@@ -40,12 +36,6 @@ protected:
                   dir.read("macros.ini") + "[Macro" + std::to_string(n) + "]\n" + keys);
     }
 
-    testing::TempDir dir;
-    sim::SimHost host;
-    sim::SimDesktop sim;
-    Catalogue catalogue;
-    ProgramState state;
-    Dispatcher dispatcher;
     RecordingPlayer player;
 };
 

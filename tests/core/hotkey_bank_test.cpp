@@ -5,9 +5,10 @@
 
 #include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/delete_macro.h"
-#include "core/trigger_desktop.h"
+#include "core/sim_program.h"
 #include "core/triggers/hotkey_bank.h"
 #include "core/triggers/hotkey_value.h"
+#include "support/printable.h"
 
 namespace keyloom {
 namespace {
@@ -41,8 +42,8 @@ private:
 class HotkeyBankTest : public ::testing::Test {
 protected:
     HotkeyBankTest()
-        : router(d.hotkeys, d.host),
-          bank(router, d.catalogue, d.dispatcher, d.host, d.keys, d.state),
+        : router(d.sim.hotkeys, d.host),
+          bank(router, d.catalogue, d.dispatcher, d.host, d.sim.keyboard, d.state),
           player(d.host) {
         bank.refreshMacroList = [this] { ++refreshes; };
         d.dispatcher.setScriptPlayer(player);
@@ -50,12 +51,12 @@ protected:
 
     // Presses the combination and lets the event loop run for a while.
     bool press(unsigned modifiers, std::uint8_t key) {
-        const bool taken = d.hotkeys.press(modifiers, key);
+        const bool taken = d.sim.hotkeys.press(modifiers, key);
         d.host.pumpUntil([] { return false; }, 200);
         return taken;
     }
 
-    testing::TriggerDesktop d;
+    testing::SimProgram d;
     HotkeyRouter router;
     HotkeyBank bank;
     PumpingPlayer player;
@@ -65,21 +66,22 @@ protected:
 TEST_F(HotkeyBankTest, PressRunsTheSlotOnlyAfterCtrlAndShiftAreReleased) {
     d.addLaunch(1, "one", kCtrlShiftF5);
     bank.AssignMacroHotKeys();
-    d.keys.held = {platform::vk::kControl, platform::vk::kShift};
-    ASSERT_TRUE(d.hotkeys.press(kControl | kShift, 0x74));
+    d.sim.keyboard.setPhysicalKeyDown(platform::vk::kControl, true);
+    d.sim.keyboard.setPhysicalKeyDown(platform::vk::kShift, true);
+    ASSERT_TRUE(d.sim.hotkeys.press(kControl | kShift, 0x74));
     // The releases arrive through the event loop that the waiting handler keeps serving.
     std::vector<std::size_t> launchesSeen;
     d.host.post(
         [&] {
             launchesSeen.push_back(d.launched().size());
             EXPECT_TRUE(d.state.HotKeyBusy);
-            d.keys.held.erase(platform::vk::kControl);
+            d.sim.keyboard.setPhysicalKeyDown(platform::vk::kControl, false);
         },
         100);
     d.host.post(
         [&] {
             launchesSeen.push_back(d.launched().size());
-            d.keys.held.clear();
+            d.sim.keyboard.setPhysicalKeyDown(platform::vk::kShift, false);
         },
         200);
     d.host.pumpUntil([&] { return !d.launched().empty(); }, 1000);
@@ -92,9 +94,9 @@ TEST_F(HotkeyBankTest, APressWhileTheAdvancedMacroTypesDoesNothing) {
     d.addAdvanced(1, "typing", "abc", kCtrlF6);
     d.addLaunch(2, "two", kAltF7);
     bank.AssignMacroHotKeys();
-    d.hotkeys.press(kControl, 0x75);
-    d.host.post([&] { d.hotkeys.press(kControl, 0x75); }, 30);
-    d.host.post([&] { d.hotkeys.press(kAlt, 0x76); }, 40);
+    d.sim.hotkeys.press(kControl, 0x75);
+    d.host.post([&] { d.sim.hotkeys.press(kControl, 0x75); }, 30);
+    d.host.post([&] { d.sim.hotkeys.press(kAlt, 0x76); }, 40);
     d.host.pumpUntil([] { return false; }, 500);
     EXPECT_EQ(player.played.size(), 1u);
     EXPECT_TRUE(d.launched().empty());
@@ -127,7 +129,7 @@ TEST_F(HotkeyBankTest, TwoSlotsWithOneCombinationRunOnlyTheLowerOne) {
 }
 
 TEST_F(HotkeyBankTest, ACombinationHeldByAnotherProgramIsRefusedSilently) {
-    d.hotkeys.holdElsewhere(kControl, 0x75);
+    d.sim.hotkeys.holdElsewhere(kControl, 0x75);
     d.addLaunch(1, "one", kCtrlF6);
     bank.AssignMacroHotKeys();
     EXPECT_FALSE(bank.EPHotKey(1).registered());
@@ -161,7 +163,7 @@ TEST_F(HotkeyBankTest, Slot101sHotkeyDoesNothing) {
     bank.AssignMacroHotKeys();
     EXPECT_FALSE(press(kControl, 0x75));
     EXPECT_TRUE(d.launched().empty());
-    EXPECT_EQ(d.hotkeys.registrationCount(), 0u);
+    EXPECT_EQ(d.sim.hotkeys.registrationCount(), 0u);
 }
 
 TEST_F(HotkeyBankTest, ASectionAboveEntriesStillRegistersWithinTheBank) {
@@ -218,17 +220,17 @@ TEST_F(HotkeyBankTest, ANonGlobalComponentActsOnlyWhileTheProgramIsActive) {
 }
 
 TEST(TEPHotKey, DestructionAndZeroReleaseTheRegistration) {
-    testing::TriggerDesktop d;
-    HotkeyRouter router(d.hotkeys, d.host);
+    testing::SimProgram d;
+    HotkeyRouter router(d.sim.hotkeys, d.host);
     {
         TEPHotKey key(router);
         key.setHotKey(kCtrlF6);
-        EXPECT_TRUE(d.hotkeys.isRegistered(key.id()));
+        EXPECT_TRUE(d.sim.hotkeys.isRegistered(key.id()));
         key.setHotKey(0);
-        EXPECT_FALSE(d.hotkeys.isRegistered(key.id()));
+        EXPECT_FALSE(d.sim.hotkeys.isRegistered(key.id()));
         key.setHotKey(kCtrlF6);
     }
-    EXPECT_EQ(d.hotkeys.registrationCount(), 0u);
+    EXPECT_EQ(d.sim.hotkeys.registrationCount(), 0u);
 }
 
 // AssignMacroHotKeys: the refresh runs once per started hundred of slots, none for 0 slots.
@@ -237,12 +239,16 @@ struct RefreshCase {
     int refreshes;
 };
 
+void PrintTo(const RefreshCase& c, std::ostream* out) {
+    *out << c.entries << " entries";
+}
+
 class AssignRefreshes : public ::testing::TestWithParam<RefreshCase> {};
 
 TEST_P(AssignRefreshes, RefreshOncePerStartedHundred) {
-    testing::TriggerDesktop d;
-    HotkeyRouter router(d.hotkeys, d.host);
-    HotkeyBank bank(router, d.catalogue, d.dispatcher, d.host, d.keys, d.state);
+    testing::SimProgram d;
+    HotkeyRouter router(d.sim.hotkeys, d.host);
+    HotkeyBank bank(router, d.catalogue, d.dispatcher, d.host, d.sim.keyboard, d.state);
     int refreshes = 0;
     bank.refreshMacroList = [&] { ++refreshes; };
     d.addLaunch(2, "two", kCtrlF6);

@@ -9,14 +9,14 @@
 #include <ctime>
 
 #include "core/error.h"
+#include "core/sim_program.h"
 #include "core/text/text.h"
-#include "platform/sim/sim_desktop.h"
-#include "support/temp_dir.h"
+#include "support/printable.h"
 
 namespace keyloom {
 namespace {
 
-class InterpreterTest : public ::testing::Test {
+class InterpreterTest : public ::testing::Test, protected testing::SimProgram {
 protected:
     InterpreterTest() {
         setenv("TZ", "UTC", 1);
@@ -54,17 +54,11 @@ protected:
         }
     }
 
-    testing::TempDir dir;
-    sim::SimHost host;
-    sim::SimDesktop sim{host};
     sim::SimKeyboard& keyboard = sim.keyboard;
     sim::SimWindows& windows = sim.windows;
     sim::SimShell& shell = sim.shell;
     sim::SimJournal& journal = sim.journal;
     platform::Desktop& desktop = sim.desktop;
-    Catalogue catalogue{dir.file("macros.ini")};
-    ProgramState state;
-    Dispatcher dispatcher{catalogue, dir.path().string(), host, desktop, state};
     int scans = 0;
     std::unique_ptr<Timer> timer1 = host.createTimer([this] { ++scans; });
     TSendKey sender{keyboard, keyboard, host};
@@ -77,6 +71,10 @@ struct TypingCase {
     const char* typed;
     const char* error = "";
 };
+
+void PrintTo(const TypingCase& c, std::ostream* out) {
+    *out << testing::printable(c.script);
+}
 
 class TypingTest : public InterpreterTest, public ::testing::WithParamInterface<TypingCase> {};
 
@@ -257,6 +255,11 @@ struct WaitCase {
     std::int64_t maxMs;
 };
 
+void PrintTo(const WaitCase& c, std::ostream* out) {
+    *out << testing::printable(c.script) << " window " << testing::printable(c.windowTitle)
+         << (c.visible ? " visible" : " hidden") << " at " << c.appearsAtMs;
+}
+
 class WaitTest : public InterpreterTest, public ::testing::WithParamInterface<WaitCase> {};
 
 TEST_P(WaitTest, WaitsUntilTheWindowIsSeenOrTheTimeIsUp) {
@@ -335,6 +338,10 @@ struct InputCase {
     const char* typed;
     const char* error;
 };
+
+void PrintTo(const InputCase& c, std::ostream* out) {
+    *out << testing::printable(c.entered);
+}
 
 class InputTest : public InterpreterTest, public ::testing::WithParamInterface<InputCase> {};
 

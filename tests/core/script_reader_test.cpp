@@ -6,6 +6,7 @@
 
 #include "core/error.h"
 #include "core/text/text.h"
+#include "support/printable.h"
 
 namespace keyloom::script {
 namespace {
@@ -96,6 +97,10 @@ struct ReadCase {
     const char* elements;  // "!" after an element whose terminator was missing
     const char* separator = "~~";
 };
+
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << testing::printable(c.script) << " by " << testing::printable(c.separator);
+}
 
 class ScriptReaderTest : public ::testing::TestWithParam<ReadCase> {};
 
@@ -214,6 +219,10 @@ struct CountCase {
     std::int32_t value;  // when valid
     bool valid;
 };
+
+void PrintTo(const CountCase& c, std::ostream* out) {
+    *out << testing::printable(c.count);
+}
 
 class CountTest : public ::testing::TestWithParam<CountCase> {};
 

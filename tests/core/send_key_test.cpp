@@ -10,6 +10,7 @@
 #include "core/text/text.h"
 #include "platform/sim/sim_host.h"
 #include "platform/sim/sim_keyboard.h"
+#include "support/printable.h"
 
 namespace keyloom {
 namespace {
@@ -26,6 +27,13 @@ struct SendCase {
     const char* then = nullptr;  // a second Send, to see modifiers left pending
     const char* thenEvents = "";
 };
+
+void PrintTo(const SendCase& c, std::ostream* out) {
+    *out << testing::printable(c.keys) << (c.tokensOnly ? " tokens only" : "");
+    if (c.then != nullptr) {
+        *out << " then " << testing::printable(c.then);
+    }
+}
 
 template <typename Case>
 class SenderTest : public ::testing::TestWithParam<Case> {
@@ -205,6 +213,10 @@ struct ExtendedCase {
     std::uint8_t virtualKey;
     bool extended;
 };
+
+void PrintTo(const ExtendedCase& c, std::ostream* out) {
+    *out << testing::printable(c.keys);
+}
 
 class ExtendedKeyTest : public SenderTest<ExtendedCase> {};
 

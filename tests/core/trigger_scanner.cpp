@@ -11,10 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "core/app/program_state.h"
 #include "core/app/startup.h"
-#include "core/trigger_desktop.h"
+#include "core/catalogue/catalogue.h"
+#include "core/playback/dispatcher.h"
 #include "core/triggers/instance_lock.h"
 #include "core/triggers/window_trigger.h"
+#include "platform/sim/sim_host.h"
+#include "platform/sim/sim_hotkeys.h"
+#include "platform/sim/sim_journal.h"
+#include "platform/sim/sim_keyboard.h"
 
 namespace {
 
@@ -86,7 +92,7 @@ int main(int argc, char** argv) {
     LoggingShell shell(argv[3]);
     sim::SimJournal journal(host);
     sim::SimHotkeys hotkeys(host);
-    testing::HeldKeys keys;
+    sim::SimKeyboard keys;
     platform::Desktop desktop{keys, keys, hotkeys, windows, shell, journal};
     ProgramState state;
     Dispatcher dispatcher(catalogue, std::filesystem::path(argv[1]).parent_path().string(), host,

@@ -5,9 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "core/catalogue/catalogue_keys.h"
-#include "core/trigger_desktop.h"
+#include "core/sim_program.h"
 #include "core/triggers/found_handles.h"
 #include "core/triggers/window_trigger.h"
+#include "support/printable.h"
 
 namespace keyloom {
 namespace {
@@ -18,7 +19,7 @@ constexpr int kInterval = 1000;
 
 class WindowTriggerTest : public ::testing::Test {
 protected:
-    WindowTriggerTest() : trigger(d.catalogue, d.dispatcher, d.host, d.windows) {
+    WindowTriggerTest() : trigger(d.catalogue, d.dispatcher, d.host, d.sim.windows) {
         d.host.setStepMs(50);
         trigger.Timer1().start(kInterval);
     }
@@ -28,14 +29,14 @@ protected:
         d.host.pumpUntil([] { return false; }, kInterval + 50);
     }
 
-    testing::TriggerDesktop d;
+    testing::SimProgram d;
     WindowTrigger trigger;
 };
 
 TEST_F(WindowTriggerTest, ANewWindowRunsItsMacroOnceWithinOneInterval) {
     d.addLaunch(1, "other", 0, "Elsewhere");
     d.addLaunch(3, "report", 0, "report");
-    d.windows.open("Report");
+    d.sim.windows.open("Report");
     d.host.pumpUntil([&] { return !d.launched().empty(); }, kInterval + 50);
     EXPECT_EQ(d.launched(), std::vector<std::string>{"report"});
     tick();
@@ -45,13 +46,13 @@ TEST_F(WindowTriggerTest, ANewWindowRunsItsMacroOnceWithinOneInterval) {
 
 TEST_F(WindowTriggerTest, ASecondWindowRunsOnlyWhenItComesFirst) {
     d.addLaunch(1, "report", 0, "Report");
-    const auto first = d.windows.open("Report");
+    const auto first = d.sim.windows.open("Report");
     tick();
-    const auto second = d.windows.open("Report");
-    d.windows.raise(first);
+    const auto second = d.sim.windows.open("Report");
+    d.sim.windows.raise(first);
     tick();
     EXPECT_EQ(d.launched().size(), 1u);  // the first window is found first: already seen
-    d.windows.close(first);
+    d.sim.windows.close(first);
     tick();
     EXPECT_EQ(d.launched().size(), 2u);
     EXPECT_EQ(d.catalogue.readString("Macro1", kFoundHandle),
@@ -60,26 +61,26 @@ TEST_F(WindowTriggerTest, ASecondWindowRunsOnlyWhenItComesFirst) {
 
 TEST_F(WindowTriggerTest, AHiddenWindowIsNotRecordedUntilShown) {
     d.addLaunch(1, "report", 0, "Report");
-    const auto window = d.windows.open("Report", false);
+    const auto window = d.sim.windows.open("Report", false);
     tick();
     tick();
     EXPECT_TRUE(d.launched().empty());
     EXPECT_EQ(d.catalogue.readString("Macro1", kFoundHandle), "");
-    d.windows.setVisible(window, true);
+    d.sim.windows.setVisible(window, true);
     tick();
     EXPECT_EQ(d.launched().size(), 1u);
 }
 
 TEST_F(WindowTriggerTest, HidingAndShowingOrRetitlingKeepsTheWindowSeen) {
     d.addLaunch(1, "report", 0, "Report");
-    const auto window = d.windows.open("Report");
+    const auto window = d.sim.windows.open("Report");
     tick();
-    d.windows.setVisible(window, false);
+    d.sim.windows.setVisible(window, false);
     tick();
-    d.windows.setVisible(window, true);
-    d.windows.setTitle(window, "Other");
+    d.sim.windows.setVisible(window, true);
+    d.sim.windows.setTitle(window, "Other");
     tick();
-    d.windows.setTitle(window, "Report");
+    d.sim.windows.setTitle(window, "Report");
     tick();
     EXPECT_EQ(d.launched().size(), 1u);
 }
@@ -87,7 +88,7 @@ TEST_F(WindowTriggerTest, HidingAndShowingOrRetitlingKeepsTheWindowSeen) {
 TEST_F(WindowTriggerTest, TwoSlotsWithOneTitleBothRunLowerFirst) {
     d.addLaunch(1, "first", 0, "Report");
     d.addLaunch(2, "second", 0, "REPORT");
-    d.windows.open("Report");
+    d.sim.windows.open("Report");
     tick();
     EXPECT_EQ(d.launched(), (std::vector<std::string>{"first", "second"}));
 }
@@ -95,7 +96,7 @@ TEST_F(WindowTriggerTest, TwoSlotsWithOneTitleBothRunLowerFirst) {
 TEST_F(WindowTriggerTest, NoScanWhileTheTimerIsStoppedForAPause) {
     d.addLaunch(1, "report", 0, "Report");
     trigger.Timer1().stop();
-    d.windows.open("Report");
+    d.sim.windows.open("Report");
     tick();
     tick();
     EXPECT_TRUE(d.launched().empty());
@@ -119,12 +120,12 @@ TEST_F(WindowTriggerTest, ANestedScanRunsAnotherSlotInsideTheRunningMacro) {
     d.addLaunch(2, "inner", 0, "Log");
     std::vector<std::string> seenInside;
     PumpingPlayer player([&] {
-        d.windows.open("Log");
+        d.sim.windows.open("Log");
         d.host.pumpUntil([] { return false; }, 3 * kInterval);
         seenInside = d.launched();
     });
     d.dispatcher.setScriptPlayer(player);
-    d.windows.open("Report");
+    d.sim.windows.open("Report");
     tick();
     tick();
     EXPECT_EQ(seenInside, std::vector<std::string>{"inner"});
@@ -133,7 +134,7 @@ TEST_F(WindowTriggerTest, ANestedScanRunsAnotherSlotInsideTheRunningMacro) {
 
 TEST_F(WindowTriggerTest, AFailingMacroIsReportedAndItsWindowStaysRecorded) {
     d.addAdvanced(1, "gone", "", 0, "Report");
-    const auto window = d.windows.open("Report");
+    const auto window = d.sim.windows.open("Report");
     tick();
     tick();
     ASSERT_EQ(d.host.errors.size(), 1u);
@@ -143,7 +144,7 @@ TEST_F(WindowTriggerTest, AFailingMacroIsReportedAndItsWindowStaysRecorded) {
 
 TEST_F(WindowTriggerTest, AWindowRecordedByAnotherCopyDoesNotRun) {
     d.addLaunch(1, "report", 0, "Report");
-    const auto window = d.windows.open("Report");
+    const auto window = d.sim.windows.open("Report");
     d.catalogue.writeString("Macro1", kFoundHandle, "17," + std::to_string(window));
     tick();
     EXPECT_TRUE(d.launched().empty());
@@ -155,7 +156,7 @@ TEST_F(WindowTriggerTest, OneRunPerWindowHoldsPastTheValueLimit) {
     d.addLaunch(1, "report", 0, "Report");
     std::vector<platform::WindowId> opened;
     for (int i = 0; i < 300; ++i) {
-        opened.push_back(d.windows.open("Report"));
+        opened.push_back(d.sim.windows.open("Report"));
         tick();
     }
     ASSERT_EQ(d.launched().size(), 300u);
@@ -164,7 +165,7 @@ TEST_F(WindowTriggerTest, OneRunPerWindowHoldsPastTheValueLimit) {
     EXPECT_TRUE(foundHandlesContain(stored, opened.back()));
     EXPECT_FALSE(foundHandlesContain(stored, opened.front()));
     for (const auto window : opened) {
-        d.windows.raise(window);
+        d.sim.windows.raise(window);
         tick();
     }
     EXPECT_EQ(d.launched().size(), 300u);
@@ -177,13 +178,17 @@ struct MatchCase {
     bool runs;
 };
 
+void PrintTo(const MatchCase& c, std::ostream* out) {
+    *out << testing::printable(c.trigger) << " on " << testing::printable(c.title);
+}
+
 class TriggerMatch : public ::testing::TestWithParam<MatchCase> {};
 
 TEST_P(TriggerMatch, WholeTitleIgnoringCaseAndBlanks) {
-    testing::TriggerDesktop d;
-    WindowTrigger trigger(d.catalogue, d.dispatcher, d.host, d.windows);
+    testing::SimProgram d;
+    WindowTrigger trigger(d.catalogue, d.dispatcher, d.host, d.sim.windows);
     d.addLaunch(1, "report", 0, GetParam().trigger);
-    d.windows.open(GetParam().title);
+    d.sim.windows.open(GetParam().title);
     trigger.Timer1Timer();
     EXPECT_EQ(d.launched().size(), GetParam().runs ? 1u : 0u);
 }

@@ -7,8 +7,8 @@
 #include "e2e/keyloom_session.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_journal_recorder.h"
-#include "support/journal_clients.h"
 #include "support/real_time_host.h"
+#include "support/x_clients.h"
 
 namespace keyloom::testing {
 namespace {
@@ -42,8 +42,9 @@ protected:
 };
 
 TEST_F(RecordedMacroTest, KeystrokeMacroReplaysIntoTheFocusedWindow) {
-    CatTerminal terminal(m_session.folder() + "typed");
+    CatXterm terminal("keyloom-recorded", m_session.folder() + "typed");
     ASSERT_TRUE(terminal.ready());
+    ASSERT_TRUE(terminal.focus());
     record("Keys.dat", true, {"xdotool", "type", "--delay", "5", "Replay me 42!"});
     ASSERT_TRUE(terminal.waitForText("Replay me 42!", 5s));
 

@@ -30,15 +30,15 @@ TEST(Typing, ScriptArrivesExactlyInAnXtermAndTheProgramEnds) {
                "e: 50% ^2 @x ~y {z} <tag> a|b \\ \"q\" `t`"
                "\xc3\xa9\xe2\x82\xac\xe2\x86\x92\xe4\xb8\xad<<ENTER>>line two\r\nend  \r\n");
     const std::string out = session.folder() + "typed";
-    auto xterm = startCatXterm("keyloom typing target", out);
-    ASSERT_TRUE(xterm->focus());
+    CatXterm xterm("keyloom typing target", out);
+    ASSERT_TRUE(xterm.focus());
 
     auto keyloom = session.start({"/OPEN:\"typer\"", "/CLOSE"});
     const std::string expected =
         "Gr\xc3\xbc\xc3\x9f"
         "e: 50% ^2 @x ~y {z} <tag> a|b \\ \"q\" `t`"
         "\xc3\xa9\xe2\x82\xac\xe2\x86\x92\xe4\xb8\xad\rline two\rend";
-    EXPECT_EQ(waitForBytes(out, expected.size(), 10s), expected);
+    EXPECT_EQ(xterm.waitForBytes(expected.size(), 10s), expected);
     EXPECT_TRUE(keyloom->waitFor(5s).has_value()) << "keyloom did not end after its macro";
 }
 

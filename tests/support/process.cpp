@@ -1,5 +1,6 @@
 #include "support/process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -25,7 +26,8 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 
 }  // namespace
 
-Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                 const std::string& outputFile) {
     std::vector<std::string> args = argv;
     std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e) {
@@ -42,7 +44,16 @@ Process::Process(const std::vector<std::string>& argv, const std::vector<std::st
     environment.insert(environment.end(), env.begin(), env.end());
     auto argp = pointers(args);
     auto envp = pointers(environment);
-    if (posix_spawnp(&m_pid, argp[0], nullptr, nullptr, argp.data(), envp.data()) != 0) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!outputFile.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    }
+    const int rc = posix_spawnp(&m_pid, argp[0], &actions, nullptr, argp.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
         throw std::runtime_error("cannot start " + argv[0]);
     }
 }
@@ -104,6 +115,17 @@ std::string runCommand(const std::vector<std::string>& argv) {
         waitpid(pid, &status, 0);
     }
     return output;
+}
+
+int runProgram(const std::vector<std::string>& argv) {
+    int status = 0;
+    try {
+        Process process(argv);
+        status = process.waitFor(std::chrono::minutes(1)).value_or(-1);
+    } catch (const std::runtime_error&) {
+        return -1;
+    }
+    return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout) {

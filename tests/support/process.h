@@ -1,6 +1,6 @@
 #pragma once
-// Child processes for tests: start with extra environment, wait with a time-out, signal, and
-// run a command for its output.
+// Child processes for tests: start with extra environment and output to a file, wait with a
+// time-out, signal, and run a command for its output or its exit code.
 
 #include <sys/types.h>
 
@@ -14,8 +14,10 @@ namespace keyloom::testing {
 
 class Process {
 public:
-    // Starts argv[0] (searched on PATH) with the environment plus `env` ("NAME=value").
-    Process(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
+    // Starts argv[0] (searched on PATH) with the environment plus `env` ("NAME=value"), its
+    // standard output and error going to `outputFile` (truncated; "" keeps the test's own).
+    Process(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
+            const std::string& outputFile = {});
     ~Process();  // kills a process still running
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
@@ -33,6 +35,8 @@ private:
 
 // Runs a command to its end and returns what it printed on standard output.
 std::string runCommand(const std::vector<std::string>& argv);
+// Runs a program to its end; its exit code (-1 when it could not run or was killed).
+int runProgram(const std::vector<std::string>& argv);
 
 // Polls `done` every 10 ms until it holds or `timeout` passes.
 bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout);

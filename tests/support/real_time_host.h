@@ -3,14 +3,13 @@
 // the given event dispatcher (an X connection's) before the timers that are due.
 
 #include <chrono>
-#include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/host.h"
+#include "platform/sim/timer_table.h"
 
 namespace keyloom::testing {
 
@@ -40,17 +39,9 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-    struct TimerSlot {
-        std::function<void()> onTick;
-        Clock::duration interval{};
-        Clock::time_point due{};
-        bool active = false;
-    };
-    class HostTimer;
 
     std::function<void()> m_dispatch;
-    std::uint64_t m_nextId = 1;
-    std::map<std::uint64_t, TimerSlot> m_timers;
+    sim::TimerTable m_timers;
     LocaleFormats m_formats;
 };
 

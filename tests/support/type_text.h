@@ -1,7 +1,8 @@
 #pragma once
-// Types text key by key as the keystroke sender does: for each character the modifiers of its
-// shift state go down, the key is pressed and released, the modifiers come up, and the host
-// pumps its events once. Characters the layout skips are not typed.
+// Types text as the program's keystroke sender does (TSendKey, one character per call, so the
+// host pumps its events after each character and "^", "@", "~", "{" and "}" are plain
+// characters), then tells the injector the typing is over. Characters the layout skips are
+// not typed.
 
 #include <cstdint>
 #include <string_view>

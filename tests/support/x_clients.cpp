@@ -1,14 +1,16 @@
 #include "support/x_clients.h"
 
-#include <fcntl.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #include "core/text/text.h"
@@ -25,74 +27,36 @@ std::string uniqueTitle(const std::string& title) {
 
 std::uint64_t waitForWindow(const std::string& title) {
     const std::string found =
-        runCommand("timeout 10 xdotool search --sync --name '^" + title + "$' 2>/dev/null");
+        runCommand({"timeout", "10", "xdotool", "search", "--sync", "--name", "^" + title + "$"});
     return std::strtoull(found.c_str(), nullptr, 10);
 }
 
-bool fileExists(const std::string& path) {
-    return access(path.c_str(), F_OK) == 0;
+Display* openDisplay() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        throw std::runtime_error("cannot open the X display");
+    }
+    return display;
 }
 
 }  // namespace
 
-pid_t startProcess(const std::vector<std::string>& argv, const std::string& outputFile) {
-    const pid_t pid = fork();
-    if (pid != 0) {
-        return pid;
-    }
-    setenv("LC_ALL", "C.UTF-8", 1);
-    const int out = open(outputFile.empty() ? "/dev/null" : outputFile.c_str(),
-                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(out, STDOUT_FILENO);
-    dup2(out, STDERR_FILENO);
-    std::vector<char*> args;
-    for (const auto& arg : argv) {
-        args.push_back(const_cast<char*>(arg.c_str()));
-    }
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-}
-
-bool waitForExit(pid_t pid, std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (waitpid(pid, nullptr, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() >= end) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
-
-std::string runCommand(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return output;
-    }
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, n);
-    }
-    pclose(pipe);
-    return output;
-}
+XClient::XClient(std::unique_ptr<Process> process, std::uint64_t window)
+    : m_process(std::move(process)), m_window(window) {}
 
 XClient::~XClient() {
-    kill(m_pid, SIGTERM);
-    waitpid(m_pid, nullptr, 0);
+    m_process->signal(SIGTERM);
+    m_process->waitFor(std::chrono::seconds(10));
 }
 
 bool XClient::focus() const {
     const std::string id = std::to_string(m_window);
     // Asked again while it has not worked: a window just mapped may not take it at once.
     for (int attempt = 0; attempt < 50; ++attempt) {
-        runCommand("xdotool windowactivate " + id + " >/dev/null 2>&1");
+        runCommand({"xdotool", "windowactivate", id});
         for (int check = 0; check < 10; ++check) {
             const auto focused =
-                std::strtoull(runCommand("xdotool getwindowfocus").c_str(), nullptr, 10);
+                std::strtoull(runCommand({"xdotool", "getwindowfocus"}).c_str(), nullptr, 10);
             if (focused == m_window) {
                 return true;
             }
@@ -102,22 +66,42 @@ bool XClient::focus() const {
     return false;
 }
 
-std::unique_ptr<XClient> startCatXterm(const std::string& titleStart,
-                                       const std::string& outputFile) {
-    const std::string title = uniqueTitle(titleStart);
-    const std::string ready = outputFile + ".ready";
-    unlink(ready.c_str());
-    unlink(outputFile.c_str());
-    const pid_t pid = startProcess(
-        {"xterm", "-u8", "-T", title, "-e", "sh", "-c",
-         "stty raw -echo && touch \"$1.ready\" && exec cat > \"$1\"", "sh", outputFile},
-        "");
-    const std::uint64_t window = waitForWindow(title);
-    for (int attempt = 0; attempt < 500 && !fileExists(ready); ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+CatXterm::CatXterm(const std::string& titleStart, std::string outputFile)
+    : m_path(std::move(outputFile)) {
+    const std::string ready = m_path + ".ready";
+    // NOTE: an xterm started within a moment of a fresh Xvfb and openbox sometimes never runs
+    // its command; a second one does.
+    for (int attempt = 0; attempt < 3 && m_client == nullptr; ++attempt) {
+        std::filesystem::remove(ready);
+        std::filesystem::remove(m_path);
+        const std::string title = uniqueTitle(titleStart);
+        auto process = std::make_unique<Process>(
+            std::vector<std::string>{"xterm", "-u8", "-T", title, "-e", "sh", "-c",
+                                     "stty raw -echo && touch \"$1.ready\" && exec cat > \"$1\"",
+                                     "sh", m_path},
+            std::vector<std::string>{"LC_ALL=C.UTF-8"}, "/dev/null");
+        const std::uint64_t window = waitForWindow(title);
+        const bool started =
+            eventually([&] { return std::filesystem::exists(ready); }, std::chrono::seconds(5));
+        if (window != 0 && started) {
+            m_client = std::make_unique<XClient>(std::move(process), window);
+        }  // else the xterm is killed as its handle goes
     }
-    unlink(ready.c_str());
-    return std::make_unique<XClient>(pid, window);
+    std::filesystem::remove(ready);
+}
+
+std::string CatXterm::text() const {
+    return readFile(m_path);
+}
+
+std::string CatXterm::waitForBytes(std::size_t size, std::chrono::milliseconds timeout) const {
+    eventually([&] { return text().size() >= size; }, timeout);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return text();
+}
+
+bool CatXterm::waitForText(const std::string& expected, std::chrono::milliseconds timeout) const {
+    return waitForBytes(expected.size(), timeout) == expected;
 }
 
 std::string rawXtermBytes(std::u32string_view text) {
@@ -137,20 +121,13 @@ std::string readFile(const std::string& path) {
     return content.str();
 }
 
-std::string waitForBytes(const std::string& path, std::size_t size,
-                         std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (readFile(path).size() < size && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    return readFile(path);
-}
-
 std::unique_ptr<XClient> startXev(const std::string& titleStart, const std::string& outputFile) {
     const std::string title = uniqueTitle(titleStart);
-    const pid_t pid = startProcess({"xev", "-name", title, "-event", "keyboard"}, outputFile);
-    return std::make_unique<XClient>(pid, waitForWindow(title));
+    auto process = std::make_unique<Process>(
+        std::vector<std::string>{"xev", "-name", title, "-event", "keyboard"},
+        std::vector<std::string>{"LC_ALL=C.UTF-8"}, outputFile);
+    const std::uint64_t window = waitForWindow(title);
+    return std::make_unique<XClient>(std::move(process), window);
 }
 
 std::vector<XevKeyPress> parseXevKeyPresses(const std::string& xevOutput) {
@@ -164,6 +141,122 @@ std::vector<XevKeyPress> parseXevKeyPresses(const std::string& xevOutput) {
             {static_cast<unsigned>(std::stoul((*it)[1].str(), nullptr, 16)), (*it)[2].str()});
     }
     return presses;
+}
+
+struct ClickWindow::Impl {
+    Display* display = nullptr;
+    ::Window window = 0;
+    std::vector<Click> clicks;
+};
+
+ClickWindow::ClickWindow(int x, int y, int width, int height) : m_impl(std::make_unique<Impl>()) {
+    Display* display = m_impl->display = openDisplay();
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.event_mask = ButtonPressMask | ExposureMask | StructureNotifyMask;
+    attributes.background_pixel = WhitePixel(display, DefaultScreen(display));
+    m_impl->window =
+        XCreateWindow(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWOverrideRedirect | CWEventMask | CWBackPixel, &attributes);
+    XMapRaised(display, m_impl->window);
+    XEvent event;
+    do {
+        XNextEvent(display, &event);
+    } while (event.type != MapNotify);
+    XSync(display, False);
+}
+
+ClickWindow::~ClickWindow() {
+    XDestroyWindow(m_impl->display, m_impl->window);
+    XCloseDisplay(m_impl->display);
+}
+
+const std::vector<Click>& ClickWindow::clicks() {
+    XSync(m_impl->display, False);
+    while (XPending(m_impl->display) > 0) {
+        XEvent event;
+        XNextEvent(m_impl->display, &event);
+        if (event.type == ButtonPress) {
+            m_impl->clicks.push_back({static_cast<int>(event.xbutton.button), event.xbutton.x_root,
+                                      event.xbutton.y_root});
+        }
+    }
+    return m_impl->clicks;
+}
+
+void ClickWindow::clear() {
+    clicks();
+    m_impl->clicks.clear();
+}
+
+struct KeymapSwap::Impl {
+    Display* display = nullptr;
+    int keycodes[2] = {0, 0};
+    int perKeycode = 0;
+    std::vector<KeySym> rows[2];
+
+    void write(int slot, const std::vector<KeySym>& row) {
+        XChangeKeyboardMapping(display, keycodes[slot], perKeycode, const_cast<KeySym*>(row.data()),
+                               1);
+    }
+};
+
+KeymapSwap::KeymapSwap(const std::string& first, const std::string& second)
+    : m_impl(std::make_unique<Impl>()) {
+    Display* display = m_impl->display = openDisplay();
+    const std::string names[2] = {first, second};
+    for (int i = 0; i < 2; ++i) {
+        m_impl->keycodes[i] = XKeysymToKeycode(display, XStringToKeysym(names[i].c_str()));
+        KeySym* syms = XGetKeyboardMapping(display, static_cast<KeyCode>(m_impl->keycodes[i]), 1,
+                                           &m_impl->perKeycode);
+        m_impl->rows[i].assign(syms, syms + m_impl->perKeycode);
+        XFree(syms);
+    }
+    m_impl->write(0, m_impl->rows[1]);
+    m_impl->write(1, m_impl->rows[0]);
+    XSync(display, False);
+}
+
+KeymapSwap::~KeymapSwap() {
+    m_impl->write(0, m_impl->rows[0]);
+    m_impl->write(1, m_impl->rows[1]);
+    XCloseDisplay(m_impl->display);
+}
+
+HeldInput heldInput() {
+    Display* display = openDisplay();
+    HeldInput held;
+    char keys[32];
+    XQueryKeymap(display, keys);
+    for (int keycode = 0; keycode < 256; ++keycode) {
+        if (keys[keycode / 8] & (1 << (keycode % 8))) {
+            held.keycodes.push_back(keycode);
+        }
+    }
+    ::Window root = 0;
+    ::Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    int x = 0;
+    int y = 0;
+    unsigned mask = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y,
+                  &mask);
+    for (int button = 1; button <= 5; ++button) {
+        if (mask & (Button1Mask << (button - 1))) {
+            held.buttons.push_back(button);
+        }
+    }
+    XCloseDisplay(display);
+    return held;
+}
+
+int keycodeOf(const std::string& keysymName) {
+    Display* display = openDisplay();
+    const int keycode = XKeysymToKeycode(display, XStringToKeysym(keysymName.c_str()));
+    XCloseDisplay(display);
+    return keycode;
 }
 
 }  // namespace keyloom::testing

@@ -1,8 +1,7 @@
 #pragma once
 // Real X clients for tests and benchmarks: a raw-mode xterm that writes what it receives to a
-// file, and xev reporting key presses. Each client is killed when its handle goes.
-
-#include <sys/types.h>
+// file, xev reporting key presses, a window of our own that notes clicks, a keymap swap, and a
+// look at which keys and buttons the server holds down. Each client goes with its handle.
 
 #include <chrono>
 #include <cstdint>
@@ -11,19 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "support/process.h"
+
 namespace keyloom::testing {
 
-// Runs a command line through the shell and returns its standard output.
-std::string runCommand(const std::string& command);
-// Starts a program (searched on PATH) with LC_ALL=C.UTF-8, its output going to `outputFile`
-// ("" for none), and returns its process id.
-pid_t startProcess(const std::vector<std::string>& argv, const std::string& outputFile = "");
-// Waits for the process to end; false (and the process still running) when time ran out.
-bool waitForExit(pid_t pid, std::chrono::milliseconds timeout);
-
+// A client process with a window, ended (SIGTERM) when the handle goes.
 class XClient final {
 public:
-    XClient(pid_t pid, std::uint64_t window) : m_pid(pid), m_window(window) {}
+    XClient(std::unique_ptr<Process> process, std::uint64_t window);
     ~XClient();
     XClient(const XClient&) = delete;
     XClient& operator=(const XClient&) = delete;
@@ -33,23 +27,37 @@ public:
     bool focus() const;
 
 private:
-    pid_t m_pid;
+    std::unique_ptr<Process> m_process;
     std::uint64_t m_window;
 };
 
-// An xterm in a UTF-8 locale running `stty raw -echo; cat > outputFile`, ready to receive keys.
-// Window titles are `titleStart` and a number unique to the run.
-std::unique_ptr<XClient> startCatXterm(const std::string& titleStart,
-                                       const std::string& outputFile);
+// An xterm in a UTF-8 locale running `stty raw -echo; cat > outputFile`: every byte the keys
+// it receives produce ends up in that file unchanged. Its window title is `titleStart` and a
+// number unique to the run.
+class CatXterm final {
+public:
+    CatXterm(const std::string& titleStart, std::string outputFile);
+
+    // cat runs on the raw terminal and the window was found.
+    bool ready() const { return m_client != nullptr; }
+    bool focus() const { return m_client != nullptr && m_client->focus(); }
+    // What the xterm wrote so far.
+    std::string text() const;
+    // Waits until the file holds at least `size` bytes, then a little longer for stray extras.
+    std::string waitForBytes(std::size_t size, std::chrono::milliseconds timeout) const;
+    // Waits as waitForBytes for as many bytes as `expected` has; true when they are `expected`.
+    bool waitForText(const std::string& expected, std::chrono::milliseconds timeout) const;
+
+private:
+    std::string m_path;
+    std::unique_ptr<XClient> m_client;
+};
 
 // The bytes a raw-mode xterm passes on for `text`: LF dropped (the keyboard skips it, a line
 // end is its CR), everything else in UTF-8.
 std::string rawXtermBytes(std::u32string_view text);
-// What a raw xterm wrote so far.
+// The whole content of a file ("" when it cannot be read).
 std::string readFile(const std::string& path);
-// Waits until the file holds at least `size` bytes, then a little longer for stray extras.
-std::string waitForBytes(const std::string& path, std::size_t size,
-                         std::chrono::milliseconds timeout);
 
 struct XevKeyPress {
     unsigned state = 0;  // X modifier mask
@@ -59,5 +67,53 @@ struct XevKeyPress {
 // xev on a window of its own, reporting keyboard events into `outputFile`.
 std::unique_ptr<XClient> startXev(const std::string& titleStart, const std::string& outputFile);
 std::vector<XevKeyPress> parseXevKeyPresses(const std::string& xevOutput);
+
+struct Click {
+    int button = 0;
+    int rootX = 0;
+    int rootY = 0;
+    bool operator==(const Click&) const = default;
+};
+
+// An override-redirect window of the test's own at a fixed place on the root window, on a
+// connection of its own; notes every button press on it.
+class ClickWindow final {
+public:
+    ClickWindow(int x, int y, int width, int height);
+    ~ClickWindow();
+    ClickWindow(const ClickWindow&) = delete;
+    ClickWindow& operator=(const ClickWindow&) = delete;
+
+    // The presses received so far.
+    const std::vector<Click>& clicks();
+    void clear();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+// Swaps the keys of two keysyms (named as for XStringToKeysym) until destroyed.
+class KeymapSwap final {
+public:
+    KeymapSwap(const std::string& first, const std::string& second);
+    ~KeymapSwap();
+    KeymapSwap(const KeymapSwap&) = delete;
+    KeymapSwap& operator=(const KeymapSwap&) = delete;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+// The keycodes and buttons the server holds pressed right now.
+struct HeldInput {
+    std::vector<int> keycodes;
+    std::vector<int> buttons;
+};
+HeldInput heldInput();
+
+// The keycode of a keysym name in the server's keymap now (0 for none).
+int keycodeOf(const std::string& keysymName);
 
 }  // namespace keyloom::testing

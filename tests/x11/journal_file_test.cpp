@@ -1,6 +1,7 @@
 // The journal file format without a display: round trips, crash leftovers, damage, modes.
 
 #include "platform/x11/journal_file.h"
+#include "support/printable.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -61,6 +62,10 @@ struct CrashCase {
     std::size_t eventsKept;
 };
 
+void PrintTo(const CrashCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class JournalCrashTail : public ::testing::TestWithParam<CrashCase> {};
 
 TEST_P(JournalCrashTail, CompleteEventsPlay) {
@@ -84,6 +89,10 @@ struct DamageCase {
     std::string bytes;
     std::string message;
 };
+
+void PrintTo(const DamageCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 std::string withByte(std::string bytes, std::size_t at, char value) {
     bytes[at] = value;

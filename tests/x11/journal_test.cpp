@@ -15,15 +15,16 @@
 
 #include "platform/x11/journal_file.h"
 #include "platform/x11/x11_journal_player.h"
-#include "support/journal_clients.h"
+#include "support/printable.h"
 #include "support/real_time_host.h"
+#include "support/x_clients.h"
 
 namespace keyloom::x11 {
 namespace {
 
 using journal::EventType;
 using namespace std::chrono_literals;
-using testing::CatTerminal;
+using testing::CatXterm;
 using testing::Click;
 using testing::ClickWindow;
 using testing::runProgram;
@@ -108,8 +109,9 @@ TEST_P(JournalSpeedTest, TypedTextReplaysIntoATerminalAsTheSameText) {
     ASSERT_EQ(stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
-    CatTerminal terminal(path("typed.txt"));
+    CatXterm terminal("keyloom-journal", path("typed.txt"));
     ASSERT_TRUE(terminal.ready());
+    ASSERT_TRUE(terminal.focus());
     ASSERT_TRUE(play(file, GetParam()));
     EXPECT_EQ(m_finishes, std::vector<bool>{false});
     EXPECT_TRUE(terminal.waitForText(text, 3s)) << "got \"" << terminal.text() << "\"";
@@ -136,8 +138,9 @@ INSTANTIATE_TEST_SUITE_P(Speeds, JournalSpeedTest, ::testing::Values(false, true
 
 TEST_F(JournalRecorderTest, KeysArriveAsRecordedAfterAKeymapChange) {
     const auto file = record("keymap.dat", true, {"xdotool", "type", "--delay", "12", "ab"});
-    CatTerminal terminal(path("keymap.txt"));
+    CatXterm terminal("keyloom-journal", path("keymap.txt"));
     ASSERT_TRUE(terminal.ready());
+    ASSERT_TRUE(terminal.focus());
     testing::KeymapSwap swap("a", "b");
     ASSERT_TRUE(play(file, true));
     EXPECT_TRUE(terminal.waitForText("ab", 3s)) << "got \"" << terminal.text() << "\"";
@@ -146,8 +149,9 @@ TEST_F(JournalRecorderTest, KeysArriveAsRecordedAfterAKeymapChange) {
 TEST_F(JournalRecorderTest, EscapeInsideTheJournalIsReplayedNotTakenAsACancel) {
     const auto file =
         record("escape.dat", true, {"xdotool", "key", "--delay", "12", "x", "Escape", "y"});
-    CatTerminal terminal(path("escape.txt"));
+    CatXterm terminal("keyloom-journal", path("escape.txt"));
     ASSERT_TRUE(terminal.ready());
+    ASSERT_TRUE(terminal.focus());
     ASSERT_TRUE(play(file, false));
     EXPECT_EQ(m_finishes, std::vector<bool>{false});
     EXPECT_TRUE(terminal.waitForText("x\x1by", 3s)) << "got \"" << terminal.text() << "\"";
@@ -195,6 +199,10 @@ struct EndCase {
     bool valid;           // plays without an error report
 };
 
+void PrintTo(const EndCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 std::string validJournal() {
     journal::Header header;
     header.minKeycode = 8;
@@ -241,8 +249,9 @@ TEST_F(JournalRecorderTest, MissingFileNamesTheFile) {
 TEST_F(JournalRecorderTest, QueuedReplaysPlayOneAfterTheOther) {
     const auto first = record("first.dat", true, {"xdotool", "type", "--delay", "12", "ab"});
     const auto second = record("second.dat", true, {"xdotool", "type", "--delay", "12", "cd"});
-    CatTerminal terminal(path("queue.txt"));
+    CatXterm terminal("keyloom-journal", path("queue.txt"));
     ASSERT_TRUE(terminal.ready());
+    ASSERT_TRUE(terminal.focus());
     m_recorder->HiSpeedPlayBack = false;
     m_recorder->PlayBackFileName = first;
     ASSERT_TRUE(m_recorder->StartPlayBack());

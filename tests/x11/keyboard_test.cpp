@@ -15,6 +15,7 @@
 #include "core/text/text.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_keyboard.h"
+#include "support/printable.h"
 #include "support/real_time_host.h"
 #include "support/type_text.h"
 #include "support/x_clients.h"
@@ -76,17 +77,17 @@ protected:
     // Switches the server's layout and waits until the keyboard has rebuilt its maps.
     void setLayout(const std::string& arguments) {
         const int before = m_keyboard->rebuilds();
-        runCommand("setxkbmap " + arguments);
+        runCommand({"sh", "-c", "setxkbmap " + arguments});
         ASSERT_TRUE(m_host.runUntil([&] { return m_keyboard->rebuilds() > before; }, 5s))
             << "no rebuild after setxkbmap " << arguments;
     }
 
     // Types `text` into a fresh raw xterm and returns what it received.
     std::string typeIntoXterm(const std::u32string& text) {
-        auto xterm = testing::startCatXterm("keyloom-keyboard-test", m_output);
-        EXPECT_TRUE(xterm->focus());
+        testing::CatXterm xterm("keyloom-keyboard-test", m_output);
+        EXPECT_TRUE(xterm.focus());
         testing::typeText(*m_keyboard, *m_keyboard, m_host, text);
-        return testing::waitForBytes(m_output, testing::rawXtermBytes(text).size(), 10s);
+        return xterm.waitForBytes(testing::rawXtermBytes(text).size(), 10s);
     }
 
     testing::RealTimeHost m_host;
@@ -99,6 +100,10 @@ struct LayoutCase {
     char32_t character;
     std::optional<platform::KeyStroke> stroke;
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+    *out << testing::printable(c.character);
+}
 
 class X11KeyboardUsLayoutTest : public X11KeyboardTest,
                                 public ::testing::WithParamInterface<LayoutCase> {};
@@ -136,6 +141,10 @@ struct ScanCodeCase {
     std::uint16_t scanCode;
     std::string keyName;
 };
+
+void PrintTo(const ScanCodeCase& c, std::ostream* out) {
+    *out << "vk " << +c.virtualKey << " " << c.keyName;
+}
 
 class X11KeyboardScanCodeTest : public X11KeyboardTest,
                                 public ::testing::WithParamInterface<ScanCodeCase> {};
@@ -178,8 +187,8 @@ TEST_F(X11KeyboardTest, MapsEachForeignCharacterOnceAndGivesTheKeycodesBack) {
 TEST_F(X11KeyboardTest, KeyboardClosedRightAfterTypingGivesTheKeycodesBackAfterwards) {
     const int emptyBefore = emptyKeycodes(m_connection->display());
     const std::u32string text = U"\u00e9\u20ac\u2192\u4e2d";
-    auto xterm = testing::startCatXterm("keyloom-keyboard-test", m_output);
-    ASSERT_TRUE(xterm->focus());
+    testing::CatXterm xterm("keyloom-keyboard-test", m_output);
+    ASSERT_TRUE(xterm.focus());
     {
         auto connection = X11Connection::open(nullptr, nullptr);
         testing::RealTimeHost host([&] { connection->dispatchPendingEvents(); });
@@ -187,19 +196,19 @@ TEST_F(X11KeyboardTest, KeyboardClosedRightAfterTypingGivesTheKeycodesBackAfterw
         testing::typeText(keyboard, keyboard, host, text);
     }
     EXPECT_EQ(emptyKeycodes(m_connection->display()), emptyBefore);
-    EXPECT_EQ(testing::waitForBytes(m_output, testing::rawXtermBytes(text).size(), 5s),
+    EXPECT_EQ(xterm.waitForBytes(testing::rawXtermBytes(text).size(), 5s),
               testing::rawXtermBytes(text));
 }
 
 TEST_F(X11KeyboardTest, AnotherClientsKeymapChangeRebuildsTheLayout) {
     const std::string keycode = std::to_string(emptyKeycodeList(m_connection->display()).back());
     const int before = m_keyboard->rebuilds();
-    runCommand("xmodmap -e 'keycode " + keycode + " = eacute Eacute'");
+    runCommand({"xmodmap", "-e", "keycode " + keycode + " = eacute Eacute"});
     ASSERT_TRUE(m_host.runUntil([&] { return m_keyboard->rebuilds() > before; }, 5s));
     const auto eacute = m_keyboard->keyForCharacter(U'\u00e9');
     const auto capital = m_keyboard->keyForCharacter(U'\u00c9');
     const auto scanCode = eacute ? m_keyboard->scanCode(eacute->virtualKey) : 0;
-    runCommand("xmodmap -e 'keycode " + keycode + " ='");
+    runCommand({"xmodmap", "-e", "keycode " + keycode + " ="});
     m_host.runFor(300ms);
 
     ASSERT_TRUE(eacute.has_value() && capital.has_value());
@@ -227,6 +236,10 @@ struct ModifierCase {
     unsigned xState;
     std::string keysym;
 };
+
+void PrintTo(const ModifierCase& c, std::ostream* out) {
+    *out << c.keysym << " state " << c.xState;
+}
 
 class X11KeyboardModifierTest : public X11KeyboardTest,
                                 public ::testing::WithParamInterface<ModifierCase> {};
@@ -276,16 +289,20 @@ struct HeldKeyCase {
     std::uint8_t virtualKey;
 };
 
+void PrintTo(const HeldKeyCase& c, std::ostream* out) {
+    *out << c.xdotoolKey;
+}
+
 class X11KeyboardHeldKeyTest : public X11KeyboardTest,
                                public ::testing::WithParamInterface<HeldKeyCase> {};
 
 TEST_P(X11KeyboardHeldKeyTest, IsKeyDownFollowsAKeyHeldElsewhere) {
     const auto& c = GetParam();
     EXPECT_FALSE(m_keyboard->isKeyDown(c.virtualKey));
-    runCommand("xdotool keydown " + c.xdotoolKey);
+    runCommand({"xdotool", "keydown", c.xdotoolKey});
     EXPECT_TRUE(m_keyboard->isKeyDown(c.virtualKey));
     EXPECT_FALSE(m_keyboard->isKeyDown(c.virtualKey == 'A' ? 'B' : 'A'));
-    runCommand("xdotool keyup " + c.xdotoolKey);
+    runCommand({"xdotool", "keyup", c.xdotoolKey});
     EXPECT_FALSE(m_keyboard->isKeyDown(c.virtualKey));
 }
 
@@ -307,6 +324,10 @@ struct OtherLayoutCase {
     std::uint8_t characterKey;  // ... on this key
     std::u32string nativeText;  // text of the layout's own letters
 };
+
+void PrintTo(const OtherLayoutCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // Tests that switch the server's layout; US comes back afterwards.
 class X11KeyboardRelayoutTest : public X11KeyboardTest {

@@ -12,7 +12,7 @@
 #include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/delete_macro.h"
 #include "core/catalogue/macro_files.h"
-#include "core/trigger_desktop.h"
+#include "core/sim_program.h"
 #include "core/triggers/found_handles.h"
 #include "core/triggers/hotkey_bank.h"
 #include "core/triggers/hotkey_value.h"
@@ -74,23 +74,23 @@ protected:
                   [this](std::uint8_t virtualKey) { return keyboard.keycodeFor(virtualKey); }),
           windows(*connection),
           journal(simHost),
-          desktop{keyboard, keyboard, hotkeys, windows, sim.shell, journal},
-          dispatcher(sim.catalogue, sim.dir.path().string(), host, desktop, state),
+          desktop{keyboard, keyboard, hotkeys, windows, program.sim.shell, journal},
+          dispatcher(program.catalogue, program.dir.path().string(), host, desktop, state),
           router(hotkeys, host),
-          bank(router, sim.catalogue, dispatcher, host, keyboard, state),
-          trigger(sim.catalogue, dispatcher, host, windows),
+          bank(router, program.catalogue, dispatcher, host, keyboard, state),
+          trigger(program.catalogue, dispatcher, host, windows),
           player(host) {
         dispatcher.setScriptPlayer(player);
     }
 
     // Presses the keys with xdotool and serves events until a launch or the time is up.
     std::vector<std::string> press(const std::string& keys) {
-        const auto before = sim.shell.opened.size();
+        const auto before = program.sim.shell.opened.size();
         xdotoolKey(keys);
-        host.runUntil([&] { return sim.shell.opened.size() > before; }, 700ms);
+        host.runUntil([&] { return program.sim.shell.opened.size() > before; }, 700ms);
         std::vector<std::string> commands;
-        for (auto i = before; i < sim.shell.opened.size(); ++i) {
-            commands.push_back(sim.shell.opened[i].command);
+        for (auto i = before; i < program.sim.shell.opened.size(); ++i) {
+            commands.push_back(program.sim.shell.opened[i].command);
         }
         return commands;
     }
@@ -107,7 +107,7 @@ protected:
     x11::X11Keyboard keyboard;
     x11::X11Hotkeys hotkeys;
     x11::X11Windows windows;
-    testing::TriggerDesktop sim;  // catalogue folder and the remembering shell
+    testing::SimProgram program;  // catalogue folder and the remembering shell
     sim::SimHost simHost;
     sim::SimJournal journal;
     platform::Desktop desktop;
@@ -120,7 +120,7 @@ protected:
 };
 
 TEST_F(TriggersOnX, AMacrosCombinationRunsItAlsoWithNumLockOn) {
-    sim.addLaunch(1, "one", kCtrlShiftF5);
+    program.addLaunch(1, "one", kCtrlShiftF5);
     bank.AssignMacroHotKeys();
     EXPECT_EQ(press("ctrl+shift+F5"), std::vector<std::string>{"one"});
     setNumLock(true);
@@ -131,25 +131,25 @@ TEST_F(TriggersOnX, AMacrosCombinationRunsItAlsoWithNumLockOn) {
 }
 
 TEST_F(TriggersOnX, ASecondPressWhileTheAdvancedMacroTypesDoesNothing) {
-    sim.addAdvanced(1, "typing", "abc", kCtrlF6);
-    sim.addLaunch(2, "two", kShiftF7);
+    program.addAdvanced(1, "typing", "abc", kCtrlF6);
+    program.addLaunch(2, "two", kShiftF7);
     bank.AssignMacroHotKeys();
     player.duringTyping = "shift+F7";
     xdotoolKey("ctrl+F6");
     host.runUntil([&] { return player.plays > 0 && !state.HotKeyBusy; }, 3s);
     host.runFor(200ms);
     EXPECT_EQ(player.plays, 1);
-    EXPECT_TRUE(sim.shell.opened.empty());
+    EXPECT_TRUE(program.sim.shell.opened.empty());
     EXPECT_EQ(press("shift+F7"), std::vector<std::string>{"two"});
 }
 
 TEST_F(TriggersOnX, SameCombinationRunsTheLowerSlotAndDeletionRenumbers) {
-    sim.addLaunch(1, "first", kShiftF7);
-    sim.addLaunch(2, "second", kCtrlF6);
-    sim.addLaunch(3, "third", kCtrlF6);
+    program.addLaunch(1, "first", kShiftF7);
+    program.addLaunch(2, "second", kCtrlF6);
+    program.addLaunch(3, "third", kCtrlF6);
     bank.AssignMacroHotKeys();
     EXPECT_EQ(press("ctrl+F6"), std::vector<std::string>{"second"});
-    DeleteMacro(sim.catalogue, sim.dir.path().string(), 2, "second");
+    DeleteMacro(program.catalogue, program.dir.path().string(), 2, "second");
     bank.AssignMacroHotKeys();
     EXPECT_EQ(press("ctrl+F6"), std::vector<std::string>{"third"});  // now slot 2
     EXPECT_EQ(press("shift+F7"), std::vector<std::string>{"first"});
@@ -157,27 +157,27 @@ TEST_F(TriggersOnX, SameCombinationRunsTheLowerSlotAndDeletionRenumbers) {
 
 TEST_F(TriggersOnX, Slot101sCombinationDoesNothing) {
     for (int n = 1; n <= 100; ++n) {
-        sim.addLaunch(n, "slot" + std::to_string(n));
+        program.addLaunch(n, "slot" + std::to_string(n));
     }
-    sim.addLaunch(101, "slot101", kCtrlF6);
+    program.addLaunch(101, "slot101", kCtrlF6);
     bank.AssignMacroHotKeys();
     EXPECT_TRUE(press("ctrl+F6").empty());
 }
 
 TEST_F(TriggersOnX, AReportWindowRunsItsTriggerOncePerWindow) {
-    sim.addLaunch(1, "report", 0, "report");
+    program.addLaunch(1, "report", 0, "report");
     trigger.Timer1().start(kInterval);
     std::vector<std::unique_ptr<testing::Process>> xterms;
     xterms.push_back(std::make_unique<testing::Process>(
         std::vector<std::string>{"xterm", "-T", "Report", "-e", "sleep", "120"}));
-    ASSERT_TRUE(host.runUntil([&] { return sim.shell.opened.size() == 1; }, 10s));
+    ASSERT_TRUE(host.runUntil([&] { return program.sim.shell.opened.size() == 1; }, 10s));
     host.runFor(std::chrono::milliseconds(3 * kInterval));
-    EXPECT_EQ(sim.shell.opened.size(), 1u);
+    EXPECT_EQ(program.sim.shell.opened.size(), 1u);
 
     // A second one, opened later, is on top of the first: it runs the macro again.
     xterms.push_back(std::make_unique<testing::Process>(
         std::vector<std::string>{"xterm", "-T", "Report", "-e", "sleep", "120"}));
-    ASSERT_TRUE(host.runUntil([&] { return sim.shell.opened.size() == 2; }, 10s));
+    ASSERT_TRUE(host.runUntil([&] { return program.sim.shell.opened.size() == 2; }, 10s));
 
     // A window with the title that is not mapped comes first but is not recorded until shown.
     auto other = connect();
@@ -186,12 +186,12 @@ TEST_F(TriggersOnX, AReportWindowRunsItsTriggerOncePerWindow) {
     XStoreName(other->display(), raw, "REPORT");
     XSync(other->display(), False);
     host.runFor(std::chrono::milliseconds(3 * kInterval));
-    EXPECT_EQ(sim.shell.opened.size(), 2u);
-    EXPECT_FALSE(foundHandlesContain(sim.catalogue.readString("Macro1", kFoundHandle), raw));
+    EXPECT_EQ(program.sim.shell.opened.size(), 2u);
+    EXPECT_FALSE(foundHandlesContain(program.catalogue.readString("Macro1", kFoundHandle), raw));
     XMapRaised(other->display(), raw);
     XSync(other->display(), False);
-    ASSERT_TRUE(host.runUntil([&] { return sim.shell.opened.size() == 3; }, 10s));
-    EXPECT_TRUE(foundHandlesContain(sim.catalogue.readString("Macro1", kFoundHandle), raw));
+    ASSERT_TRUE(host.runUntil([&] { return program.sim.shell.opened.size() == 3; }, 10s));
+    EXPECT_TRUE(foundHandlesContain(program.catalogue.readString("Macro1", kFoundHandle), raw));
 }
 
 }  // namespace

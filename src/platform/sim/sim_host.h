@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/host.h"
+#include "platform/sim/timer_table.h"
 
 namespace keyloom::sim {
 
@@ -47,13 +47,6 @@ public:
     std::vector<std::string> errors;
 
 private:
-    struct TimerSlot {
-        std::function<void()> onTick;
-        std::int64_t intervalMs = 0;
-        std::int64_t dueMs = 0;
-        bool active = false;
-    };
-    class SimTimer;
     struct Task {
         std::int64_t dueMs;
         std::function<void()> run;
@@ -62,8 +55,7 @@ private:
     std::int64_t m_nowMs = 0;
     std::int64_t m_stepMs = 10;
     int m_pumps = 0;
-    std::uint64_t m_nextTimerId = 1;
-    std::map<std::uint64_t, TimerSlot> m_timers;
+    TimerTable m_timers;
     std::vector<Task> m_tasks;
     LocaleFormats m_formats;
     std::chrono::system_clock::time_point m_wallStart;
