@@ -8,13 +8,7 @@ namespace keyloom::testing {
 
 void injectKey(platform::KeyboardLayout& layout, platform::KeyInjector& injector,
                std::uint8_t virtualKey, bool release, char32_t character) {
-    platform::KeyEvent event;
-    event.virtualKey = virtualKey;
-    event.scanCode = layout.scanCode(virtualKey);
-    event.extended = (event.scanCode & 0xE0) != 0;
-    event.release = release;
-    event.character = character;
-    injector.injectKey(event);
+    injector.injectKey(makeKeyEvent(layout, virtualKey, release, character));
 }
 
 void typeText(platform::KeyboardLayout& layout, platform::KeyInjector& injector, Host& host,

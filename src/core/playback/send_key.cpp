@@ -222,15 +222,19 @@ void TSendKey::typeKey(std::uint8_t virtualKey, std::uint8_t shiftState, char32_
     }
 }
 
-void TSendKey::keyEvent(std::uint8_t virtualKey, bool release, char32_t character) {
+platform::KeyEvent makeKeyEvent(const platform::KeyboardLayout& layout, std::uint8_t virtualKey,
+                                bool release, char32_t character) {
     platform::KeyEvent event;
     event.virtualKey = virtualKey;
-    event.scanCode = m_layout.scanCode(virtualKey);
-    // Any of the bits 0xE0 in the scan code's low byte marks the event as an extended key.
+    event.scanCode = layout.scanCode(virtualKey);
     event.extended = (event.scanCode & 0xE0) != 0;
     event.release = release;
     event.character = character;
-    m_injector.injectKey(event);
+    return event;
+}
+
+void TSendKey::keyEvent(std::uint8_t virtualKey, bool release, char32_t character) {
+    m_injector.injectKey(makeKeyEvent(m_layout, virtualKey, release, character));
 }
 
 }  // namespace keyloom

@@ -11,6 +11,11 @@
 
 namespace keyloom {
 
+// One key event as the layout gives it: its scan code, and the extended flag that any of the
+// bits 0xE0 in the scan code's low byte sets.
+platform::KeyEvent makeKeyEvent(const platform::KeyboardLayout& layout, std::uint8_t virtualKey,
+                                bool release, char32_t character = 0);
+
 class TSendKey final {
 public:
     TSendKey(platform::KeyboardLayout& layout, platform::KeyInjector& injector, Host& host);
