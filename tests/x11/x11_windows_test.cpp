@@ -129,7 +129,36 @@ TEST_F(X11WindowsTest, TitleChangesAndClosedWindowsReachTheCache) {
     windows.onWindowDestroyed = [&](WindowId gone) { destroyed.push_back(gone); };
     xterms.back().reset();
     EXPECT_TRUE(settle([&] { return position(window) < 0; }));
-    EXPECT_TRUE(settle([&] { return destroyed == std::vector<WindowId>{window}; }));
+    EXPECT_TRUE(settle(
+        [&] { return std::find(destroyed.begin(), destroyed.end(), window) != destroyed.end(); }));
+}
+
+// A client that connects after one has left gets its ids: what was known of the old window,
+// also what a question asked after its end found, is not the new window's.
+TEST_F(X11WindowsTest, ANewWindowWithTheIdOfADestroyedOneIsReadAfresh) {
+    const auto createMapped = [](X11Connection& client, const char* title) {
+        const ::Window window =
+            XCreateSimpleWindow(client.display(), client.root(), 10, 10, 200, 100, 0, 0, 0);
+        XStoreName(client.display(), window, title);
+        XMapWindow(client.display(), window);
+        XSync(client.display(), False);
+        return static_cast<WindowId>(window);
+    };
+    auto leaving = connect();
+    const WindowId old = createMapped(*leaving, "Old");
+    ASSERT_TRUE(settle([&] { return windows.windowTitle(old) == "Old"; }));
+    bool destroyed = false;
+    windows.onWindowDestroyed = [&](WindowId gone) { destroyed = destroyed || gone == old; };
+    leaving.reset();
+    ASSERT_TRUE(settle([&] { return destroyed; }));
+    EXPECT_FALSE(windows.isWindowVisible(old));  // asked after its end
+    EXPECT_EQ(windows.windowTitle(old), "");
+
+    auto coming = connect();
+    const WindowId reused = createMapped(*coming, "New");
+    ASSERT_EQ(reused, old) << "the server gave the new client other ids";
+    EXPECT_TRUE(settle(
+        [&] { return windows.windowTitle(reused) == "New" && windows.isWindowVisible(reused); }));
 }
 
 // A window counts as visible while the window manager has it, shown, minimized or on another

@@ -86,6 +86,10 @@ void X11Windows::handleEvent(const XEvent& event) {
     const ::Window root = m_connection.root();
     switch (event.type) {
         case CreateNotify:
+            // A new window may have the id of a destroyed one that was asked about since.
+            m_clients.erase(event.xcreatewindow.window);
+            m_stackValid = false;
+            break;
         case ConfigureNotify:
         case CirculateNotify:
             if (event.xany.window == root) {  // a child of the root changed
