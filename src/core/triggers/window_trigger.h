@@ -10,7 +10,8 @@
 //
 // A destroyed window is gone: the system may give its id to a new window, which must run the
 // trigger again. Every copy that learns of a destruction takes the handle out of every list,
-// its own and the catalogue's.
+// its own and the catalogue's. The lists hold bare handles, so a copy that learns of it only
+// after another copy has recorded the new window takes that one out too, and runs it again.
 
 #include <map>
 #include <memory>
