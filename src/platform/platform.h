@@ -110,6 +110,9 @@ public:
     virtual bool isWindowVisible(WindowId window) const = 0;
     virtual WindowId foregroundWindow() const = 0;
     virtual void setForegroundWindow(WindowId window) = 0;
+    // Called from the event loop when a window that a query above has named is destroyed: the
+    // system may give its id to a window created later, which is another window.
+    std::function<void(WindowId window)> onWindowDestroyed;
 };
 
 class Shell {

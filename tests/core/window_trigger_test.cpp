@@ -1,10 +1,13 @@
 // The window-title trigger on the simulated desktop: one run per visible window, hidden
-// windows waiting until shown, nesting inside a running macro, and the seen-window list past
-// the length a catalogue value can be read back with.
+// windows waiting until shown, ids given again to new windows, no scan inside a running
+// macro's scan, and the seen-window list past the length a catalogue value can be read back
+// with.
 
 #include <gtest/gtest.h>
 
+#include "core/app/startup.h"
 #include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/delete_macro.h"
 #include "core/sim_program.h"
 #include "core/triggers/found_handles.h"
 #include "core/triggers/window_trigger.h"
@@ -55,8 +58,36 @@ TEST_F(WindowTriggerTest, ASecondWindowRunsOnlyWhenItComesFirst) {
     d.sim.windows.close(first);
     tick();
     EXPECT_EQ(d.launched().size(), 2u);
-    EXPECT_EQ(d.catalogue.readString("Macro1", kFoundHandle),
-              std::to_string(first) + "," + std::to_string(second));
+    EXPECT_EQ(d.catalogue.readString("Macro1", kFoundHandle), std::to_string(second));
+}
+
+// The system gives a closed window's id to a later window: that is a new window, and every
+// list forgets the closed one, in memory and in the catalogue, past the value limit too.
+TEST_F(WindowTriggerTest, AWindowOpenedWithTheIdOfAClosedOneRunsAgain) {
+    d.addLaunch(1, "report", 0, "Report");
+    d.addLaunch(2, "also", 0, "Report");
+    std::vector<platform::WindowId> older;
+    for (int i = 0; i < 200; ++i) {  // the id below drops out of the stored value
+        older.push_back(d.sim.windows.open("Report"));
+        tick();
+        d.sim.windows.close(older.back());
+    }
+    ASSERT_EQ(d.launched().size(), 400u);
+    for (const auto id : {older.front(), older.back()}) {
+        d.sim.windows.openAs(id, "Report");
+        tick();
+        d.sim.windows.close(id);
+    }
+    EXPECT_EQ(d.launched().size(), 404u);
+    EXPECT_EQ(d.catalogue.readString("Macro1", kFoundHandle), "");
+    EXPECT_EQ(d.catalogue.readString("Macro2", kFoundHandle), "");
+}
+
+TEST_F(WindowTriggerTest, AClosedWindowThatRanNoTriggerLeavesTheCatalogueAlone) {
+    d.addLaunch(1, "report", 0, "Report");
+    const auto version = d.catalogue.version();
+    d.sim.windows.close(d.sim.windows.open("Editor"));
+    EXPECT_EQ(d.catalogue.version(), version);
 }
 
 TEST_F(WindowTriggerTest, AHiddenWindowIsNotRecordedUntilShown) {
@@ -85,13 +116,73 @@ TEST_F(WindowTriggerTest, HidingAndShowingOrRetitlingKeepsTheWindowSeen) {
     EXPECT_EQ(d.launched().size(), 1u);
 }
 
-TEST_F(WindowTriggerTest, TwoSlotsWithOneTitleBothRunLowerFirst) {
-    d.addLaunch(1, "first", 0, "Report");
-    d.addLaunch(2, "second", 0, "REPORT");
-    d.sim.windows.open("Report");
-    tick();
-    EXPECT_EQ(d.launched(), (std::vector<std::string>{"first", "second"}));
+// Each slot keeps its own list, also when two slots hold the same name and trigger.
+struct TwinSlots {
+    std::string secondName;
+    std::string secondTrigger;
+};
+
+void PrintTo(const TwinSlots& c, std::ostream* out) {
+    *out << c.secondName << " on " << c.secondTrigger;
 }
+
+class TwoSlotsOneTitle : public ::testing::TestWithParam<TwinSlots> {};
+
+TEST_P(TwoSlotsOneTitle, BothRunLowerFirstOncePerWindow) {
+    testing::SimProgram d;
+    WindowTrigger trigger(d.catalogue, d.dispatcher, d.host, d.sim.windows);
+    d.addLaunch(1, "first", 0, "Report");
+    d.addLaunch(2, GetParam().secondName, 0, GetParam().secondTrigger);
+    d.sim.windows.open("Report");
+    trigger.Timer1Timer();
+    trigger.Timer1Timer();
+    EXPECT_EQ(d.launched(), (std::vector<std::string>{"first", GetParam().secondName}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, TwoSlotsOneTitle,
+                         ::testing::Values(TwinSlots{"second", "REPORT"},
+                                           TwinSlots{"first", "Report"}));
+
+// Deleting a slot moves the in-memory lists of the later slots down with them: windows that
+// fell out of the stored value still count as seen by the macro that ran for them.
+TEST_F(WindowTriggerTest, TheListsMoveWithTheSlotsWhenOneIsDeleted) {
+    d.addLaunch(1, "gone");
+    d.addLaunch(2, "report", 0, "Report");
+    std::vector<platform::WindowId> opened;
+    for (int i = 0; i < 200; ++i) {
+        opened.push_back(d.sim.windows.open("Report"));
+        tick();
+    }
+    ASSERT_EQ(d.launched().size(), 200u);
+    ASSERT_FALSE(
+        foundHandlesContain(d.catalogue.readString("Macro2", kFoundHandle), opened.front()));
+    DeleteMacro(d.catalogue, d.dir.path().string(), 1, "gone",
+                [&](int slot) { trigger.slotDeleted(slot); });
+    d.sim.windows.raise(opened.front());
+    tick();
+    EXPECT_EQ(d.launched().size(), 200u);
+}
+
+// A timer with no interval never fires: no scan at all, also after a scripted pause has
+// stopped and restarted the timer.
+class NoInterval : public ::testing::TestWithParam<int> {};
+
+TEST_P(NoInterval, RunsNoScan) {
+    testing::SimProgram d;
+    WindowTrigger trigger(d.catalogue, d.dispatcher, d.host, d.sim.windows);
+    d.catalogue.writeInteger("Main", kSearchInterval, GetParam());
+    d.addLaunch(1, "report", 0, "Report");
+    d.sim.windows.open("Report");
+    trigger.Timer1().start(searchInterval(d.catalogue));
+    d.host.pumpUntil([] { return false; }, 5000);
+    trigger.Timer1().stop();
+    trigger.Timer1().start(trigger.Timer1().intervalMs());
+    d.host.pumpUntil([] { return false; }, 5000);
+    EXPECT_FALSE(trigger.Timer1().isActive());
+    EXPECT_TRUE(d.launched().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(SearchIntervals, NoInterval, ::testing::Values(0, -1, -1000));
 
 TEST_F(WindowTriggerTest, NoScanWhileTheTimerIsStoppedForAPause) {
     d.addLaunch(1, "report", 0, "Report");
@@ -105,7 +196,8 @@ TEST_F(WindowTriggerTest, NoScanWhileTheTimerIsStoppedForAPause) {
     EXPECT_EQ(d.launched().size(), 1u);
 }
 
-// A scan nested in a running macro sees what the outer scan recorded and runs other slots.
+// The scan timer is never re-entered: a window that appears while a trigger's macro plays
+// runs its own macro after that one has ended, within one interval, never inside it.
 class PumpingPlayer final : public ScriptPlayer {
 public:
     explicit PumpingPlayer(std::function<void()> whilePlaying) : m_whilePlaying(whilePlaying) {}
@@ -115,20 +207,24 @@ private:
     std::function<void()> m_whilePlaying;
 };
 
-TEST_F(WindowTriggerTest, ANestedScanRunsAnotherSlotInsideTheRunningMacro) {
+TEST_F(WindowTriggerTest, AWindowThatAppearsWhileAMacroPlaysRunsAfterIt) {
     d.addAdvanced(1, "slow", "x", 0, "Report");
     d.addLaunch(2, "inner", 0, "Log");
-    std::vector<std::string> seenInside;
+    std::vector<std::string> seenInside{"not played"};
+    std::int64_t endedAt = 0;
     PumpingPlayer player([&] {
         d.sim.windows.open("Log");
         d.host.pumpUntil([] { return false; }, 3 * kInterval);
         seenInside = d.launched();
+        endedAt = d.host.elapsedMs();
     });
     d.dispatcher.setScriptPlayer(player);
     d.sim.windows.open("Report");
+    ASSERT_TRUE(d.host.pumpUntil([&] { return !d.launched().empty(); }, 6 * kInterval));
+    EXPECT_TRUE(seenInside.empty());
+    EXPECT_LE(d.host.elapsedMs() - endedAt, kInterval + 50);
     tick();
     tick();
-    EXPECT_EQ(seenInside, std::vector<std::string>{"inner"});
     EXPECT_EQ(d.launched(), std::vector<std::string>{"inner"});  // slow ran once
 }
 

@@ -6,7 +6,7 @@ namespace keyloom::testing {
 
 RealTimeHost::RealTimeHost(std::function<void()> dispatchEvents)
     : m_dispatch(std::move(dispatchEvents)),
-      m_timers([] { return Clock::now().time_since_epoch(); }, 0) {
+      m_timers([] { return Clock::now().time_since_epoch(); }) {
     m_formats.shortDate = "dd/MM/yyyy";
     m_formats.longDate = "dddd, d MMMM yyyy";
     m_formats.shortTime = "HH:mm";

@@ -1,5 +1,6 @@
 // Top-level windows against the real X server with openbox: client windows under the frames,
-// stacking order, titles in UTF-8, visibility, the foreground window, and a cache that asks the
+// stacking order, titles in UTF-8, visibility (minimized and other-desktop windows visible,
+// withdrawn ones hidden), destroyed windows, the foreground window, and a cache that asks the
 // server nothing while nothing changes. Also on a server of our own without a window manager.
 
 #include <gtest/gtest.h>
@@ -74,6 +75,13 @@ protected:
             },
             5s);
     }
+    // Whether the server shows the window now, asked on the second connection.
+    bool viewable(WindowId window) {
+        XWindowAttributes attributes;
+        return XGetWindowAttributes(other->display(), static_cast<::Window>(window), &attributes) !=
+                   0 &&
+               attributes.map_state == IsViewable;
+    }
     std::ptrdiff_t position(WindowId window) {
         const auto list = windows.topLevelWindows();
         const auto it = std::find(list.begin(), list.end(), window);
@@ -117,13 +125,75 @@ TEST_F(X11WindowsTest, TitleChangesAndClosedWindowsReachTheCache) {
     testing::runCommand({"xdotool", "set_window", "--name", "After", std::to_string(window)});
     EXPECT_TRUE(settle([&] { return windows.windowTitle(window) == "After"; }));
 
-    testing::runCommand({"xdotool", "windowminimize", std::to_string(window)});
-    EXPECT_TRUE(settle([&] { return !windows.isWindowVisible(window); }));
-    windows.setForegroundWindow(window);  // the window manager shows it again
-    EXPECT_TRUE(settle([&] { return windows.isWindowVisible(window); }));
-
+    std::vector<WindowId> destroyed;
+    windows.onWindowDestroyed = [&](WindowId gone) { destroyed.push_back(gone); };
     xterms.back().reset();
     EXPECT_TRUE(settle([&] { return position(window) < 0; }));
+    EXPECT_TRUE(settle(
+        [&] { return std::find(destroyed.begin(), destroyed.end(), window) != destroyed.end(); }));
+}
+
+// A client that connects after one has left gets its ids: what was known of the old window,
+// also what a question asked after its end found, is not the new window's.
+TEST_F(X11WindowsTest, ANewWindowWithTheIdOfADestroyedOneIsReadAfresh) {
+    const auto createMapped = [](X11Connection& client, const char* title) {
+        const ::Window window =
+            XCreateSimpleWindow(client.display(), client.root(), 10, 10, 200, 100, 0, 0, 0);
+        XStoreName(client.display(), window, title);
+        XMapWindow(client.display(), window);
+        XSync(client.display(), False);
+        return static_cast<WindowId>(window);
+    };
+    auto leaving = connect();
+    const WindowId old = createMapped(*leaving, "Old");
+    ASSERT_TRUE(settle([&] { return windows.windowTitle(old) == "Old"; }));
+    bool destroyed = false;
+    windows.onWindowDestroyed = [&](WindowId gone) { destroyed = destroyed || gone == old; };
+    leaving.reset();
+    ASSERT_TRUE(settle([&] { return destroyed; }));
+    EXPECT_FALSE(windows.isWindowVisible(old));  // asked after its end
+    EXPECT_EQ(windows.windowTitle(old), "");
+
+    auto coming = connect();
+    const WindowId reused = createMapped(*coming, "New");
+    ASSERT_EQ(reused, old) << "the server gave the new client other ids";
+    EXPECT_TRUE(settle(
+        [&] { return windows.windowTitle(reused) == "New" && windows.isWindowVisible(reused); }));
+}
+
+// A window counts as visible while the window manager has it, shown, minimized or on another
+// desktop; a withdrawn window is hidden until it is mapped again.
+TEST_F(X11WindowsTest, MinimizedAndOtherDesktopWindowsAreVisibleWithdrawnOnesHidden) {
+    const WindowId window = openXterm("Where");
+    const std::string id = std::to_string(window);
+    ASSERT_TRUE(settle([&] { return windows.isWindowVisible(window); }));
+    // Every answer the cache gives for a while, once the server shows the change.
+    const auto staysVisible = [&] {
+        const auto end = std::chrono::steady_clock::now() + 300ms;
+        bool visible = true;
+        while (visible && std::chrono::steady_clock::now() < end) {
+            connection->dispatchPendingEvents();
+            visible = windows.isWindowVisible(window);
+        }
+        return visible;
+    };
+
+    testing::runCommand({"xdotool", "windowminimize", id});
+    ASSERT_TRUE(settle([&] { return !viewable(window); })) << "not minimized";
+    EXPECT_TRUE(staysVisible()) << "minimized";
+    testing::runCommand({"xdotool", "windowactivate", id});
+    ASSERT_TRUE(settle([&] { return viewable(window); })) << "not shown again";
+
+    testing::runCommand({"xdotool", "set_desktop_for_window", id, "1"});
+    ASSERT_TRUE(settle([&] { return !viewable(window); })) << "not moved to desktop 1";
+    EXPECT_TRUE(staysVisible()) << "on another desktop";
+    testing::runCommand({"xdotool", "set_desktop_for_window", id, "0"});
+    ASSERT_TRUE(settle([&] { return viewable(window); })) << "not back on desktop 0";
+
+    testing::runCommand({"xdotool", "windowunmap", id});
+    EXPECT_TRUE(settle([&] { return !windows.isWindowVisible(window); })) << "withdrawn";
+    testing::runCommand({"xdotool", "windowmap", id});
+    EXPECT_TRUE(settle([&] { return windows.isWindowVisible(window); })) << "mapped again";
 }
 
 TEST_F(X11WindowsTest, RepeatedSearchesSendNoRequestWhileNothingChanges) {
@@ -180,6 +250,16 @@ TEST(X11WindowsWithoutWindowManager, FocusAndRaiseGiveTheForeground) {
         5s));
     EXPECT_EQ(windows.windowTitle(created[0]), "Lower");
     EXPECT_TRUE(windows.isWindowVisible(created[0]));
+    XUnmapWindow(other->display(), created[1]);
+    XSync(other->display(), False);
+    EXPECT_TRUE(testing::eventually(
+        [&] {
+            connection->dispatchPendingEvents();
+            return !windows.isWindowVisible(created[1]);
+        },
+        5s));
+    XMapWindow(other->display(), created[1]);
+    XSync(other->display(), False);
 
     windows.setForegroundWindow(created[0]);
     EXPECT_EQ(windows.foregroundWindow(), created[0]);

@@ -1,7 +1,5 @@
 #include "core/app/startup.h"
 
-#include <algorithm>
-
 #include "core/catalogue/catalogue_keys.h"
 
 namespace keyloom {
@@ -9,7 +7,7 @@ namespace keyloom {
 using namespace catalogue_keys;
 
 int searchInterval(const Catalogue& catalogue) {
-    return std::max(1, catalogue.readInteger(kMain, kSearchInterval, kDefaultSearchInterval));
+    return catalogue.readInteger(kMain, kSearchInterval, kDefaultSearchInterval);
 }
 
 void resetFoundHandles(Catalogue& catalogue) {

@@ -5,7 +5,8 @@
 
 namespace keyloom {
 
-// Main/SearchInterval in milliseconds (default 1000; values below 1 are taken as 1).
+// Main/SearchInterval in milliseconds (default 1000). A timer with an interval of 0 or less
+// never fires (see WindowTrigger::Timer1).
 int searchInterval(const Catalogue& catalogue);
 
 // Writes an empty FoundHandle into every slot 1..Entries, in one write: no window counts as

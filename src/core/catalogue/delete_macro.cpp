@@ -19,7 +19,7 @@ void removeQuietly(const std::string& path) {
 }  // namespace
 
 void DeleteMacro(Catalogue& catalogue, const std::string& programDirectory, int slot,
-                 const std::string& rowCaption) {
+                 const std::string& rowCaption, const std::function<void(int slot)>& renumbered) {
     std::string folder = programDirectory;
     if (!folder.empty() && folder.back() != '/') {
         folder += '/';
@@ -35,6 +35,9 @@ void DeleteMacro(Catalogue& catalogue, const std::string& programDirectory, int 
         doc.eraseSection(macroSection(entries));
         doc.writeInteger(kMain, kEntries, entries - 1);
     });
+    if (renumbered) {
+        renumbered(slot);
+    }
 }
 
 }  // namespace keyloom

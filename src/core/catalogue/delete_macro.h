@@ -3,6 +3,7 @@
 // old last section is erased and the slot count drops by one. The renumbering is one locked
 // edit of the catalogue, so another running copy sees the old or the new numbering, never a mix.
 
+#include <functional>
 #include <string>
 
 #include "core/catalogue/catalogue.h"
@@ -11,7 +12,10 @@ namespace keyloom {
 
 // Deletes slot `slot`, whose row in the macro list shows `rowCaption`. The macro's ".key" and
 // ".dat" files are named after that caption; one that is missing or cannot go is passed over.
+// `renumbered`, when given, is told the slot once the later slots have moved down (for state
+// kept per slot in memory, such as the window trigger's).
 void DeleteMacro(Catalogue& catalogue, const std::string& programDirectory, int slot,
-                 const std::string& rowCaption);
+                 const std::string& rowCaption,
+                 const std::function<void(int slot)>& renumbered = {});
 
 }  // namespace keyloom

@@ -24,4 +24,7 @@ bool foundHandlesContain(std::string_view value, platform::WindowId window);
 // longer than a value can be read back.
 std::string appendFoundHandle(std::string_view value, platform::WindowId window);
 
+// `value` without the window's elements, the others as they were.
+std::string removeFoundHandle(std::string_view value, platform::WindowId window);
+
 }  // namespace keyloom

@@ -3,7 +3,7 @@
 namespace keyloom::sim {
 
 SimHost::SimHost()
-    : m_timers([this] { return std::chrono::milliseconds(m_nowMs); }, 1),
+    : m_timers([this] { return std::chrono::milliseconds(m_nowMs); }),
       m_formats{
           "dd/MM/yyyy",
           "dddd, d MMMM yyyy",

@@ -13,10 +13,20 @@ platform::WindowId SimWindows::open(std::string title, bool visible) {
     return id;
 }
 
+void SimWindows::openAs(platform::WindowId id, std::string title) {
+    m_stack.insert(m_stack.begin(), Window{id, std::move(title), true});
+    m_foreground = id;
+}
+
 void SimWindows::close(platform::WindowId window) {
-    std::erase_if(m_stack, [window](const Window& w) { return w.id == window; });
+    if (std::erase_if(m_stack, [window](const Window& w) { return w.id == window; }) == 0) {
+        return;
+    }
     if (m_foreground == window) {
         m_foreground = 0;
+    }
+    if (onWindowDestroyed) {
+        onWindowDestroyed(window);
     }
 }
 

@@ -12,6 +12,10 @@ class SimWindows final : public platform::WindowSystem {
 public:
     // Opens a window on top of the stack; a visible one becomes the foreground window.
     platform::WindowId open(std::string title, bool visible = true);
+    // Opens a window with the id of one closed before, as the X server gives a new client the
+    // ids of one that has left.
+    void openAs(platform::WindowId id, std::string title);
+    // Destroys the window and tells onWindowDestroyed.
     void close(platform::WindowId window);
     void setTitle(platform::WindowId window, std::string title);
     void setVisible(platform::WindowId window, bool visible);

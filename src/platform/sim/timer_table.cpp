@@ -1,6 +1,5 @@
 #include "platform/sim/timer_table.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace keyloom::sim {
@@ -12,7 +11,7 @@ public:
 
     void start(int intervalMs) override {
         auto& slot = m_table.m_slots.at(m_id);
-        slot.interval = std::chrono::milliseconds(std::max(intervalMs, m_table.m_minIntervalMs));
+        slot.interval = std::chrono::milliseconds(intervalMs);
         slot.due = m_table.m_now() + slot.interval;
         slot.active = true;
     }
@@ -29,8 +28,7 @@ private:
     std::uint64_t m_id;
 };
 
-TimerTable::TimerTable(std::function<Time()> now, int minIntervalMs)
-    : m_now(std::move(now)), m_minIntervalMs(minIntervalMs) {}
+TimerTable::TimerTable(std::function<Time()> now) : m_now(std::move(now)) {}
 
 std::unique_ptr<Timer> TimerTable::create(std::function<void()> onTick) {
     const auto id = m_nextId++;
@@ -40,24 +38,36 @@ std::unique_ptr<Timer> TimerTable::create(std::function<void()> onTick) {
 
 void TimerTable::runDue() {
     const Time now = m_now();
-    std::vector<std::uint64_t> due;
+    const auto due = [now](const Slot& slot) {
+        return slot.active && slot.interval >= Time{} && slot.due <= now;
+    };
+    std::vector<std::uint64_t> dueIds;
     for (const auto& [id, slot] : m_slots) {
-        if (slot.active && slot.due <= now) {
-            due.push_back(id);
+        if (due(slot)) {
+            dueIds.push_back(id);
         }
     }
-    for (auto id : due) {
+    for (auto id : dueIds) {
         // An earlier handler may have destroyed, stopped or restarted this timer.
         auto it = m_slots.find(id);
-        if (it == m_slots.end() || !it->second.active || it->second.due > now) {
+        if (it == m_slots.end() || !due(it->second)) {
             continue;
         }
-        it->second.due += it->second.interval;
-        if (it->second.due <= now) {
-            it->second.due = now + it->second.interval;
+        Slot& slot = it->second;
+        slot.due += slot.interval;
+        if (slot.due < now) {
+            slot.due = now + slot.interval;
         }
-        auto onTick = it->second.onTick;  // the handler may destroy the timer
+        if (slot.running) {
+            continue;  // the tick is passed over
+        }
+        slot.running = true;
+        auto onTick = slot.onTick;  // the handler may destroy the timer
         onTick();
+        it = m_slots.find(id);
+        if (it != m_slots.end()) {
+            it->second.running = false;
+        }
     }
 }
 

@@ -65,8 +65,6 @@ X11Windows::X11Windows(X11Connection& connection)
       m_wmName(XA_WM_NAME),
       m_netWmName(connection.atom("_NET_WM_NAME")),
       m_utf8String(connection.atom("UTF8_STRING")),
-      m_netWmState(connection.atom("_NET_WM_STATE")),
-      m_netWmStateHidden(connection.atom("_NET_WM_STATE_HIDDEN")),
       m_netActiveWindow(connection.atom("_NET_ACTIVE_WINDOW")),
       m_netSupportingWmCheck(connection.atom("_NET_SUPPORTING_WM_CHECK")) {
     addEventMask(connection.root(), SubstructureNotifyMask);
@@ -88,6 +86,10 @@ void X11Windows::handleEvent(const XEvent& event) {
     const ::Window root = m_connection.root();
     switch (event.type) {
         case CreateNotify:
+            // A new window may have the id of a destroyed one that was asked about since.
+            m_clients.erase(event.xcreatewindow.window);
+            m_stackValid = false;
+            break;
         case ConfigureNotify:
         case CirculateNotify:
             if (event.xany.window == root) {  // a child of the root changed
@@ -97,10 +99,13 @@ void X11Windows::handleEvent(const XEvent& event) {
         case DestroyNotify: {
             const ::Window gone = event.xdestroywindow.window;
             m_stackValid = false;
-            m_clients.erase(gone);
+            const bool named = m_clients.erase(gone) > 0;  // a second notice finds it gone
             std::erase_if(m_clientOf, [gone](const auto& entry) {
                 return entry.first == gone || entry.second == gone;
             });
+            if (named && onWindowDestroyed) {
+                onWindowDestroyed(gone);
+            }
             break;
         }
         case ReparentNotify:
@@ -126,7 +131,7 @@ void X11Windows::handleEvent(const XEvent& event) {
             }
             if (atom == m_wmName || atom == m_netWmName) {
                 it->second.title.reset();
-            } else if (atom == m_netWmState) {
+            } else if (atom == m_wmState) {
                 it->second.visible.reset();
             }
             break;
@@ -253,22 +258,20 @@ std::string X11Windows::windowTitle(platform::WindowId window) const {
     return *client.title;
 }
 
+// Shown, minimized or on another desktop: the window manager keeps the window in the normal or
+// the iconic state (it unmaps the window for both of the last two). Without a window manager
+// there is no state: a mapped window is shown. Withdrawn and never-mapped windows are hidden.
 bool X11Windows::readVisible(::Window window) const {
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(m_connection.display(), window, &attributes) == 0 ||
-        attributes.map_state != IsViewable) {
-        return false;
-    }
-    const Property state = readProperty(m_connection.display(), window, m_netWmState);
-    if (state.type == XA_ATOM && state.format == 32) {
-        const auto* atoms = reinterpret_cast<const long*>(state.data.get());
-        for (unsigned long i = 0; i < state.count; ++i) {
-            if (static_cast<Atom>(atoms[i]) == m_netWmStateHidden) {
-                return false;
-            }
+    const Property state = readProperty(m_connection.display(), window, m_wmState);
+    if (state.type == m_wmState && state.format == 32 && state.count >= 1) {
+        const long value = *reinterpret_cast<const long*>(state.data.get());
+        if (value == NormalState || value == IconicState) {
+            return true;
         }
     }
-    return true;
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(m_connection.display(), window, &attributes) != 0 &&
+           attributes.map_state != IsUnmapped;
 }
 
 bool X11Windows::isWindowVisible(platform::WindowId window) const {

@@ -1,7 +1,8 @@
 #pragma once
 // The top-level windows of the X desktop: the root's children in stacking order, top first,
 // each as its client window (the one with WM_STATE under a reparenting window manager's
-// frame); never-mapped and withdrawn windows count as hidden ones. The stacking list, titles
+// frame); never-mapped and withdrawn windows count as hidden ones, minimized ones and those on
+// another desktop as visible. The stacking list, titles
 // and visibility are kept in a cache that structure and property events keep current, so a
 // search over the windows costs no server round trip while nothing changes.
 
@@ -48,8 +49,6 @@ private:
     Atom m_wmName;
     Atom m_netWmName;
     Atom m_utf8String;
-    Atom m_netWmState;
-    Atom m_netWmStateHidden;
     Atom m_netActiveWindow;
     Atom m_netSupportingWmCheck;
     // The cache: filled on demand, dropped piecewise by the events that change it.
