@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/slots.h"
 
 namespace keyloom {
 
@@ -14,7 +15,7 @@ int searchInterval(const Catalogue& catalogue) {
 
 void resetFoundHandles(Catalogue& catalogue) {
     const ProfileDocument& doc = catalogue.current();
-    const int entries = doc.readInteger(kMain, kEntries, 0);
+    const int entries = slotCount(doc);
     bool anyRecorded = false;
     for (int slot = 1; slot <= entries && !anyRecorded; ++slot) {
         anyRecorded = !doc.readString(macroSection(slot), kFoundHandle).empty();

@@ -38,6 +38,8 @@ public:
     const ProfileDocument& current() const;
     // Changes whenever the file does: views built from the catalogue can tell they are stale.
     std::uint64_t version() const;
+    // The macro slots to visit, 1..slotCount() (see slots.h: an absurd Entries is bounded).
+    int slotCount() const;
 
 private:
     std::string m_path;
