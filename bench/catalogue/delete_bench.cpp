@@ -59,12 +59,10 @@ int main(int argc, char** argv) {
             catalogue.current();  // parsed as the program has it before the user acts
         };
         int round = 0;
-        const double rewrite = bestOf(fresh, [&] {
-            catalogue.writeInteger("Main", "Round", ++round);
-        });
-        const double deletion = bestOf(fresh, [&] {
-            DeleteMacro(catalogue, dir.path().string(), 1, "Macro number 1");
-        });
+        const double rewrite =
+            bestOf(fresh, [&] { catalogue.writeInteger("Main", "Round", ++round); });
+        const double deletion = bestOf(
+            fresh, [&] { DeleteMacro(catalogue, dir.path().string(), 1, "Macro number 1"); });
         if (catalogue.readString("Macro1", "Name") != "Macro number 2" ||
             catalogue.readInteger("Main", "Entries", 0) != slots - 1) {
             std::fprintf(stderr, "the deletion did not renumber the slots\n");

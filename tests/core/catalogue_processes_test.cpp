@@ -93,7 +93,8 @@ TEST(CatalogueProcesses, AWriterThatCannotReadTheFileLeavesIt) {
     const std::string macros = "[Main]\nEntries=1\nFirstRun=0\n[Macro1]\nName=Mail\nType=1\n";
     dir.write("macros.ini", macros);
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
-    const int status = testing::runProgram(testing::asOtherUser({CATALOGUE_WRITER, path, "K", "1"}));
+    const int status =
+        testing::runProgram(testing::asOtherUser({CATALOGUE_WRITER, path, "K", "1"}));
     EXPECT_EQ(status, 3) << "the write did not fail with the write error";
     EXPECT_EQ(dir.read("macros.ini"), macros);
 }

@@ -234,20 +234,24 @@ TEST(Catalogue, ASymbolicLinkIsFollowedAndKept) {
     struct LinkCase {
         const char* what;
         std::vector<std::pair<std::string, std::string>> links;  // name, target
-        std::string file;                                         // where the catalogue is
+        std::string file;                                        // where the catalogue is
         bool fileExists;
     };
     testing::TempDir dir;
     std::filesystem::create_directory(dir.file("dotfiles"));
     const LinkCase cases[] = {
         {"relative link", {{"macros.ini", "dotfiles/macros.ini"}}, "dotfiles/macros.ini", true},
-        {"absolute link", {{"macros.ini", dir.file("dotfiles/macros.ini")}}, "dotfiles/macros.ini",
+        {"absolute link",
+         {{"macros.ini", dir.file("dotfiles/macros.ini")}},
+         "dotfiles/macros.ini",
          true},
         {"chain of links",
          {{"macros.ini", "dotfiles/link"}, {"dotfiles/link", "macros.ini"}},
          "dotfiles/macros.ini",
          true},
-        {"link to a file not made yet", {{"macros.ini", "dotfiles/new.ini"}}, "dotfiles/new.ini",
+        {"link to a file not made yet",
+         {{"macros.ini", "dotfiles/new.ini"}},
+         "dotfiles/new.ini",
          false},
     };
     for (const auto& c : cases) {

@@ -33,9 +33,9 @@ TEST(CatalogueFile, OneThatCannotBeReadIsReportedAndLeftWhole) {
     const std::string path = session.folder() + "macros.ini";
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
     // The other user may reach the folder and make the lock files in it.
-    ASSERT_EQ(chmod(std::filesystem::path(session.folder()).parent_path().parent_path().c_str(),
-                    0755),
-              0);
+    ASSERT_EQ(
+        chmod(std::filesystem::path(session.folder()).parent_path().parent_path().c_str(), 0755),
+        0);
     ASSERT_EQ(chmod(session.folder().c_str(), 0777), 0);
 
     auto keyloom = session.startAsOtherUser({});

@@ -33,8 +33,8 @@ bool isMissing(int error) {
 bool writeAll(int fd, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = retryInterrupted(
-            [&] { return ::write(fd, bytes.data() + done, bytes.size() - done); });
+        const ssize_t n =
+            retryInterrupted([&] { return ::write(fd, bytes.data() + done, bytes.size() - done); });
         if (n <= 0) {
             return false;
         }

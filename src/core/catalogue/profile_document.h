@@ -79,7 +79,7 @@ private:
     void reindex();
 
     std::vector<Section> m_sections = std::vector<Section>(1);  // [0]: lines before any section
-    NameIndex m_sectionIndex;  // name -> first section of that name
+    NameIndex m_sectionIndex;      // name -> first section of that name
     bool m_byteOrderMark = false;  // the file began with one: it is written back
     bool m_changed = false;
 };
