@@ -151,9 +151,7 @@ private:
 
 // A catalogue value the plain way: the file read and parsed for each one.
 std::string plainRead(const std::string& path, std::string_view section, std::string_view key) {
-    const auto contents = keyloom::fs::readFile(path);
-    return contents ? ProfileDocument::parse(contents->bytes).readString(section, key)
-                    : std::string();
+    return ProfileDocument::parse(keyloom::fs::readFile(path).bytes).readString(section, key);
 }
 
 // The scan, step for step as the program's, over `slots` slots of the file.

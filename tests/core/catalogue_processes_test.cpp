@@ -1,9 +1,10 @@
-// Two real processes share one catalogue: no write is lost, and a writer killed at any moment
-// leaves the old or the new file, never a torn one.
+// Real processes share one catalogue: no write is lost, a writer killed at any moment leaves
+// the old or the new file, never a torn one, and a writer that cannot read the file leaves it.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "core/catalogue/catalogue.h"
+#include "support/process.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -79,6 +81,22 @@ TEST(CatalogueProcesses, AWriterKilledMidWriteLeavesTheOldOrTheNewFile) {
         ASSERT_EQ(catalogue.readString("Main", "Sentinel"), "kept") << "round " << round;
         expectWholeValues(catalogue, "K", 2000, false);
     }
+}
+
+// A catalogue that is there but that the writer may not read (mode 000, and another owner's
+// when the tests run as root) is not taken for an empty one: the write fails with the write
+// error and every byte of the file stays.
+TEST(CatalogueProcesses, AWriterThatCannotReadTheFileLeavesIt) {
+    testing::TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);  // the writer may add its lock file
+    const std::string path = dir.file("macros.ini");
+    const std::string macros = "[Main]\nEntries=1\nFirstRun=0\n[Macro1]\nName=Mail\nType=1\n";
+    dir.write("macros.ini", macros);
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    const int status =
+        testing::runProgram(testing::asOtherUser({CATALOGUE_WRITER, path, "K", "1"}));
+    EXPECT_EQ(status, 3) << "the write did not fail with the write error";
+    EXPECT_EQ(dir.read("macros.ini"), macros);
 }
 
 }  // namespace

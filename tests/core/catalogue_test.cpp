@@ -1,15 +1,30 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
 
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/macro_files.h"
 #include "core/error.h"
+#include "core/triggers/instance_lock.h"
 #include "support/temp_dir.h"
 
 namespace keyloom {
 namespace {
 
 using namespace std::string_view_literals;
+using namespace std::chrono_literals;
+
+mode_t modeOf(const std::string& path) {
+    struct stat info {};
+    stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
 
 struct ReadCase {
     const char* what;
@@ -41,6 +56,8 @@ const ReadCase kReadCases[] = {
     {"empty value reads empty, integer default", "[M]\nk=\n", "M", "k", "", -7},
     {"out of 32-bit range", "[M]\nk=4294967296\n", "M", "k", "4294967296", -7},
     {"value with equals signs", "[M]\nk=a=b\n", "M", "k", "a=b", -7},
+    {"byte-order mark before the first section", "\xEF\xBB\xBF[Main]\nEntries=4\n", "Main",
+     "Entries", "4", 4},
     {"binary junk is survived", "\x01\xff[\x00=\n[M]\nk=9\n\xfe\xfe"sv, "M", "k", "9", 9},
 };
 
@@ -158,6 +175,117 @@ TEST(Catalogue, WritingWhatIsStoredLeavesTheFileAlone) {
     EXPECT_EQ(before.st_ino, after.st_ino);
 }
 
+TEST(Catalogue, AByteOrderMarkIsReadPastAndWrittenBack) {
+    testing::TempDir dir;
+    dir.write("macros.ini", "\xEF\xBB\xBF[Main]\nEntries=4\n");
+    Catalogue catalogue(dir.file("macros.ini"));
+    catalogue.writeBool("Main", "FirstRun", false);
+    EXPECT_EQ(dir.read("macros.ini"), "\xEF\xBB\xBF[Main]\nEntries=4\nFirstRun=0\n");
+}
+
+// Another user who could read the catalogue would see every launch command; one who could
+// open a lock file could hold it and stall every copy.
+TEST(Catalogue, FilesItCreatesOrLocksAreForTheirOwnerAlone) {
+    testing::TempDir dir;
+    const std::string path = dir.file("macros.ini");
+    for (const char* leftOpen : {".lock", ".running", ".running.gate"}) {
+        dir.write(std::string("macros.ini") + leftOpen, "");
+        chmod((path + leftOpen).c_str(), 0644);  // as an older copy left them
+    }
+    Catalogue catalogue(path);
+    catalogue.writeBool("Main", "FirstRun", false);
+    const InstanceLock running(path + ".running", {});
+    for (const char* file : {"", ".lock", ".running", ".running.gate"}) {
+        EXPECT_EQ(modeOf(path + file), 0600u) << "macros.ini" << file;
+    }
+
+    // The mode the user gave an existing catalogue stays.
+    chmod(path.c_str(), 0640);
+    catalogue.writeBool("Main", "FirstRun", true);
+    EXPECT_EQ(modeOf(path), 0640u);
+}
+
+TEST(Catalogue, AWriteGivesUpWhenAnotherCopyHoldsTheLockTooLong) {
+    testing::TempDir dir;
+    Catalogue catalogue(dir.file("macros.ini"));
+    const int holder = open(dir.file("macros.ini.lock").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    const auto began = std::chrono::steady_clock::now();
+    auto write = std::async(std::launch::async, [&] {
+        try {
+            catalogue.writeInteger("Main", "Entries", 1);
+            return false;
+        } catch (const Error&) {
+            return true;
+        }
+    });
+    const bool ended = write.wait_for(15s) == std::future_status::ready;
+    close(holder);  // lets a write that still waits go on, so the test ends either way
+    ASSERT_TRUE(ended) << "the write still waited for the lock after 15 s";
+    EXPECT_TRUE(write.get()) << "the write did not fail with the write error";
+    EXPECT_GE(std::chrono::steady_clock::now() - began, 1s) << "it did not wait at all";
+    catalogue.writeInteger("Main", "Entries", 2);
+    EXPECT_EQ(catalogue.readInteger("Main", "Entries", 0), 2);
+}
+
+// A catalogue kept as a symbolic link (as dotfile managers keep it): writes replace the file the
+// link leads to, atomically, and the link stays.
+TEST(Catalogue, ASymbolicLinkIsFollowedAndKept) {
+    struct LinkCase {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;  // name, target
+        std::string file;                                        // where the catalogue is
+        bool fileExists;
+    };
+    testing::TempDir dir;
+    std::filesystem::create_directory(dir.file("dotfiles"));
+    const LinkCase cases[] = {
+        {"relative link", {{"macros.ini", "dotfiles/macros.ini"}}, "dotfiles/macros.ini", true},
+        {"absolute link",
+         {{"macros.ini", dir.file("dotfiles/macros.ini")}},
+         "dotfiles/macros.ini",
+         true},
+        {"chain of links",
+         {{"macros.ini", "dotfiles/link"}, {"dotfiles/link", "macros.ini"}},
+         "dotfiles/macros.ini",
+         true},
+        {"link to a file not made yet",
+         {{"macros.ini", "dotfiles/new.ini"}},
+         "dotfiles/new.ini",
+         false},
+    };
+    for (const auto& c : cases) {
+        for (const auto& entry : std::filesystem::directory_iterator(dir.file("dotfiles"))) {
+            std::filesystem::remove(entry.path());
+        }
+        std::filesystem::remove(dir.file("macros.ini"));
+        if (c.fileExists) {
+            dir.write(c.file, "[Main]\nEntries=1\n");
+        }
+        for (const auto& [name, target] : c.links) {
+            std::filesystem::create_symlink(target, dir.file(name));
+        }
+        Catalogue catalogue(dir.file("macros.ini"));
+        catalogue.writeBool("Main", "FirstRun", false);
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.file("macros.ini"))) << c.what;
+        EXPECT_EQ(dir.read(c.file),
+                  c.fileExists ? "[Main]\nEntries=1\nFirstRun=0\n" : "[Main]\nFirstRun=0\n")
+            << c.what;
+    }
+}
+
+// A file that is there but cannot be read reads as defaults, and is never replaced by a write
+// (which would lose every macro in it). A link that leads round in a circle cannot be opened,
+// whoever runs the test.
+TEST(Catalogue, AFileThatCannotBeReadIsNotWrittenOver) {
+    testing::TempDir dir;
+    std::filesystem::create_symlink("macros.ini", dir.file("macros.ini"));
+    Catalogue catalogue(dir.file("macros.ini"));
+    EXPECT_TRUE(catalogue.readBool("Main", "FirstRun", true));
+    EXPECT_THROW(catalogue.writeBool("Main", "FirstRun", false), Error);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("macros.ini")));
+}
+
 struct LaunchCase {
     const char* value;
     LaunchValue expected;
@@ -165,19 +293,18 @@ struct LaunchCase {
 
 TEST(LaunchValue, SplitsCommandParametersAndFolder) {
     const LaunchCase cases[] = {
-        {"/usr/bin/touch~~/tmp/x~~/tmp", {"/usr/bin/touch", "/tmp/x", "/tmp", true}},
-        {"gedit~~~~", {"gedit", "", "", true}},
-        {"https://example.org/a~b", {"https://example.org/a~b", "", "", false}},
-        {"cmd~~a b~~", {"cmd", "a b", "", true}},
-        {"cmd~~only parameters", {"cmd", "only parameters", "", true}},
-        {"cmd~~p~~f~~g", {"cmd", "p", "f~~g", true}},
+        {"/usr/bin/touch~~/tmp/x~~/tmp", {"/usr/bin/touch", "/tmp/x", "/tmp"}},
+        {"gedit~~~~", {"gedit", "", ""}},
+        {"https://example.org/a~b", {"https://example.org/a~b", "", ""}},
+        {"cmd~~a b~~", {"cmd", "a b", ""}},
+        {"cmd~~only parameters", {"cmd", "only parameters", ""}},
+        {"cmd~~p~~f~~g", {"cmd", "p", "f~~g"}},
     };
     for (const auto& c : cases) {
         const LaunchValue v = splitLaunchValue(c.value);
         EXPECT_EQ(v.command, c.expected.command) << c.value;
         EXPECT_EQ(v.parameters, c.expected.parameters) << c.value;
         EXPECT_EQ(v.folder, c.expected.folder) << c.value;
-        EXPECT_EQ(v.hasSeparator, c.expected.hasSeparator) << c.value;
     }
 }
 

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/delete_macro.h"
+#include "support/big_catalogue.h"
 #include "support/printable.h"
 #include "support/temp_dir.h"
 
@@ -76,6 +79,44 @@ TEST(DeleteMacro, AWrittenCatalogueReadsBackAfterTheRenumbering) {
     EXPECT_EQ(catalogue.readInteger("Macro2", "HotKey", -1), 3);
     EXPECT_EQ(catalogue.readInteger("Macro3", "HotKey", -1), -1);
     EXPECT_EQ(catalogue.readInteger("Main", "Entries", -1), 2);
+}
+
+// Section names match in any letter case; names that are no slot's ("Macro02", "Macros"), and
+// slots above Entries, stay as they are.
+TEST(DeleteMacro, OnlyTheSlotsFromTheDeletedOneToEntriesMove) {
+    testing::TempDir dir;
+    dir.write("macros.ini",
+              "[Main]\nEntries=3\n[MACRO1]\nName=A\n[Macro02]\nk=1\n[ macro2 ]\nName=B\n"
+              "[Macros]\nk=2\n[macro3]\nName=C\n[Macro9]\nName=Z\n");
+    Catalogue catalogue(dir.file("macros.ini"));
+    DeleteMacro(catalogue, dir.path().string(), 1, "A");
+    EXPECT_EQ(dir.read("macros.ini"),
+              "[Main]\nEntries=2\n[Macro02]\nk=1\n[Macro1]\nName=B\n[Macros]\nk=2\n"
+              "[Macro2]\nName=C\n[Macro9]\nName=Z\n");
+}
+
+// The renumbering costs about one rewrite of the file, whatever the number of slots that move
+// (it once renamed slot after slot, each a pass over the whole catalogue).
+TEST(DeleteMacro, TakesAboutAsLongAsOneRewriteOfTheCatalogue) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kSlots = 5000;
+    testing::TempDir dir;
+    dir.write("macros.ini", testing::catalogueWithSlots(kSlots));
+    Catalogue catalogue(dir.file("macros.ini"));
+    Clock::duration rewrite = Clock::duration::max();
+    for (int round = 1; round <= 3; ++round) {
+        const auto began = Clock::now();
+        catalogue.writeInteger("Main", "Round", round);
+        rewrite = std::min(rewrite, Clock::now() - began);
+    }
+    const auto began = Clock::now();
+    DeleteMacro(catalogue, dir.path().string(), 1, "Macro number 1");
+    const auto deletion = Clock::now() - began;
+    EXPECT_EQ(catalogue.readString("Macro1", "Name"), "Macro number 2");
+    EXPECT_EQ(catalogue.readString("Macro4999", "Name"), "Macro number 5000");
+    EXPECT_LT(deletion, 10 * rewrite + std::chrono::milliseconds(100))
+        << "deleting took " << std::chrono::duration<double>(deletion).count() << " s, a rewrite "
+        << std::chrono::duration<double>(rewrite).count() << " s";
 }
 
 }  // namespace

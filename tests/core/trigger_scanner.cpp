@@ -82,10 +82,12 @@ int main(int argc, char** argv) {
     }
     using namespace keyloom;
     Catalogue catalogue(argv[1]);
-    const InstanceLock running(catalogue.path() + ".running",
-                               [&] { resetFoundHandles(catalogue); });
-    std::ofstream(argv[3], std::ios::app)
-        << (running.wasAlone() ? "alone\n" : "joined\n") << std::flush;
+    bool alone = false;
+    const InstanceLock running(catalogue.path() + ".running", [&] {
+        alone = true;
+        resetFoundHandles(catalogue);
+    });
+    std::ofstream(argv[3], std::ios::app) << (alone ? "alone\n" : "joined\n") << std::flush;
 
     sim::SimHost host;
     FileWindows windows(argv[2]);

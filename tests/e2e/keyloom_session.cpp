@@ -24,6 +24,17 @@ std::string KeyloomSession::catalogue() const {
 std::unique_ptr<Process> KeyloomSession::start(const std::vector<std::string>& arguments) const {
     std::vector<std::string> argv{KEYLOOM_BINARY};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return startCommand(std::move(argv));
+}
+
+std::unique_ptr<Process> KeyloomSession::startAsOtherUser(
+    const std::vector<std::string>& arguments) const {
+    std::vector<std::string> argv{KEYLOOM_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return startCommand(asOtherUser(argv));
+}
+
+std::unique_ptr<Process> KeyloomSession::startCommand(std::vector<std::string> argv) const {
     return std::make_unique<Process>(
         argv, std::vector<std::string>{"XDG_CONFIG_HOME=" + m_config.path().string()});
 }

@@ -23,8 +23,12 @@ public:
 
     // Starts the program with these arguments.
     std::unique_ptr<Process> start(const std::vector<std::string>& arguments) const;
+    // The same as a user who cannot read the test's own files (see asOtherUser).
+    std::unique_ptr<Process> startAsOtherUser(const std::vector<std::string>& arguments) const;
 
 private:
+    std::unique_ptr<Process> startCommand(std::vector<std::string> argv) const;
+
     TempDir m_config;
 };
 

@@ -128,6 +128,16 @@ int runProgram(const std::vector<std::string>& argv) {
     return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::vector<std::string> asOtherUser(const std::vector<std::string>& argv) {
+    if (::geteuid() != 0) {
+        return argv;
+    }
+    std::vector<std::string> command{"setpriv", "--reuid=nobody", "--regid=nogroup",
+                                     "--clear-groups"};
+    command.insert(command.end(), argv.begin(), argv.end());
+    return command;
+}
+
 bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (!done()) {

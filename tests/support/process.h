@@ -38,6 +38,10 @@ std::string runCommand(const std::vector<std::string>& argv);
 // Runs a program to its end; its exit code (-1 when it could not run or was killed).
 int runProgram(const std::vector<std::string>& argv);
 
+// The command run as a user who cannot read the test's own files (nobody, through setpriv,
+// when the tests run as root, whom no file mode keeps out).
+std::vector<std::string> asOtherUser(const std::vector<std::string>& argv);
+
 // Polls `done` every 10 ms until it holds or `timeout` passes.
 bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout);
 

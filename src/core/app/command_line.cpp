@@ -48,7 +48,7 @@ void DoCommandLine(const std::vector<std::string>& parameters, const Catalogue& 
     state.CloseRequested = false;
     for (const auto& parameter : parameters) {
         if (const auto wanted = wantedMacroName(parameter)) {
-            const int entries = catalogue.readInteger(kMain, kEntries, 0);
+            const int entries = catalogue.slotCount();
             for (int slot = 1; slot <= entries; ++slot) {
                 if (text::asciiUpper(catalogue.readString(macroSection(slot), kName)) == *wanted) {
                     dispatcher.ProcessHotKey(slot);

@@ -1,6 +1,7 @@
 #include "core/app/startup.h"
 
 #include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/slots.h"
 
 namespace keyloom {
 
@@ -12,7 +13,7 @@ int searchInterval(const Catalogue& catalogue) {
 
 void resetFoundHandles(Catalogue& catalogue) {
     const ProfileDocument& doc = catalogue.current();
-    const int entries = doc.readInteger(kMain, kEntries, 0);
+    const int entries = slotCount(doc);
     bool anyRecorded = false;
     for (int slot = 1; slot <= entries && !anyRecorded; ++slot) {
         anyRecorded = !doc.readString(macroSection(slot), kFoundHandle).empty();

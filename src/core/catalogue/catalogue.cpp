@@ -1,18 +1,23 @@
 #include "core/catalogue/catalogue.h"
 
+#include <chrono>
 #include <map>
-#include <optional>
 #include <stdexcept>
 
 #include "core/catalogue/file_system.h"
+#include "core/catalogue/slots.h"
 #include "core/error.h"
 
 namespace keyloom {
 namespace {
 
+// How long a write waits for another copy's write to end before it gives up.
+constexpr std::chrono::seconds kLockWait{3};
+
 // The last parse of each catalogue file this process has read, with the version it came from.
 struct CachedParse {
-    std::optional<fs::FileStamp> stamp;  // nullopt: the file did not exist
+    fs::Found found = fs::Found::kNoFile;
+    fs::FileStamp stamp;  // only for a file that was read
     ProfileDocument document;
     std::uint64_t version = 0;
 };
@@ -29,19 +34,22 @@ std::map<std::string, CachedParse>& parseCache() {
 
 const CachedParse& loadCurrent(const std::string& path) {
     auto& entry = parseCache()[path];
-    const auto stamp = fs::stampOf(path);
-    if (entry.version != 0 && entry.stamp == stamp) {
+    const fs::FileStatus status = fs::statusOf(path);
+    const bool unchanged = status.found == fs::Found::kFile ? status.stamp == entry.stamp
+                                                            : status.found == fs::Found::kNoFile;
+    if (entry.version != 0 && entry.found == status.found && unchanged) {
         return entry;
     }
-    auto contents = stamp ? fs::readFile(path) : std::nullopt;
-    if (!contents) {
-        // Missing or unreadable: every read gives its default.
-        if (entry.version == 0 || entry.stamp) {
-            entry = CachedParse{std::nullopt, ProfileDocument{}, nextVersion()};
-        }
+    auto contents = status.found == fs::Found::kNoFile ? fs::FileContents{} : fs::readFile(path);
+    if (contents.found == fs::Found::kFile) {
+        entry = CachedParse{fs::Found::kFile, contents.stamp,
+                            ProfileDocument::parse(contents.bytes), nextVersion()};
         return entry;
     }
-    entry = CachedParse{contents->stamp, ProfileDocument::parse(contents->bytes), nextVersion()};
+    // Missing or unreadable: every read gives its default.
+    if (entry.version == 0 || entry.found != contents.found) {
+        entry = CachedParse{contents.found, {}, ProfileDocument{}, nextVersion()};
+    }
     return entry;
 }
 
@@ -55,6 +63,10 @@ const ProfileDocument& Catalogue::current() const {
 
 std::uint64_t Catalogue::version() const {
     return loadCurrent(m_path).version;
+}
+
+int Catalogue::slotCount() const {
+    return keyloom::slotCount(current());
 }
 
 std::string Catalogue::readString(std::string_view section, std::string_view key,
@@ -73,11 +85,17 @@ bool Catalogue::readBool(std::string_view section, std::string_view key, bool de
 
 void Catalogue::edit(const std::function<void(ProfileDocument&)>& change) {
     const Error writeError("Unable to write to " + m_path);
-    const fs::FileLock lock(m_path + ".lock");
+    const fs::FileLock lock(m_path + ".lock", kLockWait);
     if (!lock.locked()) {
         throw writeError;
     }
-    ProfileDocument document = current();  // re-read under the lock: another copy may have written
+    // Re-read under the lock: another copy may have written. A file that is there but could not
+    // be read is never replaced: what it holds would be lost.
+    const CachedParse& now = loadCurrent(m_path);
+    if (now.found == fs::Found::kUnreadable) {
+        throw writeError;
+    }
+    ProfileDocument document = now.document;
     try {
         change(document);
     } catch (const std::invalid_argument&) {
@@ -90,7 +108,9 @@ void Catalogue::edit(const std::function<void(ProfileDocument&)>& change) {
         throw writeError;
     }
     document.markUnchanged();
-    parseCache()[m_path] = CachedParse{fs::stampOf(m_path), std::move(document), nextVersion()};
+    const fs::FileStatus written = fs::statusOf(m_path);
+    parseCache()[m_path] =
+        CachedParse{written.found, written.stamp, std::move(document), nextVersion()};
 }
 
 void Catalogue::writeString(std::string_view section, std::string_view key,

@@ -2,8 +2,10 @@
 // The macro catalogue file. Every read sees the file as it is now, including writes of other
 // running copies; a parse is reused only while the file's identity, size and times stay the
 // same. Every write is a read-modify-write under an advisory lock, written to a temporary file
-// and renamed over the catalogue, so no write is lost or torn. A failed write throws Error
-// "Unable to write to <path>".
+// and renamed over the catalogue (the file a symbolic link leads to, for a link), so no write
+// is lost or torn. A failed write throws Error "Unable to write to <path>": also one that waits
+// for the lock too long, and one over a file that is there but cannot be read (it reads as
+// defaults, and replacing it would lose every macro in it).
 
 #include <cstdint>
 #include <functional>
@@ -38,6 +40,8 @@ public:
     const ProfileDocument& current() const;
     // Changes whenever the file does: views built from the catalogue can tell they are stale.
     std::uint64_t version() const;
+    // The macro slots to visit, 1..slotCount() (see slots.h: an absurd Entries is bounded).
+    int slotCount() const;
 
 private:
     std::string m_path;

@@ -27,7 +27,6 @@ constexpr std::string_view kFileName = "FileName";
 constexpr std::string_view kTrigger = "Trigger";
 constexpr std::string_view kSpeed = "Speed";
 constexpr std::string_view kFoundHandle = "FoundHandle";
-constexpr std::string_view kTriggerRan = "TriggerRan";
 
 constexpr int kDefaultSearchInterval = 1000;
 constexpr std::string_view kDefaultWaitForSeparator = "~~";

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/slots.h"
 
 namespace keyloom {
 
@@ -29,10 +30,17 @@ void DeleteMacro(Catalogue& catalogue, const std::string& programDirectory, int 
 
     catalogue.edit([slot](ProfileDocument& doc) {
         const int entries = doc.readInteger(kMain, kEntries, 0);
-        for (int c = slot; c <= entries - 1; ++c) {
-            doc.renameSection(macroSection(c + 1), macroSection(c));
-        }
-        doc.eraseSection(macroSection(entries));
+        // One pass over the sections, whatever the number of slots that move.
+        doc.renameSections([&](std::string_view name) -> std::optional<std::string> {
+            const auto moved = slotOfSection(name);
+            if (!moved || *moved < slot || *moved > entries) {
+                return std::string(name);
+            }
+            if (*moved == slot) {
+                return std::nullopt;
+            }
+            return macroSection(*moved - 1);
+        });
         doc.writeInteger(kMain, kEntries, entries - 1);
     });
     if (renumbered) {

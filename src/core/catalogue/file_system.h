@@ -1,9 +1,10 @@
 #pragma once
 // The few operating-system calls the catalogue needs: file identity, whole-file reads, an
-// advisory lock and an atomic replace. One small file per platform implements them.
+// advisory lock and an atomic replace. One small file per platform implements them. Files this
+// creates are for their owner alone.
 
+#include <chrono>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace keyloom::fs {
@@ -18,19 +19,29 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-struct FileContents {
-    std::string bytes;
-    FileStamp stamp;
+// A file that is not there is normal; one that is there but could not be read must not be
+// taken for an empty one.
+enum class Found { kFile, kNoFile, kUnreadable };
+
+struct FileStatus {
+    Found found = Found::kNoFile;
+    FileStamp stamp;  // only for kFile
 };
 
-// nullopt when the file does not exist or cannot be read.
-std::optional<FileStamp> stampOf(const std::string& path);
-std::optional<FileContents> readFile(const std::string& path);
+struct FileContents {
+    Found found = Found::kNoFile;
+    FileStamp stamp;  // only for kFile
+    std::string bytes;
+};
 
-// Holds an exclusive advisory lock on `path` (created if needed) for its lifetime.
+FileStatus statusOf(const std::string& path);
+FileContents readFile(const std::string& path);
+
+// Holds an exclusive advisory lock on `path` (created if needed) for its lifetime, if it got
+// the lock within `wait`.
 class FileLock {
 public:
-    explicit FileLock(const std::string& path);
+    FileLock(const std::string& path, std::chrono::milliseconds wait);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
@@ -40,8 +51,13 @@ private:
     int m_fd = -1;
 };
 
+// Opens (creating it if needed) a lock file that only its owner may open, also when an older
+// copy left it open to others. -1 on failure.
+int openOwnLockFile(const std::string& path);
+
 // Writes `bytes` to a temporary file beside `path`, flushes it to disk and renames it over
-// `path`, so that readers see the old or the new file, never a torn one. False on failure.
+// `path`, so that readers see the old or the new file, never a torn one. A symbolic link is
+// followed: the file it leads to is replaced and the link stays. False on failure.
 bool replaceFile(const std::string& path, const std::string& bytes);
 
 }  // namespace keyloom::fs

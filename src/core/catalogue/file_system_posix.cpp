@@ -1,14 +1,21 @@
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <optional>
+#include <thread>
 
 #include "core/catalogue/file_system.h"
+#include "core/catalogue/retry_interrupted.h"
 
 namespace keyloom::fs {
 namespace {
+
+constexpr mode_t kOwnerOnly = 0600;
+constexpr int kMostLinkHops = 40;  // as the kernel allows in one path
+constexpr std::chrono::milliseconds kLockPoll{2};
 
 FileStamp stampFrom(const struct stat& info) {
     return FileStamp{static_cast<std::uint64_t>(info.st_dev),
@@ -18,13 +25,16 @@ FileStamp stampFrom(const struct stat& info) {
                      info.st_ctim.tv_sec * 1'000'000'000LL + info.st_ctim.tv_nsec};
 }
 
+// A failure to find the file, as opposed to one to read a file that is there.
+bool isMissing(int error) {
+    return error == ENOENT || error == ENOTDIR;
+}
+
 bool writeAll(int fd, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t n =
+            retryInterrupted([&] { return ::write(fd, bytes.data() + done, bytes.size() - done); });
         if (n <= 0) {
             return false;
         }
@@ -33,57 +43,91 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-}  // namespace
-
-std::optional<FileStamp> stampOf(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        return std::nullopt;
+// The file a chain of symbolic links leads to (the path itself when it is no link, also when
+// nothing is there yet); nullopt for a loop or a link that cannot be read.
+std::optional<std::string> finalTarget(std::string path) {
+    for (int hop = 0; hop < kMostLinkHops; ++hop) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) {
+            return isMissing(errno) ? std::optional(path) : std::nullopt;
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            return path;
+        }
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+        if (n <= 0 || static_cast<std::size_t>(n) == sizeof target) {
+            return std::nullopt;
+        }
+        std::string next(target, static_cast<std::size_t>(n));
+        if (next.front() != '/') {
+            const auto slash = path.rfind('/');
+            next = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + next;
+        }
+        path = std::move(next);
     }
-    return stampFrom(info);
+    return std::nullopt;
 }
 
-std::optional<FileContents> readFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return std::nullopt;
-    }
-    FileContents contents;
+}  // namespace
+
+FileStatus statusOf(const std::string& path) {
     struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (ok) {
+    if (::stat(path.c_str(), &info) != 0) {
+        return FileStatus{isMissing(errno) ? Found::kNoFile : Found::kUnreadable, {}};
+    }
+    return FileStatus{Found::kFile, stampFrom(info)};
+}
+
+FileContents readFile(const std::string& path) {
+    const int fd = retryInterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); });
+    if (fd < 0) {
+        return FileContents{isMissing(errno) ? Found::kNoFile : Found::kUnreadable, {}, {}};
+    }
+    FileContents contents{Found::kUnreadable, {}, {}};
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
         contents.stamp = stampFrom(info);
         contents.bytes.reserve(static_cast<std::size_t>(info.st_size));
         char buffer[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n < 0) {
-                ok = false;
-            }
-            if (n <= 0) {
-                break;
-            }
+        ssize_t n = 0;
+        while ((n = retryInterrupted([&] { return ::read(fd, buffer, sizeof buffer); })) > 0) {
             contents.bytes.append(buffer, static_cast<std::size_t>(n));
+        }
+        if (n == 0) {
+            contents.found = Found::kFile;
         }
     }
     ::close(fd);
-    return ok ? std::optional(std::move(contents)) : std::nullopt;
+    if (contents.found != Found::kFile) {
+        contents.bytes.clear();
+    }
+    return contents;
 }
 
-FileLock::FileLock(const std::string& path) {
-    m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+int openOwnLockFile(const std::string& path) {
+    const int fd = retryInterrupted(
+        [&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kOwnerOnly); });
+    if (fd >= 0) {
+        ::fchmod(fd, kOwnerOnly);  // fails harmlessly on a file of another owner
+    }
+    return fd;
+}
+
+FileLock::FileLock(const std::string& path, std::chrono::milliseconds wait) {
+    m_fd = openOwnLockFile(path);
     if (m_fd < 0) {
         return;
     }
-    while (::flock(m_fd, LOCK_EX) != 0) {
-        if (errno != EINTR) {
+    // Polled rather than blocking, so that a holder that never lets go costs only `wait`.
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (retryInterrupted([&] { return ::flock(m_fd, LOCK_EX | LOCK_NB); }) != 0) {
+        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
             ::close(m_fd);
             m_fd = -1;
             return;
         }
+        std::this_thread::sleep_for(kLockPoll);
     }
 }
 
@@ -94,16 +138,20 @@ FileLock::~FileLock() {
 }
 
 bool replaceFile(const std::string& path, const std::string& bytes) {
-    std::string temp = path + ".XXXXXX";
+    const auto target = finalTarget(path);
+    if (!target) {
+        return false;
+    }
+    std::string temp = *target + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
     struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    const mode_t mode = ::stat(target->c_str(), &old) == 0 ? (old.st_mode & 07777) : kOwnerOnly;
     const bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
+    if (!written || !closed || ::rename(temp.c_str(), target->c_str()) != 0) {
         ::unlink(temp.c_str());
         return false;
     }

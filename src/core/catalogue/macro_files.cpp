@@ -8,10 +8,9 @@ LaunchValue splitLaunchValue(std::string_view value) {
     constexpr std::string_view kSeparator = "~~";
     const auto first = value.find(kSeparator);
     if (first == std::string_view::npos) {
-        return LaunchValue{std::string(value), {}, {}, false};
+        return LaunchValue{std::string(value), {}, {}};
     }
     LaunchValue launch;
-    launch.hasSeparator = true;
     launch.command = std::string(value.substr(0, first));
     const std::string_view rest = value.substr(first + kSeparator.size());
     const auto second = rest.find(kSeparator);

@@ -12,7 +12,6 @@ struct LaunchValue {
     std::string command;
     std::string parameters;
     std::string folder;
-    bool hasSeparator = false;  // the value held "~~" at all
 };
 
 // "command~~parameters~~folder"; a value without "~~" is all command.

@@ -1,6 +1,7 @@
 #include "core/catalogue/macro_list.h"
 
 #include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/slots.h"
 #include "core/triggers/hotkey_value.h"
 
 namespace keyloom {
@@ -27,9 +28,9 @@ std::vector<MacroRow> RefreshMacroList(const Catalogue& catalogue,
                                        const platform::KeyboardLayout& layout) {
     using namespace catalogue_keys;
     const ProfileDocument& doc = catalogue.current();
-    const int entries = doc.readInteger(kMain, kEntries, 0);
+    const int entries = slotCount(doc);
     std::vector<MacroRow> rows;
-    rows.reserve(entries > 0 ? static_cast<std::size_t>(entries) : 0);
+    rows.reserve(static_cast<std::size_t>(entries));
     for (int slot = 1; slot <= entries; ++slot) {
         const std::string section = macroSection(slot);
         MacroRow row;

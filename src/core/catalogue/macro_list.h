@@ -17,7 +17,7 @@ struct MacroRow {
     std::string trigger;
 };
 
-// One row per slot 1..Entries, in order.
+// One row per slot 1..Entries, in order (up to the last slot with a section: see slots.h).
 std::vector<MacroRow> RefreshMacroList(const Catalogue& catalogue,
                                        const platform::KeyboardLayout& layout);
 

@@ -136,6 +136,12 @@ std::optional<std::int32_t> parseProfileInteger(std::string_view value) {
 
 ProfileDocument ProfileDocument::parse(std::string_view text) {
     ProfileDocument doc;
+    // Editors on Windows put a UTF-8 byte-order mark first; it would hide the first section.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) {
+        text.remove_prefix(kByteOrderMark.size());
+        doc.m_byteOrderMark = true;
+    }
     while (!text.empty()) {
         const auto eol = text.find('\n');
         std::string_view line = text.substr(0, eol);
@@ -162,7 +168,7 @@ void ProfileDocument::reindex() {
 }
 
 std::string ProfileDocument::serialize() const {
-    std::string out;
+    std::string out = m_byteOrderMark ? "\xEF\xBB\xBF" : "";
     for (const auto& section : m_sections) {
         if (!section.header.empty()) {
             out += section.header;
@@ -270,19 +276,44 @@ void ProfileDocument::eraseSection(std::string_view section) {
     }
 }
 
-void ProfileDocument::renameSection(std::string_view from, std::string_view to) {
-    if (sameName(from, to)) {
-        return;
-    }
-    eraseSection(to);
-    const std::string header = "[" + std::string(trimSpaces(to)) + "]";
+void ProfileDocument::renameSections(
+    const std::function<std::optional<std::string>(std::string_view name)>& rename) {
+    // Every new name is checked before anything changes, so a refused one changes nothing.
+    std::vector<std::optional<std::string>> newNames;
+    newNames.reserve(m_sections.size());
     for (std::size_t i = 1; i < m_sections.size(); ++i) {
-        if (sameName(*headerName(m_sections[i].header), from)) {
-            m_sections[i].header = header;
-            m_changed = true;
+        newNames.push_back(rename(*headerName(m_sections[i].header)));
+        if (newNames.back()) {
+            checkName(*newNames.back());
         }
     }
+    std::vector<Section> kept;
+    kept.reserve(m_sections.size());
+    kept.push_back(std::move(m_sections[0]));
+    for (std::size_t i = 1; i < m_sections.size(); ++i) {
+        Section& section = m_sections[i];
+        const auto& newName = newNames[i - 1];
+        if (!newName) {
+            m_changed = true;
+            continue;
+        }
+        if (*newName != *headerName(section.header)) {
+            section.header = "[" + *newName + "]";
+            m_changed = true;
+        }
+        kept.push_back(std::move(section));
+    }
+    m_sections = std::move(kept);
     reindex();
+}
+
+std::vector<std::string_view> ProfileDocument::sectionNames() const {
+    std::vector<std::string_view> names;
+    names.reserve(m_sections.size() - 1);
+    for (std::size_t i = 1; i < m_sections.size(); ++i) {
+        names.push_back(*headerName(m_sections[i].header));
+    }
+    return names;
 }
 
 }  // namespace keyloom

@@ -6,6 +6,7 @@
 // kept as they stand when the file is written back.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,9 +45,12 @@ public:
     void writeInteger(std::string_view section, std::string_view key, std::int32_t value);
     void writeBool(std::string_view section, std::string_view key, bool value);
     void eraseSection(std::string_view section);
-    // Gives section `from` the name `to` with all its lines; an existing `to` is erased first
-    // (also when there is no `from`).
-    void renameSection(std::string_view from, std::string_view to);
+    // Renames and erases many sections in one pass: `rename` gets each section's name and
+    // gives its new name (the same one to keep it), or nullopt to erase it.
+    void renameSections(
+        const std::function<std::optional<std::string>(std::string_view name)>& rename);
+    // The names of the sections in file order, valid until the next change.
+    std::vector<std::string_view> sectionNames() const;
 
     // Whether a write or erase has changed the document since it was parsed.
     bool changed() const { return m_changed; }
@@ -75,7 +79,8 @@ private:
     void reindex();
 
     std::vector<Section> m_sections = std::vector<Section>(1);  // [0]: lines before any section
-    NameIndex m_sectionIndex;  // name -> first section of that name
+    NameIndex m_sectionIndex;      // name -> first section of that name
+    bool m_byteOrderMark = false;  // the file began with one: it is written back
     bool m_changed = false;
 };
 

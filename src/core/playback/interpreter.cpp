@@ -224,7 +224,7 @@ void ScriptInterpreter::sendTokens(std::u32string_view keys) {
 void ScriptInterpreter::runMacros(const std::u32string& name) {
     using namespace catalogue_keys;
     const std::string wanted = text::toUtf8(name);
-    const int entries = m_catalogue.readInteger(kMain, kEntries, 0);
+    const int entries = m_catalogue.slotCount();
     for (int slot = 1; slot <= entries; ++slot) {
         const std::string slotName = m_catalogue.readString(macroSection(slot), kName);
         if (!text::equalsIgnoringAsciiCase(slotName, wanted)) {

@@ -1,6 +1,9 @@
 #include "core/triggers/hotkey_bank.h"
 
+#include <algorithm>
+
 #include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/slots.h"
 
 namespace keyloom {
 
@@ -28,7 +31,7 @@ void HotkeyBank::AssignMacroHotKeys() {
         return;
     }
     // Every started hundred of slots repeats the reload and the refresh, with the same result.
-    const int passes = (entries + kSize - 1) / kSize;
+    const int passes = (std::min(entries, kMostSlots) + kSize - 1) / kSize;
     for (int pass = 0; pass < passes; ++pass) {
         std::array<std::int32_t, kSize> values{};
         const ProfileDocument& doc = m_catalogue.current();  // one look at the file per pass

@@ -12,17 +12,15 @@ class InstanceLock final {
 public:
     // Takes the running copies' lock `path` (created if needed). `whenAlone` runs before the
     // constructor returns, while no other copy can start, if no other copy holds the lock.
-    // A lock file that cannot be opened counts as alone.
+    // A lock file that cannot be opened counts as alone. The lock files are for their owner
+    // alone: another user who could hold them would stall every copy.
     InstanceLock(const std::string& path, const std::function<void()>& whenAlone);
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    bool wasAlone() const { return m_alone; }
-
 private:
     int m_fd = -1;
-    bool m_alone = true;
 };
 
 }  // namespace keyloom

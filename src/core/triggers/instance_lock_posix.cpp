@@ -1,24 +1,15 @@
-#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <cerrno>
-
+#include "core/catalogue/file_system.h"
+#include "core/catalogue/retry_interrupted.h"
 #include "core/triggers/instance_lock.h"
 
 namespace keyloom {
 namespace {
 
-int openLockFile(const std::string& path) {
-    return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-}
-
 int lockRetrying(int fd, int operation) {
-    int result;
-    do {
-        result = ::flock(fd, operation);
-    } while (result != 0 && errno == EINTR);
-    return result;
+    return fs::retryInterrupted([&] { return ::flock(fd, operation); });
 }
 
 }  // namespace
@@ -26,16 +17,17 @@ int lockRetrying(int fd, int operation) {
 InstanceLock::InstanceLock(const std::string& path, const std::function<void()>& whenAlone) {
     // The gate: held only while this copy decides, so the change from the exclusive test to
     // the shared hold below is never seen by another starting copy.
-    const int gate = openLockFile(path + ".gate");
+    const int gate = fs::openOwnLockFile(path + ".gate");
     if (gate >= 0) {
         lockRetrying(gate, LOCK_EX);
     }
-    m_fd = openLockFile(path);
+    bool alone = true;
+    m_fd = fs::openOwnLockFile(path);
     if (m_fd >= 0) {
-        m_alone = lockRetrying(m_fd, LOCK_EX | LOCK_NB) == 0;
+        alone = lockRetrying(m_fd, LOCK_EX | LOCK_NB) == 0;
         lockRetrying(m_fd, LOCK_SH);
     }
-    if (m_alone && whenAlone) {
+    if (alone && whenAlone) {
         try {
             whenAlone();
         } catch (...) {

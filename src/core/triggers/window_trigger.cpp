@@ -48,7 +48,7 @@ void WindowTrigger::Timer1Timer() {
 }
 
 void WindowTrigger::scan() {
-    const int entries = m_catalogue.readInteger(kMain, kEntries, 0);
+    const int entries = m_catalogue.slotCount();
     for (int n = 1; n <= entries; ++n) {
         const std::string section = macroSection(n);
         const std::string trigger = m_catalogue.readString(section, kTrigger);

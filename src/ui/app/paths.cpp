@@ -8,7 +8,10 @@ namespace keyloom::ui {
 std::string keyloomFolder() {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     const QString folder = base + "/keyloom";
-    QDir().mkpath(folder);
+    // The macros hold launch commands and their parameters, and a lock file another user could
+    // hold would stall every copy: the folder is its owner's alone.
+    QDir().mkpath(base);
+    QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return (folder + "/").toStdString();
 }
 
