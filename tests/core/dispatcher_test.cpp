@@ -123,6 +123,35 @@ TEST_F(DispatcherTest, AdvancedMacroEndsOnlyAfterTheReplayItStarted) {
     EXPECT_EQ(state.FinishStatus, "NoRecord");  // the advanced macro reported last
 }
 
+// The recorder plays a replay started while another plays after it: the end that counts is
+// the last one's, for the command line's /CLOSE as for an advanced macro that ran both.
+TEST_F(DispatcherTest, QueuedReplaysReportTheEndOfTheLastOne) {
+    slot(1, "Type=3\nFileName=first.dat\n");
+    slot(2, "Type=3\nFileName=second.dat\n");
+    slot(3, "Type=4\nFileName=Both.key\n");
+    dir.write("Both.key", "x");
+    sim.journal.journals[dir.file("first.dat")] = {"a1", "a2"};
+    sim.journal.journals[dir.file("second.dat")] = {"b1", "b2", "b3"};
+    const std::vector<std::string> all{"a1", "a2", "b1", "b2", "b3"};
+
+    dispatcher.ProcessHotKey(1);
+    dispatcher.ProcessHotKey(2);
+    ASSERT_TRUE(host.pumpUntil([&] { return state.FinishStatus == "True"; }));
+    EXPECT_EQ(sim.journal.played, all) << "reported done before the second replay ended";
+    EXPECT_TRUE(state.PlaybackDone);
+
+    sim.journal.played.clear();
+    state.FinishStatus.clear();
+    player.whilePlaying = [this] {
+        dispatcher.ProcessHotKey(1);
+        dispatcher.ProcessHotKey(2);
+    };
+    dispatcher.ProcessHotKey(3);
+    EXPECT_EQ(sim.journal.played, all) << "the advanced macro ended before the second replay";
+    EXPECT_TRUE(state.PlaybackDone);
+    EXPECT_EQ(state.FinishStatus, "NoRecord");
+}
+
 TEST_F(DispatcherTest, MissingScriptFileRaisesCannotOpenAndReportsNothing) {
     slot(1, "Type=4\nFileName=Gone.key\n");
     state.FinishStatus = "True";

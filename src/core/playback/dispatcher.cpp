@@ -58,6 +58,7 @@ void Dispatcher::playJournal(int slot, int macroType) {
         recorder.HiSpeedPlayBack = m_catalogue.readInteger(section, kSpeed, 1) == 2;
     }
     m_state.PlaybackDone = false;
+    ++m_replaysPending;
     if (macroType == kRecordedMouse) {
         recorder.KeyStrokesOnly = false;
     }
@@ -82,6 +83,9 @@ void Dispatcher::RecordFinished(const std::string& status) {
 }
 
 void Dispatcher::RecorderFinished() {
+    if (m_replaysPending > 0 && --m_replaysPending > 0) {
+        return;  // a queued replay plays next
+    }
     RecordFinished("True");
     m_state.PlaybackDone = true;
 }

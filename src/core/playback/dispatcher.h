@@ -31,10 +31,8 @@ public:
     // Plays a ".key" file to its end; throws Error "Cannot open file <path>".
     void PlayAdvancedMacroFile(const std::string& path);
     void RecordFinished(const std::string& status);
-    // The journal recorder's end event.
+    // The journal recorder's end event, once per replay started.
     void RecorderFinished();
-
-    const std::string& programDirectory() const { return m_programDirectory; }
 
 private:
     void launch(int slot);
@@ -46,6 +44,9 @@ private:
     platform::Desktop& m_desktop;
     ProgramState& m_state;
     ScriptPlayer* m_player = nullptr;
+    // Replays started and not yet ended: the recorder queues a replay started while another
+    // plays, so the first end is not the end of the last one asked for.
+    int m_replaysPending = 0;
 };
 
 }  // namespace keyloom
