@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/error.h"
 #include "core/playback/dispatcher.h"
 #include "core/playback/script_file.h"
@@ -152,18 +154,30 @@ TEST_F(DispatcherTest, QueuedReplaysReportTheEndOfTheLastOne) {
     EXPECT_EQ(state.FinishStatus, "NoRecord");
 }
 
-TEST_F(DispatcherTest, MissingScriptFileRaisesCannotOpenAndReportsNothing) {
-    slot(1, "Type=4\nFileName=Gone.key\n");
-    state.FinishStatus = "True";
-    try {
-        dispatcher.ProcessHotKey(1);
-        FAIL() << "no error";
-    } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir.file("Gone.key"));
+TEST_F(DispatcherTest, UnreadableScriptFileRaisesCannotOpenAndReportsNothing) {
+    std::filesystem::create_directory(dir.file("Folder.key"));
+    const struct {
+        const char* keys;
+        std::string path;
+    } cases[] = {
+        {"Type=4\nFileName=Gone.key\n", dir.file("Gone.key")},
+        {"Type=4\nFileName=Folder.key\n", dir.file("Folder.key")},
+        {"Type=4\n", dir.file("")},  // no file name: the Keyloom folder itself
+    };
+    for (const auto& c : cases) {
+        dir.write("macros.ini", "");
+        slot(1, c.keys);
+        state.FinishStatus = "True";
+        try {
+            dispatcher.ProcessHotKey(1);
+            ADD_FAILURE() << "no error for " << c.keys;
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot open file " + c.path);
+        }
+        EXPECT_TRUE(state.PlaybackDone);
+        EXPECT_EQ(state.FinishStatus, "True");
+        EXPECT_TRUE(player.scripts.empty());
     }
-    EXPECT_TRUE(state.PlaybackDone);
-    EXPECT_EQ(state.FinishStatus, "True");
-    EXPECT_TRUE(player.scripts.empty());
 }
 
 TEST(ScriptFile, LinesAreJoinedWithCrLfAndWindowsTextIsDecoded) {

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 namespace keyloom::x11::journal {
 namespace {
@@ -72,9 +71,14 @@ std::string checkEvent(const Event& event, std::uint32_t previousTime, const Hea
             return {};
         case EventType::kButtonPress:
         case EventType::kButtonRelease:
-            return event.detail == 0 ? "names button 0" : "";
         case EventType::kMotion:
-            return event.detail != 0 ? "is a motion with a button number" : "";
+            if ((header.flags & kFlagKeyStrokesOnly) != 0) {
+                return "is a pointer event in a keystrokes-only journal";
+            }
+            if (event.type == EventType::kMotion) {
+                return event.detail != 0 ? "is a motion with a button number" : "";
+            }
+            return event.detail == 0 ? "names button 0" : "";
     }
     return "has an unknown event type " + std::to_string(static_cast<int>(event.type));
 }
@@ -169,9 +173,15 @@ ReadResult readJournal(const std::string& path) {
     if (!in) {
         return {std::nullopt, "Cannot open journal file " + path};
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return parseJournal(bytes.str(), path);
+    std::string bytes;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        return {std::nullopt, "Cannot open journal file " + path};  // a folder, an I/O error
+    }
+    return parseJournal(bytes, path);
 }
 
 std::unique_ptr<JournalWriter> JournalWriter::create(const std::string& path, const Header& header,
