@@ -63,6 +63,14 @@ TEST_F(DispatcherTest, LaunchesHandTheirFieldsToTheShellAndReportNoRecord) {
     }
 }
 
+TEST_F(DispatcherTest, ALaunchThatCannotStartIsReportedAndStillReportsItsEnd) {
+    slot(1, "Type=1\nFileName=report.pdf\n");
+    sim.shell.failure = "Cannot open report.pdf: xdg-open is not installed (package xdg-utils)";
+    dispatcher.ProcessHotKey(1);
+    EXPECT_EQ(host.errors, (std::vector<std::string>{sim.shell.failure}));
+    EXPECT_EQ(state.FinishStatus, "NoRecord");
+}
+
 TEST_F(DispatcherTest, RecordedMacrosSetTheRecorderAndStartAReplay) {
     struct Case {
         const char* keys;

@@ -333,6 +333,13 @@ TEST_F(InterpreterTest, ExecuteOpensTheCommandThroughTheShell) {
     EXPECT_EQ(keyboard.typedText(), "abc");
 }
 
+TEST_F(InterpreterTest, AProgramThatCannotStartIsReportedAndTheScriptGoesOn) {
+    shell.failure = "Cannot start /x/prog: Exec format error";
+    EXPECT_EQ(play("a<<EXECUTE:/x/prog>>b"), "");
+    EXPECT_EQ(host.errors, (std::vector<std::string>{shell.failure}));
+    EXPECT_EQ(keyboard.typedText(), "ab");
+}
+
 struct InputCase {
     const char* entered;
     const char* typed;

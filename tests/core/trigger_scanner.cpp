@@ -66,8 +66,9 @@ private:
 class LoggingShell final : public keyloom::platform::Shell {
 public:
     explicit LoggingShell(std::string path) : m_path(std::move(path)) {}
-    void open(const std::string& command, const std::string&, const std::string&) override {
+    std::string open(const std::string& command, const std::string&, const std::string&) override {
         std::ofstream(m_path, std::ios::app) << command + "\n" << std::flush;
+        return {};
     }
 
 private:

@@ -42,7 +42,11 @@ void Dispatcher::ProcessHotKey(int slot) {
 void Dispatcher::launch(int slot) {
     const LaunchValue value =
         splitLaunchValue(m_catalogue.readString(macroSection(slot), "Filename"));
-    m_desktop.shell.open(value.command, value.parameters, value.folder);
+    if (const std::string failure =
+            m_desktop.shell.open(value.command, value.parameters, value.folder);
+        !failure.empty()) {
+        m_host.reportError(failure);
+    }
     // Every launch reports its end, also a hand-written value without separators, so that a
     // pending /CLOSE does not wait forever.
     RecordFinished("NoRecord");

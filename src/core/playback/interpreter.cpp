@@ -108,9 +108,13 @@ void ScriptInterpreter::PlayScriptCommand(const ReadElement& read) {
             },
             [this](const FocusCommand& command) { focusWindow(command.title); },
             [this](const ExecuteCommand& command) {
-                m_desktop.shell.open(text::toUtf8(command.command),
-                                     text::toUtf8(command.parameters),
-                                     text::toUtf8(command.folder));
+                // A program that cannot be started is reported; the script goes on.
+                if (const std::string failure = m_desktop.shell.open(
+                        text::toUtf8(command.command), text::toUtf8(command.parameters),
+                        text::toUtf8(command.folder));
+                    !failure.empty()) {
+                    m_host.reportError(failure);
+                }
             },
             [](const UnrecognisedCommand&) {},  // its "<<" is dropped, the rest is typed
         },
