@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 #include "core/error.h"
 #include "core/sim_program.h"
@@ -382,6 +383,42 @@ TEST_F(InterpreterTest, TheInputBoxGivesTheForegroundBack) {
     host.whileInputBoxOpen = [&] { windows.setForegroundWindow(box); };
     EXPECT_EQ(play("<<INPUT:Name>>"), "");
     EXPECT_EQ(windows.foregroundWindow(), editor);
+}
+
+// The key that confirmed the box may still be down when it closes: typing waits until it is
+// up, or until it has been held so long that it is taken as stuck.
+TEST_F(InterpreterTest, TypingAfterTheInputBoxWaitsForHeldKeysToComeUp) {
+    const struct {
+        std::int64_t heldMs;  // -1: never released
+        std::int64_t minElapsedMs;
+    } cases[] = {{300, 300}, {-1, 5000}};
+    for (const auto& c : cases) {
+        keyboard.clear();
+        const std::int64_t start = host.elapsedMs();
+        std::optional<std::size_t> eventsWhenReleased;
+        host.inputAnswers = {"{ENTER}a"};
+        host.whileInputBoxOpen = [&] {
+            keyboard.setPhysicalKeyDown(platform::vk::kReturn, true);
+            if (c.heldMs >= 0) {
+                host.post(
+                    [&] {
+                        keyboard.setPhysicalKeyDown(platform::vk::kReturn, false);
+                        eventsWhenReleased = keyboard.events.size();
+                    },
+                    c.heldMs);
+            }
+        };
+        EXPECT_EQ(play("<<INPUT:Name>><<WRITEVALUE>>"), "");
+        keyboard.setPhysicalKeyDown(platform::vk::kReturn, false);
+        EXPECT_EQ(keyboard.typedText(), "\na");
+        EXPECT_GE(host.elapsedMs() - start, c.minElapsedMs);
+        if (c.heldMs >= 0) {
+            EXPECT_EQ(eventsWhenReleased, std::optional<std::size_t>(0))
+                << "typed while the key was down";
+        } else {
+            EXPECT_LT(host.elapsedMs() - start, 6000) << "a stuck key held typing up";
+        }
+    }
 }
 
 TEST_F(InterpreterTest, AnInputInARepetitionAsksEveryTime) {

@@ -38,6 +38,12 @@ Overloaded(Ts...) -> Overloaded<Ts...>;
 constexpr int kSecondMs = 1000;
 constexpr int kMinuteMs = 60'000;
 constexpr std::size_t kMaxKeyString = 255;
+// How long typing waits for the window manager to move the focus to a window it activated.
+constexpr std::chrono::milliseconds kFocusWait{1000};
+// How long typing waits for the keys that closed the input box to come up; a key held longer
+// is taken as stuck.
+constexpr std::chrono::milliseconds kKeysUpWait{5000};
+constexpr int kPollMs = 5;
 
 }  // namespace
 
@@ -204,12 +210,38 @@ void ScriptInterpreter::typeDateTime(DateTimeKind kind) {
 }
 
 void ScriptInterpreter::inputBox(const std::u32string& prompt) {
-    platform::WindowSystem& windows = m_desktop.windows;
-    const platform::WindowId previous = windows.foregroundWindow();
+    const platform::WindowId previous = m_desktop.windows.foregroundWindow();
     m_state.InputValue = m_host.showInputBox(text::toUtf8(prompt));
     if (previous != 0) {
-        windows.setForegroundWindow(previous);
+        activate(previous);
     }
+    // Keys typed while the key that closed the box is still down would merge with it.
+    waitUntil([this] { return !anyKeyDown(); }, kKeysUpWait);
+}
+
+void ScriptInterpreter::waitUntil(const std::function<bool()>& done,
+                                  std::chrono::milliseconds limit) {
+    const auto deadline = m_host.now() + limit;
+    while (!done() && m_host.now() < deadline) {
+        m_host.processPendingEvents();
+        m_host.sleepMs(kPollMs);
+    }
+}
+
+bool ScriptInterpreter::anyKeyDown() const {
+    for (int key = 1; key < 0xFF; ++key) {
+        if (m_desktop.injector.isKeyDown(static_cast<std::uint8_t>(key))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ScriptInterpreter::activate(platform::WindowId window) {
+    platform::WindowSystem& windows = m_desktop.windows;
+    windows.setForegroundWindow(window);
+    // The window manager moves the focus a moment later: what is typed before goes elsewhere.
+    waitUntil([&] { return windows.foregroundWindow() == window; }, kFocusWait);
 }
 
 void ScriptInterpreter::writeValue() {
@@ -250,7 +282,7 @@ void ScriptInterpreter::focusWindow(const std::u32string& title) {
     platform::WindowSystem& windows = m_desktop.windows;
     for (const auto window : windows.topLevelWindows()) {
         if (text::equalsIgnoringAsciiCase(windows.windowTitle(window), wanted)) {
-            windows.setForegroundWindow(window);
+            activate(window);
             return;
         }
     }

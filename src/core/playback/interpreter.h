@@ -5,6 +5,8 @@
 // (the sender's, a count conversion, a refused run) ends the whole run: it propagates to the
 // caller, which reports it.
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +45,12 @@ private:
     void writeValue();
     void runMacros(const std::u32string& name);
     void focusWindow(const std::u32string& title);
+    // Gives the window the foreground and waits (a second at most, serving events) until the
+    // window system reports it there.
+    void activate(platform::WindowId window);
+    bool anyKeyDown() const;
+    // Serves events, a few milliseconds apart, until `done` holds or `limit` has passed.
+    void waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
     // Sends with TokensOnly set, and clears it again also when Send throws.
     void sendTokens(std::u32string_view keys);
 
