@@ -184,6 +184,18 @@ TEST_F(InterpreterTest, DateAndTimeFormatsAreReadOnceAndKeepSenderNotation) {
     EXPECT_EQ(playOn(local, "<<LONGDATE>>"), "No Closing brackets");
 }
 
+// The C locale's short pattern shows seconds and its long one a time zone: the short time is
+// the hour and the minutes, the long time adds the seconds, and neither types a zone letter.
+TEST_F(InterpreterTest, ShortTimeIsHoursAndMinutesAndNoTimeIsTypedWithAZone) {
+    LocaleFormats formats = host.localeFormats();
+    formats.shortTime = "HH:mm:ss";
+    formats.longTime = "HH:mm:ss t";
+    host.setLocaleFormats(formats);
+    ScriptInterpreter local{host, sender, catalogue, dispatcher, state, desktop, timer1.get()};
+    EXPECT_EQ(playOn(local, "<<SHORTTIME>>|<<LONGTIME>>"), "");
+    EXPECT_EQ(keyboard.typedText(), "09:00|09:00:00");
+}
+
 TEST_F(InterpreterTest, PauseLastsItsCountOfIntervalsWithTheTriggerScanStopped) {
     bool scanDuringPause = true;
     host.post([&] { scanDuringPause = timer1->isActive(); }, 2500);

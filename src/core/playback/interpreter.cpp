@@ -190,6 +190,7 @@ void ScriptInterpreter::WaitForWindow(const std::u32string& title, bool inSecond
 
 void ScriptInterpreter::typeDateTime(DateTimeKind kind) {
     const std::string* pattern = &m_formats.shortDate;
+    Seconds seconds = Seconds::kShown;
     switch (kind) {
         case DateTimeKind::kShortDate:
             break;
@@ -198,6 +199,7 @@ void ScriptInterpreter::typeDateTime(DateTimeKind kind) {
             break;
         case DateTimeKind::kShortTime:
             pattern = &m_formats.shortTime;
+            seconds = Seconds::kLeftOut;  // some locales' short pattern shows them
             break;
         case DateTimeKind::kLongTime:
             pattern = &m_formats.longTime;
@@ -206,7 +208,7 @@ void ScriptInterpreter::typeDateTime(DateTimeKind kind) {
     const std::time_t now = std::chrono::system_clock::to_time_t(m_host.now());
     const std::tm local = *std::localtime(&now);
     // A key string: sender notation in a regional format keeps its meaning.
-    m_sender.Send(text::toUtf32(formatDateTime(*pattern, local, m_formats)));
+    m_sender.Send(text::toUtf32(formatDateTime(*pattern, local, m_formats, seconds)));
 }
 
 void ScriptInterpreter::inputBox(const std::u32string& prompt) {
