@@ -463,6 +463,23 @@ TEST_F(InterpreterTest, RunOfAMacroAlreadyOnTheChainIsRefused) {
     EXPECT_EQ(keyboard.typedText(), "apqff");
 }
 
+// A macro started by its slot (command line, hotkey, trigger) is on the chain from the start.
+TEST_F(InterpreterTest, AMacroStartedBySlotCannotRunItself) {
+    advancedMacro(1, "Self", "a<<RUN:Self>>b");
+    try {
+        dispatcher.ProcessHotKey(1);
+        ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+        EXPECT_EQ(std::string(error.what()), "Macro \"Self\" is already running");
+    }
+    EXPECT_EQ(keyboard.typedText(), "a");
+    advancedMacro(2, "Twice", "t<<RUN:Other>>");
+    advancedMacro(3, "Other", "o");
+    dispatcher.ProcessHotKey(2);
+    dispatcher.ProcessHotKey(2);  // the first run left the chain
+    EXPECT_EQ(keyboard.typedText(), "atoto");
+}
+
 TEST_F(InterpreterTest, RunLeavesTheInputValueOfTheMacroItRan) {
     advancedMacro(1, "Ask", "<<INPUT:q>>");
     advancedMacro(2, "Quiet", "-");

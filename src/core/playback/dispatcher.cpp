@@ -1,5 +1,7 @@
 #include "core/playback/dispatcher.h"
 
+#include <algorithm>
+
 #include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/macro_files.h"
 #include "core/playback/script_file.h"
@@ -32,7 +34,15 @@ void Dispatcher::ProcessHotKey(int slot) {
             playJournal(slot, type);
             break;
         case kAdvanced:
-            PlayAdvancedMacroFile(m_programDirectory + m_catalogue.readString(section, "Filename"));
+            m_playing.push_back(slot);
+            try {
+                PlayAdvancedMacroFile(m_programDirectory +
+                                      m_catalogue.readString(section, "Filename"));
+            } catch (...) {
+                m_playing.pop_back();
+                throw;
+            }
+            m_playing.pop_back();
             break;
         default:
             break;  // no type, or one this program does not know: nothing runs
@@ -80,6 +90,10 @@ void Dispatcher::PlayAdvancedMacroFile(const std::string& path) {
         m_host.waitAndProcessEvents();
     }
     RecordFinished("NoRecord");
+}
+
+bool Dispatcher::isPlaying(int slot) const {
+    return std::find(m_playing.begin(), m_playing.end(), slot) != m_playing.end();
 }
 
 void Dispatcher::RecordFinished(const std::string& status) {

@@ -3,6 +3,7 @@
 // journal recorder, an advanced macro through the script interpreter.
 
 #include <string>
+#include <vector>
 
 #include "core/app/program_state.h"
 #include "core/catalogue/catalogue.h"
@@ -31,6 +32,8 @@ public:
     // Plays a ".key" file to its end; throws Error "Cannot open file <path>".
     void PlayAdvancedMacroFile(const std::string& path);
     void RecordFinished(const std::string& status);
+    // Whether slot N is an advanced macro playing now, on its own or run by another.
+    bool isPlaying(int slot) const;
     // The journal recorder's end event, once per replay started.
     void RecorderFinished();
 
@@ -44,6 +47,7 @@ private:
     platform::Desktop& m_desktop;
     ProgramState& m_state;
     ScriptPlayer* m_player = nullptr;
+    std::vector<int> m_playing;  // advanced macros playing, outermost first
     // Replays started and not yet ended: the recorder queues a replay started while another
     // plays, so the first end is not the end of the last one asked for.
     int m_replaysPending = 0;

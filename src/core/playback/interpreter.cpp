@@ -1,6 +1,5 @@
 #include "core/playback/interpreter.h"
 
-#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -269,11 +268,9 @@ void ScriptInterpreter::runMacros(const std::u32string& name) {
             continue;
         }
         // Macros running one another in a circle would nest until the stack runs out.
-        if (std::find(m_runChain.begin(), m_runChain.end(), slot) != m_runChain.end()) {
+        if (m_dispatcher.isPlaying(slot)) {
             throw Error("Macro \"" + slotName + "\" is already running");
         }
-        m_runChain.push_back(slot);
-        const ScopeExit leave([this] { m_runChain.pop_back(); });
         m_dispatcher.ProcessHotKey(slot);
     }
 }

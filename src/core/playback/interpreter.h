@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/app/program_state.h"
 #include "core/catalogue/catalogue.h"
@@ -65,7 +64,6 @@ private:
 
     int m_runDepth = 0;  // nested SendKeys calls
     int m_pausesInProgress = 0;
-    std::vector<int> m_runChain;  // slots being run through <<RUN:, outermost first
 };
 
 }  // namespace keyloom
