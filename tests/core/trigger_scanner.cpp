@@ -96,8 +96,8 @@ int main(int argc, char** argv) {
     sim::SimKeyboard keys;
     platform::Desktop desktop{keys, keys, hotkeys, windows, shell, journal};
     ProgramState state;
-    Dispatcher dispatcher(catalogue, std::filesystem::path(argv[1]).parent_path().string(), host,
-                          desktop, state);
+    Dispatcher dispatcher(catalogue, std::filesystem::path(argv[1]).parent_path().string() + "/",
+                          host, desktop, state);
     WindowTrigger trigger(catalogue, dispatcher, host, windows);
     while (!std::filesystem::exists(argv[4])) {
         trigger.Timer1Timer();

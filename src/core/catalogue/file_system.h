@@ -26,6 +26,8 @@ struct FileContents {
 // nullopt when the file does not exist or cannot be read.
 std::optional<FileStamp> stampOf(const std::string& path);
 std::optional<FileContents> readFile(const std::string& path);
+// Writes all of `bytes` to the open file, going on after interruptions; false on failure.
+bool writeAll(int fd, const std::string& bytes);
 
 // Holds an exclusive advisory lock on `path` (created if needed) for its lifetime.
 class FileLock {

@@ -18,6 +18,8 @@ FileStamp stampFrom(const struct stat& info) {
                      info.st_ctim.tv_sec * 1'000'000'000LL + info.st_ctim.tv_nsec};
 }
 
+}  // namespace
+
 bool writeAll(int fd, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -32,8 +34,6 @@ bool writeAll(int fd, const std::string& bytes) {
     }
     return true;
 }
-
-}  // namespace
 
 std::optional<FileStamp> stampOf(const std::string& path) {
     struct stat info {};

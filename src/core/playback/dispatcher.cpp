@@ -16,11 +16,7 @@ Dispatcher::Dispatcher(Catalogue& catalogue, std::string programDirectory, Host&
       m_programDirectory(std::move(programDirectory)),
       m_host(host),
       m_desktop(desktop),
-      m_state(state) {
-    if (!m_programDirectory.empty() && m_programDirectory.back() != '/') {
-        m_programDirectory += '/';
-    }
-}
+      m_state(state) {}
 
 void Dispatcher::ProcessHotKey(int slot) {
     const std::string section = macroSection(slot);

@@ -21,6 +21,7 @@ public:
 
 class Dispatcher {
 public:
+    // `programDirectory` is the Keyloom folder with its trailing separator.
     Dispatcher(Catalogue& catalogue, std::string programDirectory, Host& host,
                platform::Desktop& desktop, ProgramState& state);
 
@@ -42,7 +43,7 @@ private:
     void playJournal(int slot, int macroType);
 
     Catalogue& m_catalogue;
-    std::string m_programDirectory;  // with its trailing separator
+    std::string m_programDirectory;
     Host& m_host;
     platform::Desktop& m_desktop;
     ProgramState& m_state;

@@ -6,7 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+
+#include "core/catalogue/file_system.h"
 
 namespace keyloom::x11::journal {
 namespace {
@@ -169,19 +170,11 @@ ReadResult parseJournal(std::string_view bytes, const std::string& path) {
 }
 
 ReadResult readJournal(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const auto contents = fs::readFile(path);  // nothing for a folder
+    if (!contents) {
         return {std::nullopt, "Cannot open journal file " + path};
     }
-    std::string bytes;
-    char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad()) {
-        return {std::nullopt, "Cannot open journal file " + path};  // a folder, an I/O error
-    }
-    return parseJournal(bytes, path);
+    return parseJournal(contents->bytes, path);
 }
 
 std::unique_ptr<JournalWriter> JournalWriter::create(const std::string& path, const Header& header,
@@ -219,17 +212,8 @@ void JournalWriter::append(const Event& event) {
 }
 
 bool JournalWriter::flush() {
-    std::size_t written = 0;
-    while (!m_failed && written < m_pending.size()) {
-        const auto n = ::write(m_fd, m_pending.data() + written, m_pending.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            m_failed = true;
-            break;
-        }
-        written += static_cast<std::size_t>(n);
+    if (!m_failed && !fs::writeAll(m_fd, m_pending)) {
+        m_failed = true;
     }
     m_pending.clear();
     return !m_failed;
