@@ -76,9 +76,8 @@ int spawnDetached(const std::string& program, const std::vector<std::string>& ar
         (void)!write(failure[1], &error, sizeof error);
         _exit(127);
     }
-    const int forkError = child < 0 ? errno : 0;
+    int error = child < 0 ? errno : 0;
     close(failure[1]);
-    int error = forkError;
     if (child > 0) {
         int status = 0;
         waitpid(child, &status, 0);
