@@ -13,7 +13,7 @@ namespace {
 struct Piece {
     char letter = 0;  // 0: literal text
     std::size_t count = 0;
-    std::string text;  // literal text
+    std::string text;  // literal text; for a marker field its letters ("AP", "aP")
     bool quoted = false;
 };
 
