@@ -94,7 +94,7 @@ void runProgram(const std::string& folder, std::atomic<bool>& ready, std::atomic
     platform::Desktop desktop{keyboard, keyboard, hotkeys, windows, shell, journal};
     ProgramState state;
     Catalogue catalogue(folder + "/macros.ini");
-    Dispatcher dispatcher(catalogue, folder, host, desktop, state);
+    Dispatcher dispatcher(catalogue, folder + "/", host, desktop, state);
     OneKeyPlayer player(connection->display());
     dispatcher.setScriptPlayer(player);
     HotkeyRouter router(hotkeys, host);

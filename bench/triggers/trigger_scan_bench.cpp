@@ -248,7 +248,7 @@ int main(int argc, char** argv) {
         const std::string path = (dir / "macros.ini").string();
         Catalogue catalogue(path);
         writeCatalogue(catalogue, slots, open);
-        Dispatcher dispatcher(catalogue, dir.string(), host, desktop, state);
+        Dispatcher dispatcher(catalogue, dir.string() + "/", host, desktop, state);
         WindowTrigger trigger(catalogue, dispatcher, host, windows);
         trigger.Timer1Timer();  // fills the window cache
         connection->dispatchPendingEvents();

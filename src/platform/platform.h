@@ -118,9 +118,11 @@ public:
 class Shell {
 public:
     virtual ~Shell() = default;
-    // Opens a program, document or address. Failures are silent: the caller never waits.
-    virtual void open(const std::string& command, const std::string& parameters,
-                      const std::string& folder) = 0;
+    // Opens a program, document or address; the caller never waits for it. Returns why the
+    // program (or the opener of a document) could not be started, "" when it was.
+    [[nodiscard]] virtual std::string open(const std::string& command,
+                                           const std::string& parameters,
+                                           const std::string& folder) = 0;
 };
 
 // Records desktop input into a journal file and replays it. Property names follow the

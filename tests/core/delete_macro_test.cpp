@@ -39,7 +39,7 @@ TEST_P(DeleteMacroTest, RenumbersInOneEdit) {
     }
     Catalogue catalogue(dir.file("macros.ini"));
     const char* captions[] = {"", "A", "B", "C"};
-    DeleteMacro(catalogue, dir.path().string(), GetParam().slot, captions[GetParam().slot]);
+    DeleteMacro(catalogue, dir.path().string() + "/", GetParam().slot, captions[GetParam().slot]);
     EXPECT_EQ(dir.read("macros.ini"), GetParam().expected);
     for (const char* name : {"A.key", "A.dat", "B.key", "C.dat"}) {
         const bool deleted = name[0] == captions[GetParam().slot][0];
@@ -74,7 +74,7 @@ TEST(DeleteMacro, AWrittenCatalogueReadsBackAfterTheRenumbering) {
             doc.writeInteger("Main", "Entries", n);
         });
     }
-    DeleteMacro(catalogue, dir.path().string(), 2, "none");
+    DeleteMacro(catalogue, dir.path().string() + "/", 2, "none");
     EXPECT_EQ(catalogue.readInteger("Macro1", "HotKey", -1), 1);
     EXPECT_EQ(catalogue.readInteger("Macro2", "HotKey", -1), 3);
     EXPECT_EQ(catalogue.readInteger("Macro3", "HotKey", -1), -1);

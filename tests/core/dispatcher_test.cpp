@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/error.h"
 #include "core/playback/dispatcher.h"
 #include "core/playback/script_file.h"
@@ -59,6 +61,14 @@ TEST_F(DispatcherTest, LaunchesHandTheirFieldsToTheShellAndReportNoRecord) {
         EXPECT_EQ(sim.shell.opened[0], c.expected) << c.fileName;
         EXPECT_EQ(state.FinishStatus, "NoRecord") << c.fileName;
     }
+}
+
+TEST_F(DispatcherTest, ALaunchThatCannotStartIsReportedAndStillReportsItsEnd) {
+    slot(1, "Type=1\nFileName=report.pdf\n");
+    sim.shell.failure = "Cannot open report.pdf: xdg-open is not installed (package xdg-utils)";
+    dispatcher.ProcessHotKey(1);
+    EXPECT_EQ(host.errors, (std::vector<std::string>{sim.shell.failure}));
+    EXPECT_EQ(state.FinishStatus, "NoRecord");
 }
 
 TEST_F(DispatcherTest, RecordedMacrosSetTheRecorderAndStartAReplay) {
@@ -123,18 +133,59 @@ TEST_F(DispatcherTest, AdvancedMacroEndsOnlyAfterTheReplayItStarted) {
     EXPECT_EQ(state.FinishStatus, "NoRecord");  // the advanced macro reported last
 }
 
-TEST_F(DispatcherTest, MissingScriptFileRaisesCannotOpenAndReportsNothing) {
-    slot(1, "Type=4\nFileName=Gone.key\n");
-    state.FinishStatus = "True";
-    try {
-        dispatcher.ProcessHotKey(1);
-        FAIL() << "no error";
-    } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir.file("Gone.key"));
-    }
+// The recorder plays a replay started while another plays after it: the end that counts is
+// the last one's, for the command line's /CLOSE as for an advanced macro that ran both.
+TEST_F(DispatcherTest, QueuedReplaysReportTheEndOfTheLastOne) {
+    slot(1, "Type=3\nFileName=first.dat\n");
+    slot(2, "Type=3\nFileName=second.dat\n");
+    slot(3, "Type=4\nFileName=Both.key\n");
+    dir.write("Both.key", "x");
+    sim.journal.journals[dir.file("first.dat")] = {"a1", "a2"};
+    sim.journal.journals[dir.file("second.dat")] = {"b1", "b2", "b3"};
+    const std::vector<std::string> all{"a1", "a2", "b1", "b2", "b3"};
+
+    dispatcher.ProcessHotKey(1);
+    dispatcher.ProcessHotKey(2);
+    ASSERT_TRUE(host.pumpUntil([&] { return state.FinishStatus == "True"; }));
+    EXPECT_EQ(sim.journal.played, all) << "reported done before the second replay ended";
     EXPECT_TRUE(state.PlaybackDone);
-    EXPECT_EQ(state.FinishStatus, "True");
-    EXPECT_TRUE(player.scripts.empty());
+
+    sim.journal.played.clear();
+    state.FinishStatus.clear();
+    player.whilePlaying = [this] {
+        dispatcher.ProcessHotKey(1);
+        dispatcher.ProcessHotKey(2);
+    };
+    dispatcher.ProcessHotKey(3);
+    EXPECT_EQ(sim.journal.played, all) << "the advanced macro ended before the second replay";
+    EXPECT_TRUE(state.PlaybackDone);
+    EXPECT_EQ(state.FinishStatus, "NoRecord");
+}
+
+TEST_F(DispatcherTest, UnreadableScriptFileRaisesCannotOpenAndReportsNothing) {
+    std::filesystem::create_directory(dir.file("Folder.key"));
+    const struct {
+        const char* keys;
+        std::string path;
+    } cases[] = {
+        {"Type=4\nFileName=Gone.key\n", dir.file("Gone.key")},
+        {"Type=4\nFileName=Folder.key\n", dir.file("Folder.key")},
+        {"Type=4\n", dir.file("")},  // no file name: the Keyloom folder itself
+    };
+    for (const auto& c : cases) {
+        dir.write("macros.ini", "");
+        slot(1, c.keys);
+        state.FinishStatus = "True";
+        try {
+            dispatcher.ProcessHotKey(1);
+            ADD_FAILURE() << "no error for " << c.keys;
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot open file " + c.path);
+        }
+        EXPECT_TRUE(state.PlaybackDone);
+        EXPECT_EQ(state.FinishStatus, "True");
+        EXPECT_TRUE(player.scripts.empty());
+    }
 }
 
 TEST(ScriptFile, LinesAreJoinedWithCrLfAndWindowsTextIsDecoded) {

@@ -143,7 +143,7 @@ TEST_F(HotkeyBankTest, AfterADeletionLaterSlotsRunUnderTheirNewNumbers) {
     d.addLaunch(2, "second", kAltF7);
     d.addLaunch(3, "third", kCtrlShiftF5);
     bank.AssignMacroHotKeys();
-    DeleteMacro(d.catalogue, d.dir.path().string(), 1, "first");
+    DeleteMacro(d.catalogue, d.dir.path().string() + "/", 1, "first");
     bank.AssignMacroHotKeys();
     EXPECT_EQ(d.catalogue.readInteger(kMain, kEntries, 0), 2);
     EXPECT_EQ(bank.EPHotKey(1).HotKey(), kAltF7);

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 #include "core/error.h"
 #include "core/sim_program.h"
@@ -183,6 +184,18 @@ TEST_F(InterpreterTest, DateAndTimeFormatsAreReadOnceAndKeepSenderNotation) {
     EXPECT_EQ(playOn(local, "<<LONGDATE>>"), "No Closing brackets");
 }
 
+// The C locale's short pattern shows seconds and its long one a time zone: the short time is
+// the hour and the minutes, the long time adds the seconds, and neither types a zone letter.
+TEST_F(InterpreterTest, ShortTimeIsHoursAndMinutesAndNoTimeIsTypedWithAZone) {
+    LocaleFormats formats = host.localeFormats();
+    formats.shortTime = "HH:mm:ss";
+    formats.longTime = "HH:mm:ss t";
+    host.setLocaleFormats(formats);
+    ScriptInterpreter local{host, sender, catalogue, dispatcher, state, desktop, timer1.get()};
+    EXPECT_EQ(playOn(local, "<<SHORTTIME>>|<<LONGTIME>>"), "");
+    EXPECT_EQ(keyboard.typedText(), "09:00|09:00:00");
+}
+
 TEST_F(InterpreterTest, PauseLastsItsCountOfIntervalsWithTheTriggerScanStopped) {
     bool scanDuringPause = true;
     host.post([&] { scanDuringPause = timer1->isActive(); }, 2500);
@@ -333,6 +346,13 @@ TEST_F(InterpreterTest, ExecuteOpensTheCommandThroughTheShell) {
     EXPECT_EQ(keyboard.typedText(), "abc");
 }
 
+TEST_F(InterpreterTest, AProgramThatCannotStartIsReportedAndTheScriptGoesOn) {
+    shell.failure = "Cannot start /x/prog: Exec format error";
+    EXPECT_EQ(play("a<<EXECUTE:/x/prog>>b"), "");
+    EXPECT_EQ(host.errors, (std::vector<std::string>{shell.failure}));
+    EXPECT_EQ(keyboard.typedText(), "ab");
+}
+
 struct InputCase {
     const char* entered;
     const char* typed;
@@ -377,6 +397,42 @@ TEST_F(InterpreterTest, TheInputBoxGivesTheForegroundBack) {
     EXPECT_EQ(windows.foregroundWindow(), editor);
 }
 
+// The key that confirmed the box may still be down when it closes: typing waits until it is
+// up, or until it has been held so long that it is taken as stuck.
+TEST_F(InterpreterTest, TypingAfterTheInputBoxWaitsForHeldKeysToComeUp) {
+    const struct {
+        std::int64_t heldMs;  // -1: never released
+        std::int64_t minElapsedMs;
+    } cases[] = {{300, 300}, {-1, 5000}};
+    for (const auto& c : cases) {
+        keyboard.clear();
+        const std::int64_t start = host.elapsedMs();
+        std::optional<std::size_t> eventsWhenReleased;
+        host.inputAnswers = {"{ENTER}a"};
+        host.whileInputBoxOpen = [&] {
+            keyboard.setPhysicalKeyDown(platform::vk::kReturn, true);
+            if (c.heldMs >= 0) {
+                host.post(
+                    [&] {
+                        keyboard.setPhysicalKeyDown(platform::vk::kReturn, false);
+                        eventsWhenReleased = keyboard.events.size();
+                    },
+                    c.heldMs);
+            }
+        };
+        EXPECT_EQ(play("<<INPUT:Name>><<WRITEVALUE>>"), "");
+        keyboard.setPhysicalKeyDown(platform::vk::kReturn, false);
+        EXPECT_EQ(keyboard.typedText(), "\na");
+        EXPECT_GE(host.elapsedMs() - start, c.minElapsedMs);
+        if (c.heldMs >= 0) {
+            EXPECT_EQ(eventsWhenReleased, std::optional<std::size_t>(0))
+                << "typed while the key was down";
+        } else {
+            EXPECT_LT(host.elapsedMs() - start, 6000) << "a stuck key held typing up";
+        }
+    }
+}
+
 TEST_F(InterpreterTest, AnInputInARepetitionAsksEveryTime) {
     host.inputAnswers = {"one", "two"};
     EXPECT_EQ(play("<<REP2>><<INPUT:n>><<ENDREP>><<WRITEVALUE>>"), "");
@@ -405,6 +461,23 @@ TEST_F(InterpreterTest, RunOfAMacroAlreadyOnTheChainIsRefused) {
     advancedMacro(4, "Fine", "f");
     EXPECT_EQ(play("<<RUN:Fine>><<RUN:Fine>>"), "");
     EXPECT_EQ(keyboard.typedText(), "apqff");
+}
+
+// A macro started by its slot (command line, hotkey, trigger) is on the chain from the start.
+TEST_F(InterpreterTest, AMacroStartedBySlotCannotRunItself) {
+    advancedMacro(1, "Self", "a<<RUN:Self>>b");
+    try {
+        dispatcher.ProcessHotKey(1);
+        ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+        EXPECT_EQ(std::string(error.what()), "Macro \"Self\" is already running");
+    }
+    EXPECT_EQ(keyboard.typedText(), "a");
+    advancedMacro(2, "Twice", "t<<RUN:Other>>");
+    advancedMacro(3, "Other", "o");
+    dispatcher.ProcessHotKey(2);
+    dispatcher.ProcessHotKey(2);  // the first run left the chain
+    EXPECT_EQ(keyboard.typedText(), "atoto");
 }
 
 TEST_F(InterpreterTest, RunLeavesTheInputValueOfTheMacroItRan) {

@@ -34,7 +34,7 @@ struct SimProgram {
     sim::SimDesktop sim{host};
     Catalogue catalogue{dir.file("macros.ini")};
     ProgramState state;
-    Dispatcher dispatcher{catalogue, dir.path().string(), host, sim.desktop, state};
+    Dispatcher dispatcher{catalogue, dir.path().string() + "/", host, sim.desktop, state};
 };
 
 }  // namespace keyloom::testing

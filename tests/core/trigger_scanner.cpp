@@ -66,8 +66,9 @@ private:
 class LoggingShell final : public keyloom::platform::Shell {
 public:
     explicit LoggingShell(std::string path) : m_path(std::move(path)) {}
-    void open(const std::string& command, const std::string&, const std::string&) override {
+    std::string open(const std::string& command, const std::string&, const std::string&) override {
         std::ofstream(m_path, std::ios::app) << command + "\n" << std::flush;
+        return {};
     }
 
 private:
@@ -97,8 +98,8 @@ int main(int argc, char** argv) {
     sim::SimKeyboard keys;
     platform::Desktop desktop{keys, keys, hotkeys, windows, shell, journal};
     ProgramState state;
-    Dispatcher dispatcher(catalogue, std::filesystem::path(argv[1]).parent_path().string(), host,
-                          desktop, state);
+    Dispatcher dispatcher(catalogue, std::filesystem::path(argv[1]).parent_path().string() + "/",
+                          host, desktop, state);
     WindowTrigger trigger(catalogue, dispatcher, host, windows);
     while (!std::filesystem::exists(argv[4])) {
         trigger.Timer1Timer();

@@ -76,5 +76,37 @@ TEST_F(RecordedMacroTest, MouseMacroReplaysClicksWhereTheyWere) {
     EXPECT_TRUE(keyloom->waitFor(5s).has_value()) << "keyloom did not end after the replay";
 }
 
+// An advanced macro that runs two recorded macros: the recorder plays the second after the
+// first, and /CLOSE ends the program only when the second has ended too.
+TEST_F(RecordedMacroTest, CloseWaitsForTheLastOfTwoQueuedReplays) {
+    CatXterm terminal("keyloom-queued", m_session.folder() + "typed");
+    ASSERT_TRUE(terminal.ready());
+    ASSERT_TRUE(terminal.focus());
+    record("Keys.dat", true, {"xdotool", "type", "--delay", "5", "first"});
+    ASSERT_TRUE(terminal.waitForText("first", 5s));
+    ClickWindow window(100, 100, 400, 300);
+    // The pause keeps the second replay going for a while after the first has ended.
+    record("Mouse.dat", false,
+           {"xdotool", "mousemove", "150", "160", "click", "1", "sleep", "2.5", "mousemove", "420",
+            "330", "click", "3"});
+    const std::vector<Click> recorded{{1, 150, 160}, {3, 420, 330}};
+    ASSERT_TRUE(m_host.runUntil([&] { return window.clicks().size() >= 2; }, 8s));
+    ASSERT_EQ(window.clicks(), recorded);
+    window.clear();
+    ASSERT_TRUE(terminal.focus());
+
+    m_session.writeCatalogue(
+        "[Main]\nEntries=3\nFirstRun=0\n[Macro1]\nName=Keys\nType=2\nFileName=Keys.dat\n"
+        "[Macro2]\nName=Mouse\nType=3\nFileName=Mouse.dat\nSpeed=1\n"
+        "[Macro3]\nName=Both\nType=4\nFileName=Both.key\n");
+    m_session.writeFile("Both.key", "<<RUN:Keys>><<RUN:Mouse>>");
+    auto keyloom = m_session.start({"/OPEN:Both", "/CLOSE"});
+    EXPECT_TRUE(terminal.waitForText("firstfirst", 10s)) << terminal.text();
+    EXPECT_TRUE(keyloom->waitFor(15s).has_value()) << "keyloom did not end after the replays";
+    // What the server delivered before the program ended arrives here within a moment.
+    m_host.runUntil([&] { return window.clicks().size() >= 2; }, 1s);
+    EXPECT_EQ(window.clicks(), recorded) << "the program ended before the second replay did";
+}
+
 }  // namespace
 }  // namespace keyloom::testing

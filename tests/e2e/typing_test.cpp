@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/keyloom_session.h"
+#include "support/printable.h"
 #include "support/x_clients.h"
 
 namespace keyloom::testing {
@@ -77,6 +78,53 @@ TEST(Typing, ModifiedKeysReachXevWithTheirModifiers) {
         ASSERT_NE(key, presses.end()) << c.script;
         EXPECT_EQ(key->state & (kShiftMask | kControlMask | kMod1Mask), c.modifiers) << c.script;
     }
+}
+
+// Text after a focus command goes to the window it activated, all of it, although the window
+// manager moves the focus only a moment after it was asked to.
+TEST(Typing, TextAfterFocusGoesToTheActivatedWindow) {
+    KeyloomSession session;
+    CatXterm one("keyloom focus one", session.folder() + "one");
+    CatXterm two("keyloom focus two", session.folder() + "two");
+    ASSERT_TRUE(one.ready() && two.ready());
+    const std::string after = "bc" + std::string(2000, 'x');
+    writeTyper(session, "a<<FOCUS:" + two.title() + ">>" + after);
+    ASSERT_TRUE(one.focus());
+
+    auto keyloom = session.start({"/OPEN:typer", "/CLOSE"});
+    const std::string second = two.waitForBytes(after.size(), 20s);
+    EXPECT_TRUE(second == after) << "the activated window got " << second.size() << " bytes";
+    const std::string first = one.text();
+    EXPECT_TRUE(first == "a") << "the first window got " << first.size()
+                              << " bytes: " << testing::printable(first.substr(0, 12));
+    EXPECT_TRUE(keyloom->waitFor(5s).has_value()) << "keyloom did not end after its macro";
+}
+
+// The input box gives the foreground back to the window that had it, and the value is typed
+// there once the key that confirmed the box is up: a leading Enter is not lost in it.
+TEST(Typing, InputValueGoesToThePreviousWindowAfterTheConfirmingKeyIsUp) {
+    KeyloomSession session;
+    CatXterm other("keyloom input other", session.folder() + "other");
+    CatXterm target("keyloom input target", session.folder() + "target");
+    ASSERT_TRUE(other.ready() && target.ready());
+    writeTyper(session, "<<INPUT:Your value?>><<WRITEVALUE>>");
+    ASSERT_TRUE(target.focus());
+
+    auto keyloom = session.start({"/OPEN:typer", "/CLOSE"});
+    std::string box;
+    ASSERT_TRUE(eventually(
+        [&] {
+            const auto boxes = visibleWindowsTitled("Keyloom Input Box");
+            box = boxes.empty() ? "" : boxes.front();
+            return !box.empty() && runCommand({"xdotool", "getwindowfocus"}) == box + "\n";
+        },
+        10s))
+        << "the input box did not appear with the focus";
+    runProgram({"xdotool", "type", "--delay", "10", "{ENTER}typed"});
+    runProgram({"xdotool", "keydown", "Return", "sleep", "0.5", "keyup", "Return"});
+    EXPECT_TRUE(target.waitForText("\rtyped", 10s)) << testing::printable(target.text());
+    EXPECT_EQ(other.text(), "");
+    EXPECT_TRUE(keyloom->waitFor(5s).has_value()) << "keyloom did not end after its macro";
 }
 
 }  // namespace

@@ -85,6 +85,7 @@ CatXterm::CatXterm(const std::string& titleStart, std::string outputFile)
             eventually([&] { return std::filesystem::exists(ready); }, std::chrono::seconds(5));
         if (window != 0 && started) {
             m_client = std::make_unique<XClient>(std::move(process), window);
+            m_title = title;
         }  // else the xterm is killed as its handle goes
     }
     std::filesystem::remove(ready);

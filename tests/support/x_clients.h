@@ -41,6 +41,7 @@ public:
     // cat runs on the raw terminal and the window was found.
     bool ready() const { return m_client != nullptr; }
     bool focus() const { return m_client != nullptr && m_client->focus(); }
+    const std::string& title() const { return m_title; }
     // What the xterm wrote so far.
     std::string text() const;
     // Waits until the file holds at least `size` bytes, then a little longer for stray extras.
@@ -50,6 +51,7 @@ public:
 
 private:
     std::string m_path;
+    std::string m_title;
     std::unique_ptr<XClient> m_client;
 };
 

@@ -16,7 +16,6 @@ namespace {
 
 Header sampleHeader() {
     Header header;
-    header.flags = kFlagKeyStrokesOnly;
     header.minKeycode = 8;
     header.keysyms = {0, 0xff1b, 0x31, 0x61, 0xffe1};  // keycodes 8..12
     return header;
@@ -185,10 +184,33 @@ TEST_F(JournalWriterTest, UncreatableFileIsReported) {
     EXPECT_EQ(error.rfind("Cannot create journal file /nonexistent-dir/j.dat: ", 0), 0u) << error;
 }
 
-TEST(JournalRead, MissingFileIsReported) {
-    const auto result = readJournal("/nonexistent-dir/j.dat");
-    EXPECT_FALSE(result.journal);
-    EXPECT_EQ(result.error, "Cannot open journal file /nonexistent-dir/j.dat");
+// A keystrokes-only journal holds key records only: a pointer record in one refuses the file.
+TEST(JournalFile, KeystrokesOnlyJournalWithPointerEventsIsRefused) {
+    Header header = sampleHeader();
+    header.flags = kFlagKeyStrokesOnly;
+    const auto events = sampleEvents();
+    std::string keysOnly = encodeHeader(header);
+    for (std::size_t i = 0; i < 2; ++i) {
+        keysOnly += encodeEvent(events[i]);
+    }
+    const auto keys = parseJournal(keysOnly, "/tmp/j.dat");
+    ASSERT_TRUE(keys.journal) << keys.error;
+    EXPECT_EQ(keys.journal->header, header);
+
+    const auto mixed = parseJournal(keysOnly + encodeEvent(events[2]), "/tmp/j.dat");
+    EXPECT_FALSE(mixed.journal);
+    EXPECT_EQ(mixed.error,
+              "Journal file /tmp/j.dat is damaged: event 3 is a pointer event in a "
+              "keystrokes-only journal");
+}
+
+TEST(JournalRead, MissingFileOrAFolderIsReported) {
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    for (const std::string path : {std::string("/nonexistent-dir/j.dat"), folder}) {
+        const auto result = readJournal(path);
+        EXPECT_FALSE(result.journal);
+        EXPECT_EQ(result.error, "Cannot open journal file " + path);
+    }
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ protected:
 
 TEST_F(ShellTest, ExecutableGetsItsArgumentsAndFolderAndNoShell) {
     const std::string program = writeRecorder("prog");
-    shell.open(program, "'a b' $(touch " + dir.file("pwned") + ") c", "/tmp");
+    EXPECT_EQ(shell.open(program, "'a b' $(touch " + dir.file("pwned") + ") c", "/tmp"), "");
     EXPECT_EQ(output("prog"), "/tmp\na b\n$(touch\n" + dir.file("pwned") + ")\nc\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("pwned")));
 }
@@ -66,7 +66,7 @@ TEST_F(ShellTest, ProgramOnPathIsFoundByName) {
     writeRecorder("keyloom-test-prog");
     const std::string path = dir.path().string() + ":" + std::getenv("PATH");
     setenv("PATH", path.c_str(), 1);
-    shell.open("keyloom-test-prog", "x", "");
+    EXPECT_EQ(shell.open("keyloom-test-prog", "x", ""), "");
     EXPECT_EQ(output("keyloom-test-prog").substr(output("keyloom-test-prog").find('\n') + 1),
               "x\n");
 }
@@ -75,9 +75,47 @@ TEST_F(ShellTest, DocumentsAndAddressesGoToXdgOpen) {
     writeRecorder("xdg-open");
     const std::string path = dir.path().string() + ":" + std::getenv("PATH");
     setenv("PATH", path.c_str(), 1);
-    shell.open("https://example.org/a b", "ignored", "");
+    EXPECT_EQ(shell.open("https://example.org/a b", "ignored", ""), "");
     EXPECT_EQ(output("xdg-open").substr(output("xdg-open").find('\n') + 1),
               "https://example.org/a b\n");
+}
+
+// Only a start that fails is ours to report; a program that starts and then fails is not.
+TEST_F(ShellTest, ProgramsThatCannotStartAreReported) {
+    const std::string garbage = dir.file("garbage");
+    dir.write("garbage", std::string("\x7f"
+                                     "ELF\x01\x01\x01garbage",
+                                     15));
+    chmod(garbage.c_str(), 0755);
+    const std::string noInterpreter = dir.file("no-interpreter");
+    dir.write("no-interpreter", "#!/nonexistent/sh\n");
+    chmod(noInterpreter.c_str(), 0755);
+    const struct {
+        std::string command;
+        std::string folder;
+        std::string failure;
+    } cases[] = {
+        {garbage, "", "Cannot start " + garbage + ": Exec format error"},
+        {noInterpreter, "", "Cannot start " + noInterpreter + ": No such file or directory"},
+        {"/bin/false", "/nonexistent-folder", "Cannot start /bin/false: No such file or directory"},
+        {"/bin/false", "", ""},  // it starts, and its failure is its own
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shell.open(c.command, "", c.folder), c.failure) << c.command;
+    }
+}
+
+TEST_F(ShellTest, AMissingOrBrokenOpenerIsReported) {
+    const char* const originalPath = std::getenv("PATH");
+    const std::string savedPath = originalPath != nullptr ? originalPath : "";
+    setenv("PATH", dir.path().string().c_str(), 1);  // no xdg-open here
+    EXPECT_EQ(shell.open("notes.txt", "", ""),
+              "Cannot open notes.txt: xdg-open is not installed (package xdg-utils)");
+    dir.write("xdg-open", "#!/nonexistent/sh\n");
+    chmod(dir.file("xdg-open").c_str(), 0755);
+    EXPECT_EQ(shell.open("notes.txt", "", ""),
+              "Cannot start " + dir.file("xdg-open") + " for notes.txt: No such file or directory");
+    setenv("PATH", savedPath.c_str(), 1);
 }
 
 }  // namespace

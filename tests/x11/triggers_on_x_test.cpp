@@ -75,7 +75,7 @@ protected:
           windows(*connection),
           journal(simHost),
           desktop{keyboard, keyboard, hotkeys, windows, program.sim.shell, journal},
-          dispatcher(program.catalogue, program.dir.path().string(), host, desktop, state),
+          dispatcher(program.catalogue, program.dir.path().string() + "/", host, desktop, state),
           router(hotkeys, host),
           bank(router, program.catalogue, dispatcher, host, keyboard, state),
           trigger(program.catalogue, dispatcher, host, windows),
@@ -149,7 +149,7 @@ TEST_F(TriggersOnX, SameCombinationRunsTheLowerSlotAndDeletionRenumbers) {
     program.addLaunch(3, "third", kCtrlF6);
     bank.AssignMacroHotKeys();
     EXPECT_EQ(press("ctrl+F6"), std::vector<std::string>{"second"});
-    DeleteMacro(program.catalogue, program.dir.path().string(), 2, "second");
+    DeleteMacro(program.catalogue, program.dir.path().string() + "/", 2, "second");
     bank.AssignMacroHotKeys();
     EXPECT_EQ(press("ctrl+F6"), std::vector<std::string>{"third"});  // now slot 2
     EXPECT_EQ(press("shift+F7"), std::vector<std::string>{"first"});

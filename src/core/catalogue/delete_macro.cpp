@@ -21,12 +21,8 @@ void removeQuietly(const std::string& path) {
 
 void DeleteMacro(Catalogue& catalogue, const std::string& programDirectory, int slot,
                  const std::string& rowCaption, const std::function<void(int slot)>& renumbered) {
-    std::string folder = programDirectory;
-    if (!folder.empty() && folder.back() != '/') {
-        folder += '/';
-    }
-    removeQuietly(folder + rowCaption + ".key");
-    removeQuietly(folder + rowCaption + ".dat");
+    removeQuietly(programDirectory + rowCaption + ".key");
+    removeQuietly(programDirectory + rowCaption + ".dat");
 
     catalogue.edit([slot](ProfileDocument& doc) {
         const int entries = doc.readInteger(kMain, kEntries, 0);

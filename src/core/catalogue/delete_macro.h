@@ -11,7 +11,8 @@
 namespace keyloom {
 
 // Deletes slot `slot`, whose row in the macro list shows `rowCaption`. The macro's ".key" and
-// ".dat" files are named after that caption; one that is missing or cannot go is passed over.
+// ".dat" files are named after that caption, in `programDirectory` (the Keyloom folder with its
+// trailing separator); one that is missing or cannot go is passed over.
 // `renumbered`, when given, is told the slot once the later slots have moved down (for state
 // kept per slot in memory, such as the window trigger's).
 void DeleteMacro(Catalogue& catalogue, const std::string& programDirectory, int slot,

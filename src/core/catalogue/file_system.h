@@ -36,6 +36,8 @@ struct FileContents {
 
 FileStatus statusOf(const std::string& path);
 FileContents readFile(const std::string& path);
+// Writes all of `bytes` to the open file, going on after interruptions; false on failure.
+bool writeAll(int fd, const std::string& bytes);
 
 // Holds an exclusive advisory lock on `path` (created if needed) for its lifetime, if it got
 // the lock within `wait`.

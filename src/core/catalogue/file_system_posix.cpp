@@ -30,19 +30,6 @@ bool isMissing(int error) {
     return error == ENOENT || error == ENOTDIR;
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n =
-            retryInterrupted([&] { return ::write(fd, bytes.data() + done, bytes.size() - done); });
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // The file a chain of symbolic links leads to (the path itself when it is no link, also when
 // nothing is there yet); nullopt for a loop or a link that cannot be read.
 std::optional<std::string> finalTarget(std::string path) {
@@ -70,6 +57,19 @@ std::optional<std::string> finalTarget(std::string path) {
 }
 
 }  // namespace
+
+bool writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n =
+            retryInterrupted([&] { return ::write(fd, bytes.data() + done, bytes.size() - done); });
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
 
 FileStatus statusOf(const std::string& path) {
     struct stat info {};

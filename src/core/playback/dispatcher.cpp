@@ -1,5 +1,7 @@
 #include "core/playback/dispatcher.h"
 
+#include <algorithm>
+
 #include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/macro_files.h"
 #include "core/playback/script_file.h"
@@ -14,11 +16,7 @@ Dispatcher::Dispatcher(Catalogue& catalogue, std::string programDirectory, Host&
       m_programDirectory(std::move(programDirectory)),
       m_host(host),
       m_desktop(desktop),
-      m_state(state) {
-    if (!m_programDirectory.empty() && m_programDirectory.back() != '/') {
-        m_programDirectory += '/';
-    }
-}
+      m_state(state) {}
 
 void Dispatcher::ProcessHotKey(int slot) {
     const std::string section = macroSection(slot);
@@ -32,7 +30,15 @@ void Dispatcher::ProcessHotKey(int slot) {
             playJournal(slot, type);
             break;
         case kAdvanced:
-            PlayAdvancedMacroFile(m_programDirectory + m_catalogue.readString(section, "Filename"));
+            m_playing.push_back(slot);
+            try {
+                PlayAdvancedMacroFile(m_programDirectory +
+                                      m_catalogue.readString(section, "Filename"));
+            } catch (...) {
+                m_playing.pop_back();
+                throw;
+            }
+            m_playing.pop_back();
             break;
         default:
             break;  // no type, or one this program does not know: nothing runs
@@ -42,7 +48,11 @@ void Dispatcher::ProcessHotKey(int slot) {
 void Dispatcher::launch(int slot) {
     const LaunchValue value =
         splitLaunchValue(m_catalogue.readString(macroSection(slot), "Filename"));
-    m_desktop.shell.open(value.command, value.parameters, value.folder);
+    if (const std::string failure =
+            m_desktop.shell.open(value.command, value.parameters, value.folder);
+        !failure.empty()) {
+        m_host.reportError(failure);
+    }
     // Every launch reports its end, also a hand-written value without separators, so that a
     // pending /CLOSE does not wait forever.
     RecordFinished("NoRecord");
@@ -58,6 +68,7 @@ void Dispatcher::playJournal(int slot, int macroType) {
         recorder.HiSpeedPlayBack = m_catalogue.readInteger(section, kSpeed, 1) == 2;
     }
     m_state.PlaybackDone = false;
+    ++m_replaysPending;
     if (macroType == kRecordedMouse) {
         recorder.KeyStrokesOnly = false;
     }
@@ -77,11 +88,18 @@ void Dispatcher::PlayAdvancedMacroFile(const std::string& path) {
     RecordFinished("NoRecord");
 }
 
+bool Dispatcher::isPlaying(int slot) const {
+    return std::find(m_playing.begin(), m_playing.end(), slot) != m_playing.end();
+}
+
 void Dispatcher::RecordFinished(const std::string& status) {
     m_state.FinishStatus = status;
 }
 
 void Dispatcher::RecorderFinished() {
+    if (m_replaysPending > 0 && --m_replaysPending > 0) {
+        return;  // a queued replay plays next
+    }
     RecordFinished("True");
     m_state.PlaybackDone = true;
 }

@@ -3,6 +3,7 @@
 // journal recorder, an advanced macro through the script interpreter.
 
 #include <string>
+#include <vector>
 
 #include "core/app/program_state.h"
 #include "core/catalogue/catalogue.h"
@@ -20,6 +21,7 @@ public:
 
 class Dispatcher {
 public:
+    // `programDirectory` is the Keyloom folder with its trailing separator.
     Dispatcher(Catalogue& catalogue, std::string programDirectory, Host& host,
                platform::Desktop& desktop, ProgramState& state);
 
@@ -31,21 +33,25 @@ public:
     // Plays a ".key" file to its end; throws Error "Cannot open file <path>".
     void PlayAdvancedMacroFile(const std::string& path);
     void RecordFinished(const std::string& status);
-    // The journal recorder's end event.
+    // Whether slot N is an advanced macro playing now, on its own or run by another.
+    bool isPlaying(int slot) const;
+    // The journal recorder's end event, once per replay started.
     void RecorderFinished();
-
-    const std::string& programDirectory() const { return m_programDirectory; }
 
 private:
     void launch(int slot);
     void playJournal(int slot, int macroType);
 
     Catalogue& m_catalogue;
-    std::string m_programDirectory;  // with its trailing separator
+    std::string m_programDirectory;
     Host& m_host;
     platform::Desktop& m_desktop;
     ProgramState& m_state;
     ScriptPlayer* m_player = nullptr;
+    std::vector<int> m_playing;  // advanced macros playing, outermost first
+    // Replays started and not yet ended: the recorder queues a replay started while another
+    // plays, so the first end is not the end of the last one asked for.
+    int m_replaysPending = 0;
 };
 
 }  // namespace keyloom

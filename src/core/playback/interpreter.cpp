@@ -1,6 +1,5 @@
 #include "core/playback/interpreter.h"
 
-#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -38,6 +37,12 @@ Overloaded(Ts...) -> Overloaded<Ts...>;
 constexpr int kSecondMs = 1000;
 constexpr int kMinuteMs = 60'000;
 constexpr std::size_t kMaxKeyString = 255;
+// How long typing waits for the window manager to move the focus to a window it activated.
+constexpr std::chrono::milliseconds kFocusWait{1000};
+// How long typing waits for the keys that closed the input box to come up; a key held longer
+// is taken as stuck.
+constexpr std::chrono::milliseconds kKeysUpWait{5000};
+constexpr int kPollMs = 5;
 
 }  // namespace
 
@@ -108,9 +113,13 @@ void ScriptInterpreter::PlayScriptCommand(const ReadElement& read) {
             },
             [this](const FocusCommand& command) { focusWindow(command.title); },
             [this](const ExecuteCommand& command) {
-                m_desktop.shell.open(text::toUtf8(command.command),
-                                     text::toUtf8(command.parameters),
-                                     text::toUtf8(command.folder));
+                // A program that cannot be started is reported; the script goes on.
+                if (const std::string failure = m_desktop.shell.open(
+                        text::toUtf8(command.command), text::toUtf8(command.parameters),
+                        text::toUtf8(command.folder));
+                    !failure.empty()) {
+                    m_host.reportError(failure);
+                }
             },
             [](const UnrecognisedCommand&) {},  // its "<<" is dropped, the rest is typed
         },
@@ -180,6 +189,7 @@ void ScriptInterpreter::WaitForWindow(const std::u32string& title, bool inSecond
 
 void ScriptInterpreter::typeDateTime(DateTimeKind kind) {
     const std::string* pattern = &m_formats.shortDate;
+    Seconds seconds = Seconds::kShown;
     switch (kind) {
         case DateTimeKind::kShortDate:
             break;
@@ -188,6 +198,7 @@ void ScriptInterpreter::typeDateTime(DateTimeKind kind) {
             break;
         case DateTimeKind::kShortTime:
             pattern = &m_formats.shortTime;
+            seconds = Seconds::kLeftOut;  // some locales' short pattern shows them
             break;
         case DateTimeKind::kLongTime:
             pattern = &m_formats.longTime;
@@ -196,16 +207,42 @@ void ScriptInterpreter::typeDateTime(DateTimeKind kind) {
     const std::time_t now = std::chrono::system_clock::to_time_t(m_host.now());
     const std::tm local = *std::localtime(&now);
     // A key string: sender notation in a regional format keeps its meaning.
-    m_sender.Send(text::toUtf32(formatDateTime(*pattern, local, m_formats)));
+    m_sender.Send(text::toUtf32(formatDateTime(*pattern, local, m_formats, seconds)));
 }
 
 void ScriptInterpreter::inputBox(const std::u32string& prompt) {
-    platform::WindowSystem& windows = m_desktop.windows;
-    const platform::WindowId previous = windows.foregroundWindow();
+    const platform::WindowId previous = m_desktop.windows.foregroundWindow();
     m_state.InputValue = m_host.showInputBox(text::toUtf8(prompt));
     if (previous != 0) {
-        windows.setForegroundWindow(previous);
+        activate(previous);
     }
+    // Keys typed while the key that closed the box is still down would merge with it.
+    waitUntil([this] { return !anyKeyDown(); }, kKeysUpWait);
+}
+
+void ScriptInterpreter::waitUntil(const std::function<bool()>& done,
+                                  std::chrono::milliseconds limit) {
+    const auto deadline = m_host.now() + limit;
+    while (!done() && m_host.now() < deadline) {
+        m_host.processPendingEvents();
+        m_host.sleepMs(kPollMs);
+    }
+}
+
+bool ScriptInterpreter::anyKeyDown() const {
+    for (int key = 1; key < 0xFF; ++key) {
+        if (m_desktop.injector.isKeyDown(static_cast<std::uint8_t>(key))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ScriptInterpreter::activate(platform::WindowId window) {
+    platform::WindowSystem& windows = m_desktop.windows;
+    windows.setForegroundWindow(window);
+    // The window manager moves the focus a moment later: what is typed before goes elsewhere.
+    waitUntil([&] { return windows.foregroundWindow() == window; }, kFocusWait);
 }
 
 void ScriptInterpreter::writeValue() {
@@ -231,11 +268,9 @@ void ScriptInterpreter::runMacros(const std::u32string& name) {
             continue;
         }
         // Macros running one another in a circle would nest until the stack runs out.
-        if (std::find(m_runChain.begin(), m_runChain.end(), slot) != m_runChain.end()) {
+        if (m_dispatcher.isPlaying(slot)) {
             throw Error("Macro \"" + slotName + "\" is already running");
         }
-        m_runChain.push_back(slot);
-        const ScopeExit leave([this] { m_runChain.pop_back(); });
         m_dispatcher.ProcessHotKey(slot);
     }
 }
@@ -246,7 +281,7 @@ void ScriptInterpreter::focusWindow(const std::u32string& title) {
     platform::WindowSystem& windows = m_desktop.windows;
     for (const auto window : windows.topLevelWindows()) {
         if (text::equalsIgnoringAsciiCase(windows.windowTitle(window), wanted)) {
-            windows.setForegroundWindow(window);
+            activate(window);
             return;
         }
     }

@@ -5,10 +5,11 @@
 // (the sender's, a count conversion, a refused run) ends the whole run: it propagates to the
 // caller, which reports it.
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/app/program_state.h"
 #include "core/catalogue/catalogue.h"
@@ -43,6 +44,12 @@ private:
     void writeValue();
     void runMacros(const std::u32string& name);
     void focusWindow(const std::u32string& title);
+    // Gives the window the foreground and waits (a second at most, serving events) until the
+    // window system reports it there.
+    void activate(platform::WindowId window);
+    bool anyKeyDown() const;
+    // Serves events, a few milliseconds apart, until `done` holds or `limit` has passed.
+    void waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
     // Sends with TokensOnly set, and clears it again also when Send throws.
     void sendTokens(std::u32string_view keys);
 
@@ -57,7 +64,6 @@ private:
 
     int m_runDepth = 0;  // nested SendKeys calls
     int m_pausesInProgress = 0;
-    std::vector<int> m_runChain;  // slots being run through <<RUN:, outermost first
 };
 
 }  // namespace keyloom

@@ -9,12 +9,17 @@
 namespace keyloom {
 
 std::u32string loadScriptFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw Error("Cannot open file " + path);
-    }
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) {
+    std::string bytes;
+    try {
+        // A folder opens but cannot be read: the reading throws.
+        std::ifstream file(path, std::ios::binary);
+        if (file) {
+            bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        }
+        if (!file || file.bad()) {
+            throw Error("Cannot open file " + path);
+        }
+    } catch (const std::ios_base::failure&) {
         throw Error("Cannot open file " + path);
     }
     if (const auto nul = bytes.find('\0'); nul != std::string::npos) {

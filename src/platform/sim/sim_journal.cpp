@@ -28,27 +28,39 @@ void SimJournal::input(const std::string& event) {
 
 bool SimJournal::StartPlayBack() {
     replays.push_back({PlayBackFileName, HiSpeedPlayBack, KeyStrokesOnly});
-    m_replaying = true;
-    const auto it = journals.find(PlayBackFileName);
-    playFrom(it == journals.end() ? std::vector<std::string>() : it->second, 0);
+    m_queue.push_back(replays.back());
+    if (!m_replaying) {
+        m_replaying = true;
+        m_host.post([this] { playNext(); });  // OnFinished never comes from inside this call
+    }
     return true;
 }
 
-void SimJournal::playFrom(std::vector<std::string> events, std::size_t next) {
-    m_host.post([this, events = std::move(events), next]() mutable {
-        const std::size_t end = HiSpeedPlayBack ? events.size() : std::min(next + 1, events.size());
-        for (; next < end; ++next) {
-            played.push_back(events[next]);
-        }
-        if (next < events.size()) {
-            playFrom(std::move(events), next);
-            return;
-        }
-        m_replaying = false;
-        if (OnFinished) {
-            OnFinished(false);
-        }
-    });
+void SimJournal::playNext() {
+    const Replay replay = m_queue.front();
+    m_queue.pop_front();
+    const auto it = journals.find(replay.file);
+    playFrom(it == journals.end() ? std::vector<std::string>() : it->second, 0, replay.hiSpeed);
+}
+
+void SimJournal::playFrom(std::vector<std::string> events, std::size_t next, bool hiSpeed) {
+    const std::size_t end = hiSpeed ? events.size() : std::min(next + 1, events.size());
+    for (; next < end; ++next) {
+        played.push_back(events[next]);
+    }
+    if (next < events.size()) {
+        m_host.post([this, events = std::move(events), next, hiSpeed]() mutable {
+            playFrom(std::move(events), next, hiSpeed);
+        });
+        return;
+    }
+    m_replaying = !m_queue.empty();
+    if (m_replaying) {
+        m_host.post([this] { playNext(); });
+    }
+    if (OnFinished) {
+        OnFinished(false);
+    }
 }
 
 }  // namespace keyloom::sim

@@ -2,7 +2,9 @@
 // A journal recorder over named event lists: a replay plays the list stored for its file
 // (into `played`, one event per pump, or all at once at high speed) and then raises
 // OnFinished from the event loop; a file with no list finishes at once, as a missing file.
+// As on X11, a replay started while another plays waits in a queue until that one has ended.
 
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -34,11 +36,13 @@ public:
     bool replaying() const { return m_replaying; }
 
 private:
-    void playFrom(std::vector<std::string> events, std::size_t next);
+    void playNext();
+    void playFrom(std::vector<std::string> events, std::size_t next, bool hiSpeed);
 
     SimHost& m_host;
     bool m_recording = false;
     bool m_replaying = false;
+    std::deque<Replay> m_queue;  // started, waiting for the running replay to end
     std::vector<std::string> m_recorded;
 };
 

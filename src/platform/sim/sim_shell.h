@@ -1,5 +1,5 @@
 #pragma once
-// A shell that only remembers what it was asked to open.
+// A shell that only remembers what it was asked to open, and fails as it is told to.
 
 #include <string>
 #include <vector>
@@ -17,12 +17,14 @@ public:
         bool operator==(const Request&) const = default;
     };
 
-    void open(const std::string& command, const std::string& parameters,
-              const std::string& folder) override {
+    std::string open(const std::string& command, const std::string& parameters,
+                     const std::string& folder) override {
         opened.push_back({command, parameters, folder});
+        return failure;
     }
 
     std::vector<Request> opened;
+    std::string failure;  // what every open returns
 };
 
 }  // namespace keyloom::sim

@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+
+#include "core/catalogue/file_system.h"
 
 namespace keyloom::x11::journal {
 namespace {
@@ -72,9 +72,14 @@ std::string checkEvent(const Event& event, std::uint32_t previousTime, const Hea
             return {};
         case EventType::kButtonPress:
         case EventType::kButtonRelease:
-            return event.detail == 0 ? "names button 0" : "";
         case EventType::kMotion:
-            return event.detail != 0 ? "is a motion with a button number" : "";
+            if ((header.flags & kFlagKeyStrokesOnly) != 0) {
+                return "is a pointer event in a keystrokes-only journal";
+            }
+            if (event.type == EventType::kMotion) {
+                return event.detail != 0 ? "is a motion with a button number" : "";
+            }
+            return event.detail == 0 ? "names button 0" : "";
     }
     return "has an unknown event type " + std::to_string(static_cast<int>(event.type));
 }
@@ -165,13 +170,11 @@ ReadResult parseJournal(std::string_view bytes, const std::string& path) {
 }
 
 ReadResult readJournal(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const auto contents = fs::readFile(path);  // nothing for a folder
+    if (contents.found != fs::Found::kFile) {
         return {std::nullopt, "Cannot open journal file " + path};
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return parseJournal(bytes.str(), path);
+    return parseJournal(contents.bytes, path);
 }
 
 std::unique_ptr<JournalWriter> JournalWriter::create(const std::string& path, const Header& header,
@@ -209,17 +212,8 @@ void JournalWriter::append(const Event& event) {
 }
 
 bool JournalWriter::flush() {
-    std::size_t written = 0;
-    while (!m_failed && written < m_pending.size()) {
-        const auto n = ::write(m_fd, m_pending.data() + written, m_pending.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            m_failed = true;
-            break;
-        }
-        written += static_cast<std::size_t>(n);
+    if (!m_failed && !fs::writeAll(m_fd, m_pending)) {
+        m_failed = true;
     }
     m_pending.clear();
     return !m_failed;

@@ -1,10 +1,13 @@
 #include "platform/x11/x11_shell.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -42,9 +45,10 @@ std::optional<std::string> findExecutable(const std::string& command) {
 }
 
 // Starts the program detached (in a session of its own, reaped at once) so that it outlives
-// us and leaves no zombie behind.
-void spawnDetached(const std::string& program, const std::vector<std::string>& args,
-                   const std::string& folder) {
+// us and leaves no zombie behind. Returns the errno of a start that failed (the folder or the
+// exec), 0 once the program runs: what it does then is its own affair.
+int spawnDetached(const std::string& program, const std::vector<std::string>& args,
+                  const std::string& folder) {
     std::vector<char*> argv;
     argv.reserve(args.size() + 1);
     for (const auto& arg : args) {
@@ -52,42 +56,66 @@ void spawnDetached(const std::string& program, const std::vector<std::string>& a
     }
     argv.push_back(nullptr);
 
+    // The started program's end of the pipe closes at its exec: an empty read means it runs.
+    int failure[2];
+    if (pipe2(failure, O_CLOEXEC) != 0) {
+        return errno;
+    }
     const pid_t child = fork();
     if (child == 0) {
         setsid();
-        if (fork() == 0) {
-            if (!folder.empty() && chdir(folder.c_str()) != 0) {
-                _exit(127);
-            }
-            execv(program.c_str(), argv.data());
-            _exit(127);
+        const pid_t grandchild = fork();
+        if (grandchild > 0) {
+            _exit(0);
         }
-        _exit(0);
+        if (grandchild == 0 && (folder.empty() || chdir(folder.c_str()) == 0)) {
+            execv(program.c_str(), argv.data());
+        }
+        // The fork, the folder or the exec failed: the parent hears why.
+        const int error = errno;
+        (void)!write(failure[1], &error, sizeof error);
+        _exit(127);
     }
+    int error = child < 0 ? errno : 0;
+    close(failure[1]);
     if (child > 0) {
         int status = 0;
         waitpid(child, &status, 0);
+        ssize_t n = 0;
+        while ((n = read(failure[0], &error, sizeof error)) < 0 && errno == EINTR) {
+        }
+        if (n != static_cast<ssize_t>(sizeof error)) {
+            error = 0;
+        }
     }
+    close(failure[0]);
+    return error;
+}
+
+std::string startFailure(const std::string& what, int error) {
+    return error == 0 ? std::string() : "Cannot start " + what + ": " + std::strerror(error);
 }
 
 }  // namespace
 
-void X11Shell::open(const std::string& command, const std::string& parameters,
-                    const std::string& folder) {
+std::string X11Shell::open(const std::string& command, const std::string& parameters,
+                           const std::string& folder) {
     if (command.empty()) {
-        return;
+        return {};
     }
     if (const auto program = findExecutable(command)) {
         std::vector<std::string> args{*program};
         for (auto& arg : splitArguments(parameters)) {
             args.push_back(std::move(arg));
         }
-        spawnDetached(*program, args, folder);
-        return;
+        return startFailure(*program, spawnDetached(*program, args, folder));
     }
-    if (const auto opener = findExecutable("xdg-open")) {
-        spawnDetached(*opener, {*opener, command}, folder);
+    const auto opener = findExecutable("xdg-open");
+    if (!opener) {
+        return "Cannot open " + command + ": xdg-open is not installed (package xdg-utils)";
     }
+    return startFailure(*opener + " for " + command,
+                        spawnDetached(*opener, {*opener, command}, folder));
 }
 
 }  // namespace keyloom::x11

@@ -1,6 +1,7 @@
 #pragma once
 // Opens programs, documents and addresses: an executable is started directly with its
 // parameters split into arguments, never through a shell; anything else goes to xdg-open.
+// A program, or xdg-open, that cannot be started is reported; what it does once it runs is not.
 
 #include "platform/platform.h"
 
@@ -8,8 +9,8 @@ namespace keyloom::x11 {
 
 class X11Shell final : public platform::Shell {
 public:
-    void open(const std::string& command, const std::string& parameters,
-              const std::string& folder) override;
+    std::string open(const std::string& command, const std::string& parameters,
+                     const std::string& folder) override;
 };
 
 }  // namespace keyloom::x11
