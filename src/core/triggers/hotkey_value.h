@@ -9,7 +9,8 @@
 namespace keyloom {
 
 struct DecodedHotkey {
-    std::uint8_t virtualKey = 0;
+    // The value AND 0x1FFF: above 0xFF it names no key.
+    std::uint16_t virtualKey = 0;
     bool shift = false;
     bool ctrl = false;
     bool alt = false;
@@ -22,6 +23,7 @@ constexpr std::uint16_t kHotkeyCtrl = 0x4000;
 constexpr std::uint16_t kHotkeyAlt = 0x8000;
 
 DecodedHotkey decodeHotkey(std::uint16_t value);
+constexpr std::uint16_t kLastVirtualKey = 0xFF;
 
 // "Shift+Ctrl+F12" and the like; empty when the key has no name (and for 0). Keys outside the
 // fixed names take the layout's single-character name for them.
