@@ -179,7 +179,7 @@ void X11Keyboard::onEvent(const XEvent& event) {
         }
         XRefreshKeyboardMapping(&mapping);
         if (!m_spares.isOwnChange(static_cast<unsigned>(mapping.first_keycode), mapping.count)) {
-            rebuild();
+            rebuildAndTell();
         }
         return;
     }
@@ -190,7 +190,14 @@ void X11Keyboard::onEvent(const XEvent& event) {
     if (xkbEvent.any.xkb_type == XkbNewKeyboardNotify ||
         (xkbEvent.any.xkb_type == XkbStateNotify &&
          (xkbEvent.state.changed & XkbGroupStateMask) != 0)) {
-        rebuild();
+        rebuildAndTell();
+    }
+}
+
+void X11Keyboard::rebuildAndTell() {
+    rebuild();
+    if (onLayoutChanged) {
+        onLayoutChanged();
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -41,6 +42,9 @@ public:
 
     // The keycode that types a virtual key (0 when the layout has none), for hotkey grabs.
     int keycodeFor(std::uint8_t virtualKey) const;
+    // Called after the maps were rebuilt for a keymap or group change by others, so that
+    // hotkey grabs can move to the keycodes their keys have now.
+    std::function<void()> onLayoutChanged;
 
     // Keymap changes made for spare keycodes so far; times the maps were built (at the start,
     // then after every keymap or group change by others).
@@ -49,6 +53,7 @@ public:
 
 private:
     void rebuild();
+    void rebuildAndTell();
     void assignVirtualKeys(const std::vector<KeySym>& plain, const std::vector<KeySym>& shifted);
     void addCharacters(const std::vector<KeySym>& plain, const std::vector<KeySym>& shifted);
     void onEvent(const XEvent& event);
