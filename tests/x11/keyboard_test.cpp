@@ -15,6 +15,7 @@
 #include "core/text/text.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_keyboard.h"
+#include "support/caps_lock.h"
 #include "support/printable.h"
 #include "support/real_time_host.h"
 #include "support/type_text.h"
@@ -169,6 +170,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(X11KeyboardTest, TypesMixedTextIntoXtermAtFullSpeed) {
     EXPECT_EQ(typeIntoXterm(kMixedText), testing::rawXtermBytes(kMixedText));
+}
+
+TEST_F(X11KeyboardTest, CapsLockChangesNoLetterAndStaysOn) {
+    testing::CapsLockOnForTest capsLock;
+    ASSERT_TRUE(capsLock.on()) << "the server did not take Caps Lock";
+    const std::u32string text = U"Hello World 123 abc\r" + kMixedText;
+    EXPECT_EQ(typeIntoXterm(text), testing::rawXtermBytes(text));
+    EXPECT_TRUE(testing::capsLockOn()) << "Caps Lock is off after typing";
 }
 
 TEST_F(X11KeyboardTest, MapsEachForeignCharacterOnceAndGivesTheKeycodesBack) {

@@ -40,6 +40,7 @@ X11Keyboard::X11Keyboard(X11Connection& connection, Host& host)
     : m_connection(connection),
       m_display(connection.display()),
       m_spares(connection.display()),
+      m_capsLock(connection.display()),
       m_restoreTimer(host.createTimer([this] { restoreWhenQuiet(); })) {
     int opcode = 0;
     int eventBase = 0;
@@ -136,6 +137,7 @@ void X11Keyboard::injectKey(const platform::KeyEvent& event) {
     }
     if (!event.release) {
         m_held[key] = keycode;
+        m_capsLock.begin();
     }
     XTestFakeKeyEvent(m_display, keycode, event.release ? False : True, CurrentTime);
     XFlush(m_display);  // out at once, without waiting for the server's answer
@@ -158,6 +160,7 @@ bool X11Keyboard::isKeyDown(std::uint8_t virtualKey) const {
 }
 
 void X11Keyboard::typingFinished() {
+    m_capsLock.end();
     if (m_spares.anyLent()) {
         m_restoreTimer->start(static_cast<int>(SpareKeycodes::kSettleTime.count()));
     }

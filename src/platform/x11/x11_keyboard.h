@@ -2,7 +2,7 @@
 // The keyboard layout and key injection of an X display: characters to Windows virtual keys
 // from the server's keymap (active XKB group), keys pressed through XTest. Characters the
 // layout cannot type unshifted or shifted go through spare keycodes. The maps are rebuilt on
-// every keyboard mapping change that is not our own.
+// every keyboard mapping change that is not our own. Caps Lock is off while a macro types.
 
 #include <array>
 #include <cstdint>
@@ -17,6 +17,7 @@
 
 #include "core/host.h"
 #include "platform/platform.h"
+#include "platform/x11/x11_caps_lock.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_spare_keycodes.h"
 
@@ -62,6 +63,7 @@ private:
     X11Connection& m_connection;
     Display* m_display;
     SpareKeycodes m_spares;
+    CapsLockPause m_capsLock;  // from the first key of a typing run to its end
     std::unique_ptr<Timer> m_restoreTimer;
     int m_xkbEventBase = -1;
     int m_rebuilds = 0;
