@@ -1,7 +1,7 @@
 // Macros started by their hotkey in the running program type into the focused window: an
 // advanced macro and a recorded keystroke macro reach a raw xterm whichever keys of the
 // combination are let go first, and with Caps Lock on they type the same text and leave the
-// lock on.
+// lock on. A letter's hotkey follows the layout the program finds and every later change.
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kCtrlAltK = 0x4000 | 0x8000 | 'K';
+constexpr int kCtrlAlt = 0x4000 | 0x8000;
+constexpr int kCtrlAltK = kCtrlAlt | 'K';
+constexpr int kCtrlAltY = kCtrlAlt | 'Y';
+constexpr int kCtrlAltZ = kCtrlAlt | 'Z';
 const std::string kScriptText = "Hello World 123 abc";
 const std::string kRecordedText = "Replay me 42!";
 
@@ -33,17 +36,17 @@ int noteGrabError(Display*, XErrorEvent* event) {
     return 0;
 }
 
-// Whether some client holds a grab of Ctrl+Alt+K: our own attempt is refused.
-bool ctrlAltKTaken() {
+// Whether some client holds a grab of Ctrl+Alt and the key of `keysym`: ours is refused.
+bool ctrlAltTaken(KeySym keysym) {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         return false;
     }
-    const KeyCode k = XKeysymToKeycode(display, XK_k);
+    const KeyCode key = XKeysymToKeycode(display, keysym);
     XSync(display, False);
     g_grabError = 0;
     auto* previous = XSetErrorHandler(noteGrabError);
-    XGrabKey(display, k, ControlMask | Mod1Mask, DefaultRootWindow(display), False, GrabModeAsync,
+    XGrabKey(display, key, ControlMask | Mod1Mask, DefaultRootWindow(display), False, GrabModeAsync,
              GrabModeAsync);
     XSync(display, False);
     XSetErrorHandler(previous);
@@ -124,7 +127,8 @@ TEST_P(HotkeyTyping, TheMacroTypesIntoTheFocusedWindow) {
     }
 
     auto keyloom = m_session.start({});
-    ASSERT_TRUE(eventually(ctrlAltKTaken, 10s)) << "keyloom did not grab Ctrl+Alt+K";
+    ASSERT_TRUE(eventually([] { return ctrlAltTaken(XK_k); }, 10s))
+        << "keyloom did not grab Ctrl+Alt+K";
     ASSERT_TRUE(terminal.focus());
     pressCtrlAltK(c.order);
     EXPECT_TRUE(terminal.waitForText(expected, 10s)) << terminal.text();
@@ -145,6 +149,63 @@ INSTANTIATE_TEST_SUITE_P(
         HotkeyCase{"AdvancedWithCapsLock", Kind::kAdvanced, ReleaseOrder::kKeyFirst, true},
         HotkeyCase{"KeystrokesWithCapsLock", Kind::kKeystrokes, ReleaseOrder::kKeyFirst, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Ctrl+Alt+Y and Ctrl+Alt+Z type 1 and 2; Y and Z swap places between us and de.
+struct LayoutCase {
+    const char* name;
+    std::vector<std::string> layouts;  // at the program's start, then one change after another
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HotkeyLayout : public ::testing::TestWithParam<LayoutCase> {
+protected:
+    // Later tests type on the usual layout, whatever happened here.
+    ~HotkeyLayout() override { runProgram({"setxkbmap", "-layout", "us"}); }
+
+    KeyloomSession m_session;
+};
+
+TEST_P(HotkeyLayout, ALettersHotkeyFollowsTheLayout) {
+    const auto& layouts = GetParam().layouts;
+    ASSERT_EQ(runProgram({"setxkbmap", "-layout", layouts.front()}), 0);
+    m_session.writeFile("One.key", "1");
+    m_session.writeFile("Two.key", "2");
+    m_session.writeCatalogue(
+        "[Main]\nEntries=2\nFirstRun=0\n[Macro1]\nName=One\nType=4\n"
+        "FileName=One.key\nHotKey=" +
+        std::to_string(kCtrlAltY) + "\n[Macro2]\nName=Two\nType=4\nFileName=Two.key\nHotKey=" +
+        std::to_string(kCtrlAltZ) + "\n");
+    CatXterm terminal("keyloom-layout-target", m_session.folder() + "typed");
+    auto keyloom = m_session.start({});
+    ASSERT_TRUE(eventually([] { return ctrlAltTaken(XK_y) && ctrlAltTaken(XK_z); }, 10s))
+        << "keyloom did not grab Ctrl+Alt+Y and Ctrl+Alt+Z";
+    ASSERT_TRUE(terminal.focus());
+    std::string expected;
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        if (i > 0) {
+            ASSERT_EQ(runProgram({"setxkbmap", "-layout", layouts[i]}), 0);
+            // The grabs move while the program handles the keymap change; both keys stay
+            // grabbed throughout, so there is nothing to wait for but that moment.
+            std::this_thread::sleep_for(1s);
+        }
+        ASSERT_EQ(runProgram({"xdotool", "key", "ctrl+alt+y"}), 0);
+        expected += "1";
+        ASSERT_TRUE(terminal.waitForText(expected, 5s))
+            << "Ctrl+Alt+Y under " << layouts[i] << ": " << terminal.text();
+        ASSERT_EQ(runProgram({"xdotool", "key", "ctrl+alt+z"}), 0);
+        expected += "2";
+        ASSERT_TRUE(terminal.waitForText(expected, 5s))
+            << "Ctrl+Alt+Z under " << layouts[i] << ": " << terminal.text();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, HotkeyLayout,
+                         ::testing::Values(LayoutCase{"UsThenDe", {"us", "de", "us"}},
+                                           LayoutCase{"DeThenUs", {"de", "us", "de"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace keyloom::testing
