@@ -180,6 +180,25 @@ TEST_F(X11KeyboardTest, CapsLockChangesNoLetterAndStaysOn) {
     EXPECT_TRUE(testing::capsLockOn()) << "Caps Lock is off after typing";
 }
 
+TEST_F(X11KeyboardTest, CapsLockComesBackWhileTypingPauses) {
+    testing::CapsLockOnForTest capsLock;
+    ASSERT_TRUE(capsLock.on()) << "the server did not take Caps Lock";
+    testing::CatXterm xterm("keyloom-keyboard-test", m_output);
+    ASSERT_TRUE(xterm.focus());
+    const auto typeKey = [&](std::uint8_t virtualKey) {
+        testing::injectKey(*m_keyboard, *m_keyboard, virtualKey, false);
+        testing::injectKey(*m_keyboard, *m_keyboard, virtualKey, true);
+    };
+    typeKey('A');
+    // A script pausing (or waiting on its input box) is no typing: the user's lock is back.
+    EXPECT_TRUE(m_host.runUntil([] { return testing::capsLockOn(); }, 2s))
+        << "Caps Lock stays off while typing pauses";
+    typeKey('B');
+    m_keyboard->typingFinished();
+    EXPECT_TRUE(xterm.waitForText("ab", 5s)) << xterm.text();
+    EXPECT_TRUE(testing::capsLockOn());
+}
+
 TEST_F(X11KeyboardTest, MapsEachForeignCharacterOnceAndGivesTheKeycodesBack) {
     const int emptyBefore = emptyKeycodes(m_connection->display());
     const int rebuildsBefore = m_keyboard->rebuilds();

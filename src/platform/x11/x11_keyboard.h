@@ -2,7 +2,7 @@
 // The keyboard layout and key injection of an X display: characters to Windows virtual keys
 // from the server's keymap (active XKB group), keys pressed through XTest. Characters the
 // layout cannot type unshifted or shifted go through spare keycodes. The maps are rebuilt on
-// every keyboard mapping change that is not our own. Caps Lock is off while a macro types.
+// every keyboard mapping change that is not our own. Caps Lock is off while the keyboard types.
 
 #include <array>
 #include <cstdint>
@@ -59,12 +59,16 @@ private:
     void addCharacters(const std::vector<KeySym>& plain, const std::vector<KeySym>& shifted);
     void onEvent(const XEvent& event);
     void restoreWhenQuiet();
+    void endCapsLockPause();
 
     X11Connection& m_connection;
     Display* m_display;
     SpareKeycodes m_spares;
-    CapsLockPause m_capsLock;  // from the first key of a typing run to its end
+    // Caps Lock is off from the first key of a typing run to its end, or until typing has
+    // been quiet for a moment (a scripted pause, the input box: the user may type then).
+    CapsLockPause m_capsLock;
     std::unique_ptr<Timer> m_restoreTimer;
+    std::unique_ptr<Timer> m_capsLockTimer;
     int m_xkbEventBase = -1;
     int m_rebuilds = 0;
 
