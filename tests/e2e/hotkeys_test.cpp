@@ -76,7 +76,7 @@ void pressCtrlAltK(ReleaseOrder order) {
     const char* first = order == ReleaseOrder::kModifiersFirst ? "ctrl+alt" : "k";
     const char* second = order == ReleaseOrder::kModifiersFirst ? "k" : "ctrl+alt";
     ASSERT_EQ(runProgram({"xdotool", "keyup", first}), 0);
-    std::this_thread::sleep_for(700ms);
+    std::this_thread::sleep_for(500ms);  // below the server's auto-repeat delay
     ASSERT_EQ(runProgram({"xdotool", "keyup", second}), 0);
 }
 
