@@ -173,32 +173,36 @@ TEST_P(HotkeyLayout, ALettersHotkeyFollowsTheLayout) {
     ASSERT_EQ(runProgram({"setxkbmap", "-layout", layouts.front()}), 0);
     m_session.writeFile("One.key", "1");
     m_session.writeFile("Two.key", "2");
+    m_session.writeFile("Mark.key", "-");
     m_session.writeCatalogue(
-        "[Main]\nEntries=2\nFirstRun=0\n[Macro1]\nName=One\nType=4\n"
-        "FileName=One.key\nHotKey=" +
-        std::to_string(kCtrlAltY) + "\n[Macro2]\nName=Two\nType=4\nFileName=Two.key\nHotKey=" +
-        std::to_string(kCtrlAltZ) + "\n");
+        "[Main]\nEntries=3\nFirstRun=0\n"
+        "[Macro1]\nName=One\nType=4\nFileName=One.key\nHotKey=" +
+        std::to_string(kCtrlAltY) +
+        "\n[Macro2]\nName=Two\nType=4\nFileName=Two.key\nHotKey=" + std::to_string(kCtrlAltZ) +
+        "\n[Macro3]\nName=Mark\nType=4\nFileName=Mark.key\nHotKey=" + std::to_string(kCtrlAltK) +
+        "\n");
     CatXterm terminal("keyloom-layout-target", m_session.folder() + "typed");
     auto keyloom = m_session.start({});
     ASSERT_TRUE(eventually([] { return ctrlAltTaken(XK_y) && ctrlAltTaken(XK_z); }, 10s))
         << "keyloom did not grab Ctrl+Alt+Y and Ctrl+Alt+Z";
     ASSERT_TRUE(terminal.focus());
     std::string expected;
+    const auto press = [&](const std::string& keys, const std::string& typed,
+                           const std::string& layout) {
+        ASSERT_EQ(runProgram({"xdotool", "key", keys}), 0);
+        expected += typed;
+        ASSERT_TRUE(terminal.waitForText(expected, 5s))
+            << keys << " under " << layout << ": " << terminal.text();
+    };
     for (std::size_t i = 0; i < layouts.size(); ++i) {
         if (i > 0) {
             ASSERT_EQ(runProgram({"setxkbmap", "-layout", layouts[i]}), 0);
-            // The grabs move while the program handles the keymap change; both keys stay
-            // grabbed throughout, so there is nothing to wait for but that moment.
-            std::this_thread::sleep_for(1s);
+            // K stays in place: once its macro has typed, the program has handled the keymap
+            // change that came before the press, and the other grabs have moved.
+            press("ctrl+alt+k", "-", layouts[i]);
         }
-        ASSERT_EQ(runProgram({"xdotool", "key", "ctrl+alt+y"}), 0);
-        expected += "1";
-        ASSERT_TRUE(terminal.waitForText(expected, 5s))
-            << "Ctrl+Alt+Y under " << layouts[i] << ": " << terminal.text();
-        ASSERT_EQ(runProgram({"xdotool", "key", "ctrl+alt+z"}), 0);
-        expected += "2";
-        ASSERT_TRUE(terminal.waitForText(expected, 5s))
-            << "Ctrl+Alt+Z under " << layouts[i] << ": " << terminal.text();
+        press("ctrl+alt+y", "1", layouts[i]);
+        press("ctrl+alt+z", "2", layouts[i]);
     }
 }
 
