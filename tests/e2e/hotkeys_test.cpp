@@ -199,10 +199,10 @@ TEST_P(HotkeyLayout, ALettersHotkeyFollowsTheLayout) {
             ASSERT_EQ(runProgram({"setxkbmap", "-layout", layouts[i]}), 0);
             // K stays in place: once its macro has typed, the program has handled the keymap
             // change that came before the press, and the other grabs have moved.
-            press("ctrl+alt+k", "-", layouts[i]);
+            ASSERT_NO_FATAL_FAILURE(press("ctrl+alt+k", "-", layouts[i]));
         }
-        press("ctrl+alt+y", "1", layouts[i]);
-        press("ctrl+alt+z", "2", layouts[i]);
+        ASSERT_NO_FATAL_FAILURE(press("ctrl+alt+y", "1", layouts[i]));
+        ASSERT_NO_FATAL_FAILURE(press("ctrl+alt+z", "2", layouts[i]));
     }
 }
 
