@@ -22,8 +22,10 @@ constexpr std::uint16_t kHotkeyShift = 0x2000;
 constexpr std::uint16_t kHotkeyCtrl = 0x4000;
 constexpr std::uint16_t kHotkeyAlt = 0x8000;
 
-DecodedHotkey decodeHotkey(std::uint16_t value);
+// The highest virtual-key code a key can have.
 constexpr std::uint16_t kLastVirtualKey = 0xFF;
+
+DecodedHotkey decodeHotkey(std::uint16_t value);
 
 // "Shift+Ctrl+F12" and the like; empty when the key has no name (and for 0). Keys outside the
 // fixed names take the layout's single-character name for them.
