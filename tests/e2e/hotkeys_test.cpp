@@ -11,6 +11,7 @@
 #include <optional>
 #include <thread>
 
+#include "core/triggers/hotkey_value.h"
 #include "e2e/keyloom_session.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_journal_recorder.h"
@@ -23,7 +24,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kCtrlAlt = 0x4000 | 0x8000;
+constexpr int kCtrlAlt = kHotkeyCtrl | kHotkeyAlt;
 constexpr int kCtrlAltK = kCtrlAlt | 'K';
 constexpr int kCtrlAltY = kCtrlAlt | 'Y';
 constexpr int kCtrlAltZ = kCtrlAlt | 'Z';
