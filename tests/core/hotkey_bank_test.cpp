@@ -63,31 +63,87 @@ protected:
     int refreshes = 0;
 };
 
-TEST_F(HotkeyBankTest, PressRunsTheSlotOnlyAfterCtrlAndShiftAreReleased) {
+// A press of Ctrl+Shift+F5 with its keys let go one by one, in the order of the case.
+struct ReleaseCase {
+    const char* name;
+    std::vector<std::uint8_t> releases;  // one every 100 ms of the event loop
+};
+
+void PrintTo(const ReleaseCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HotkeyReleaseOrder : public HotkeyBankTest,
+                           public ::testing::WithParamInterface<ReleaseCase> {};
+
+TEST_P(HotkeyReleaseOrder, PressRunsTheSlotOnlyAfterEveryKeyOfItIsReleased) {
     d.addLaunch(1, "one", kCtrlShiftF5);
     bank.AssignMacroHotKeys();
-    d.sim.keyboard.setPhysicalKeyDown(platform::vk::kControl, true);
-    d.sim.keyboard.setPhysicalKeyDown(platform::vk::kShift, true);
+    for (const std::uint8_t key : GetParam().releases) {
+        d.sim.keyboard.setPhysicalKeyDown(key, true);
+    }
     ASSERT_TRUE(d.sim.hotkeys.press(kControl | kShift, 0x74));
     // The releases arrive through the event loop that the waiting handler keeps serving.
     std::vector<std::size_t> launchesSeen;
-    d.host.post(
-        [&] {
-            launchesSeen.push_back(d.launched().size());
-            EXPECT_TRUE(d.state.HotKeyBusy);
-            d.sim.keyboard.setPhysicalKeyDown(platform::vk::kControl, false);
-        },
-        100);
-    d.host.post(
-        [&] {
-            launchesSeen.push_back(d.launched().size());
-            d.sim.keyboard.setPhysicalKeyDown(platform::vk::kShift, false);
-        },
-        200);
+    int delay = 100;
+    for (const std::uint8_t key : GetParam().releases) {
+        d.host.post(
+            [&, key] {
+                launchesSeen.push_back(d.launched().size());
+                EXPECT_TRUE(d.state.HotKeyBusy);
+                d.sim.keyboard.setPhysicalKeyDown(key, false);
+            },
+            delay);
+        delay += 100;
+    }
     d.host.pumpUntil([&] { return !d.launched().empty(); }, 1000);
-    EXPECT_EQ(launchesSeen, (std::vector<std::size_t>{0, 0}));
+    EXPECT_EQ(launchesSeen, std::vector<std::size_t>(GetParam().releases.size(), 0));
     EXPECT_EQ(d.launched(), std::vector<std::string>{"one"});
     EXPECT_FALSE(d.state.HotKeyBusy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, HotkeyReleaseOrder,
+    ::testing::Values(
+        ReleaseCase{"ModifiersOnly", {platform::vk::kControl, platform::vk::kShift}},
+        ReleaseCase{"ModifiersBeforeTheKey", {platform::vk::kControl, platform::vk::kShift, 0x74}},
+        ReleaseCase{"KeyBeforeTheModifiers", {0x74, platform::vk::kShift, platform::vk::kControl}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Reports Ctrl held until the simulated clock reaches a time, and counts the looks.
+class CtrlHeldUntil final : public platform::KeyInjector {
+public:
+    CtrlHeldUntil(const sim::SimHost& host, std::int64_t releaseMs)
+        : m_host(host), m_releaseMs(releaseMs) {}
+    void injectKey(const platform::KeyEvent&) override {}
+    bool isKeyDown(std::uint8_t virtualKey) const override {
+        ++looks;
+        // The bound only ends a wait that never lets the clock move.
+        return virtualKey == platform::vk::kControl && m_host.elapsedMs() < m_releaseMs &&
+               looks < kGiveUpAfter;
+    }
+    static constexpr int kGiveUpAfter = 100'000;
+    mutable int looks = 0;
+
+private:
+    const sim::SimHost& m_host;
+    std::int64_t m_releaseMs;
+};
+
+TEST(HotkeyBankWait, AHeldModifierIsWatchedWithPausesNotBySpinning) {
+    testing::SimProgram d;
+    d.host.setStepMs(0);  // the clock moves only while the wait sleeps
+    HotkeyRouter router(d.sim.hotkeys, d.host);
+    CtrlHeldUntil ctrl(d.host, 1000);
+    HotkeyBank bank(router, d.catalogue, d.dispatcher, d.host, ctrl, d.state);
+    d.addLaunch(1, "one", kCtrlF6);
+    bank.AssignMacroHotKeys();
+    ASSERT_TRUE(d.sim.hotkeys.press(kControl, 0x75));
+    d.host.processPendingEvents();  // delivers the press; the handler waits inside
+    EXPECT_EQ(d.launched(), std::vector<std::string>{"one"});
+    EXPECT_GE(d.host.elapsedMs(), 1000);
+    // A look at three keys every few milliseconds, not hundreds per millisecond.
+    EXPECT_LT(ctrl.looks, 4 * 1000 / HotkeyBank::kKeyPollMs) << "looks in one held second";
 }
 
 TEST_F(HotkeyBankTest, APressWhileTheAdvancedMacroTypesDoesNothing) {
@@ -126,6 +182,18 @@ TEST_F(HotkeyBankTest, TwoSlotsWithOneCombinationRunOnlyTheLowerOne) {
     EXPECT_EQ(bank.EPHotKey(3).HotKey(), kCtrlF6);  // it keeps its value all the same
     press(kControl, 0x75);
     EXPECT_EQ(d.launched(), std::vector<std::string>{"lower"});
+}
+
+TEST_F(HotkeyBankTest, AValueWithBitsAboveTheKeyByteRegistersNothing) {
+    // Value AND 0x1FFF is the key: 0x175 and 0x1F75 name no key, not F6.
+    d.addLaunch(1, "low bits", kHotkeyCtrl | 0x0100 | 0x75);
+    d.addLaunch(2, "all bits", kHotkeyCtrl | 0x1F00 | 0x75);
+    bank.AssignMacroHotKeys();
+    EXPECT_FALSE(bank.EPHotKey(1).registered());
+    EXPECT_FALSE(bank.EPHotKey(2).registered());
+    EXPECT_EQ(d.sim.hotkeys.registrationCount(), 0u);
+    EXPECT_FALSE(press(kControl, 0x75));
+    EXPECT_TRUE(d.launched().empty());
 }
 
 TEST_F(HotkeyBankTest, ACombinationHeldByAnotherProgramIsRefusedSilently) {

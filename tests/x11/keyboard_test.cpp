@@ -15,6 +15,7 @@
 #include "core/text/text.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_keyboard.h"
+#include "support/caps_lock.h"
 #include "support/printable.h"
 #include "support/real_time_host.h"
 #include "support/type_text.h"
@@ -169,6 +170,33 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(X11KeyboardTest, TypesMixedTextIntoXtermAtFullSpeed) {
     EXPECT_EQ(typeIntoXterm(kMixedText), testing::rawXtermBytes(kMixedText));
+}
+
+TEST_F(X11KeyboardTest, CapsLockChangesNoLetterAndStaysOn) {
+    testing::CapsLockOnForTest capsLock;
+    ASSERT_TRUE(capsLock.on()) << "the server did not take Caps Lock";
+    const std::u32string text = U"Hello World 123 abc\r" + kMixedText;
+    EXPECT_EQ(typeIntoXterm(text), testing::rawXtermBytes(text));
+    EXPECT_TRUE(testing::capsLockOn()) << "Caps Lock is off after typing";
+}
+
+TEST_F(X11KeyboardTest, CapsLockComesBackWhileTypingPauses) {
+    testing::CapsLockOnForTest capsLock;
+    ASSERT_TRUE(capsLock.on()) << "the server did not take Caps Lock";
+    testing::CatXterm xterm("keyloom-keyboard-test", m_output);
+    ASSERT_TRUE(xterm.focus());
+    const auto typeKey = [&](std::uint8_t virtualKey) {
+        testing::injectKey(*m_keyboard, *m_keyboard, virtualKey, false);
+        testing::injectKey(*m_keyboard, *m_keyboard, virtualKey, true);
+    };
+    typeKey('A');
+    // A script pausing (or waiting on its input box) is no typing: the user's lock is back.
+    EXPECT_TRUE(m_host.runUntil([] { return testing::capsLockOn(); }, 2s))
+        << "Caps Lock stays off while typing pauses";
+    typeKey('B');
+    m_keyboard->typingFinished();
+    EXPECT_TRUE(xterm.waitForText("ab", 5s)) << xterm.text();
+    EXPECT_TRUE(testing::capsLockOn());
 }
 
 TEST_F(X11KeyboardTest, MapsEachForeignCharacterOnceAndGivesTheKeycodesBack) {

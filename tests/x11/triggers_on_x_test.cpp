@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/XKBlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -33,6 +37,8 @@ constexpr int kCtrlShiftF5 = kHotkeyCtrl | kHotkeyShift | 0x74;
 constexpr int kCtrlF6 = kHotkeyCtrl | 0x75;
 constexpr int kShiftF7 = kHotkeyShift | 0x76;
 constexpr int kInterval = 300;
+constexpr int kCtrlAltY = kHotkeyCtrl | kHotkeyAlt | 'Y';
+constexpr int kCtrlAltZ = kHotkeyCtrl | kHotkeyAlt | 'Z';
 
 std::unique_ptr<x11::X11Connection> connect() {
     std::string error;
@@ -81,12 +87,17 @@ protected:
           trigger(program.catalogue, dispatcher, host, windows),
           player(host) {
         dispatcher.setScriptPlayer(player);
+        keyboard.onLayoutChanged = [this] { hotkeys.followMappingChange(); };
     }
 
     // Presses the keys with xdotool and serves events until a launch or the time is up.
     std::vector<std::string> press(const std::string& keys) {
+        return launchesAfter([&] { xdotoolKey(keys); });
+    }
+    // Gives `input` to the desktop and serves events until a launch or the time is up.
+    std::vector<std::string> launchesAfter(const std::function<void()>& input) {
         const auto before = program.sim.shell.opened.size();
-        xdotoolKey(keys);
+        input();
         host.runUntil([&] { return program.sim.shell.opened.size() > before; }, 700ms);
         std::vector<std::string> commands;
         for (auto i = before; i < program.sim.shell.opened.size(); ++i) {
@@ -163,6 +174,88 @@ TEST_F(TriggersOnX, Slot101sCombinationDoesNothing) {
     bank.AssignMacroHotKeys();
     EXPECT_TRUE(press("ctrl+F6").empty());
 }
+
+// A letter's hotkey follows the layout: registered under the first layout, then pressed
+// after each change (Y and Z swap places between us and de).
+struct LayoutSteps {
+    const char* name;
+    std::string atStart;            // setxkbmap arguments before the bank is filled
+    std::vector<std::string> then;  // setxkbmap arguments, or "group N" to lock that group
+};
+
+void PrintTo(const LayoutSteps& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HotkeysAcrossLayouts : public TriggersOnX, public ::testing::WithParamInterface<LayoutSteps> {
+protected:
+    // Puts `us` back whatever happened, so later tests type on the usual layout.
+    ~HotkeysAcrossLayouts() override { testing::runCommand({"setxkbmap", "-layout", "us"}); }
+
+    // Applies one step and waits until the keyboard has rebuilt its maps.
+    void apply(const std::string& step) {
+        const int before = keyboard.rebuilds();
+        if (step.starts_with("group ")) {
+            XkbLockGroup(connection->display(), XkbUseCoreKbd, std::stoi(step.substr(6)));
+            XFlush(connection->display());
+        } else {
+            testing::runCommand({"sh", "-c", "setxkbmap " + step});
+        }
+        ASSERT_TRUE(host.runUntil([&] { return keyboard.rebuilds() > before; }, 5s))
+            << "no keymap rebuild after " << step;
+    }
+};
+
+// Ctrl+Alt and the key that types `letter` in the active group, as a user presses them
+// (xdotool looks for a keysym in every group and may pick the wrong key).
+void pressCtrlAltLetter(KeySym letter) {
+    auto input = connect();
+    Display* display = input->display();
+    XkbStateRec state{};
+    XkbGetState(display, XkbUseCoreKbd, &state);
+    int minKeycode = 0;
+    int maxKeycode = 0;
+    XDisplayKeycodes(display, &minKeycode, &maxKeycode);
+    KeyCode key = 0;
+    for (int keycode = minKeycode; keycode <= maxKeycode && key == 0; ++keycode) {
+        if (XkbKeycodeToKeysym(display, static_cast<KeyCode>(keycode), state.group, 0) == letter) {
+            key = static_cast<KeyCode>(keycode);
+        }
+    }
+    ASSERT_NE(key, 0) << "no key types " << XKeysymToString(letter);
+    const KeyCode chord[] = {XKeysymToKeycode(display, XK_Control_L),
+                             XKeysymToKeycode(display, XK_Alt_L), key};
+    for (const KeyCode code : chord) {
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+    }
+    for (auto code = std::rbegin(chord); code != std::rend(chord); ++code) {
+        XTestFakeKeyEvent(display, *code, False, CurrentTime);
+    }
+    XSync(display, False);
+}
+
+TEST_P(HotkeysAcrossLayouts, ALettersHotkeyFollowsEveryLayoutChange) {
+    apply(GetParam().atStart);
+    program.addLaunch(1, "y", kCtrlAltY);
+    program.addLaunch(2, "z", kCtrlAltZ);
+    bank.AssignMacroHotKeys();
+    const auto y = [] { pressCtrlAltLetter(XK_y); };
+    const auto z = [] { pressCtrlAltLetter(XK_z); };
+    EXPECT_EQ(launchesAfter(y), std::vector<std::string>{"y"}) << GetParam().atStart;
+    EXPECT_EQ(launchesAfter(z), std::vector<std::string>{"z"}) << GetParam().atStart;
+    for (const std::string& step : GetParam().then) {
+        apply(step);
+        EXPECT_EQ(launchesAfter(y), std::vector<std::string>{"y"}) << "after " << step;
+        EXPECT_EQ(launchesAfter(z), std::vector<std::string>{"z"}) << "after " << step;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, HotkeysAcrossLayouts,
+    ::testing::Values(LayoutSteps{"UsThenDe", "-layout us", {"-layout de", "-layout us"}},
+                      LayoutSteps{"DeThenUs", "-layout de", {"-layout us", "-layout de"}},
+                      LayoutSteps{"Groups", "-layout us,de", {"group 1", "group 0"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TriggersOnX, AReportWindowRunsItsTriggerOncePerWindow) {
     program.addLaunch(1, "report", 0, "report");

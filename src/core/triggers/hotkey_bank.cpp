@@ -4,6 +4,7 @@
 
 #include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/slots.h"
+#include "core/triggers/hotkey_value.h"
 
 namespace keyloom {
 
@@ -47,20 +48,32 @@ void HotkeyBank::AssignMacroHotKeys() {
     }
 }
 
-bool HotkeyBank::modifierDown() const {
+// The combination's own key counts as well: on X a press holds the keyboard grabbed until
+// that key is up, and every key typed meanwhile would go to the program instead of the
+// focused window. Fingers (and xdotool) often let go of the modifiers first.
+bool HotkeyBank::pressStillHeld(const TEPHotKey& sender) const {
+    const std::uint16_t key = decodeHotkey(sender.HotKey()).virtualKey;
     return m_injector.isKeyDown(platform::vk::kControl) ||
-           m_injector.isKeyDown(platform::vk::kMenu) || m_injector.isKeyDown(platform::vk::kShift);
+           m_injector.isKeyDown(platform::vk::kMenu) ||
+           m_injector.isKeyDown(platform::vk::kShift) ||
+           (key != 0 && key <= kLastVirtualKey &&
+            m_injector.isKeyDown(static_cast<std::uint8_t>(key)));
 }
 
 void HotkeyBank::EPHotKey0HotKey(TEPHotKey& sender) {
     if (m_state.HotKeysSuspended || m_state.HotKeyBusy) {
         return;
     }
-    // The macro must not type into held modifiers: wait, serving events, until all are up.
-    do {
+    // The macro must not type into held keys: wait, serving events, until all are up. A nap
+    // between looks keeps a key held for long (or stuck) from taking a whole core.
+    for (;;) {
         m_host.processPendingEvents();
         m_state.HotKeyBusy = true;
-    } while (modifierDown());
+        if (!pressStillHeld(sender)) {
+            break;
+        }
+        m_host.sleepMs(kKeyPollMs);
+    }
 
     int slot = 0;
     for (int n = 1; n <= kSize; ++n) {

@@ -1,6 +1,7 @@
 #pragma once
 // The bank of 100 hotkey components bound to catalogue slots 1 to 100: reloaded from the
-// catalogue as a whole, and each press runs its slot once the modifier keys are released.
+// catalogue as a whole, and each press runs its slot once the modifier keys and the
+// combination's key are released.
 
 #include <array>
 #include <functional>
@@ -18,6 +19,8 @@ namespace keyloom {
 class HotkeyBank final {
 public:
     static constexpr int kSize = 100;
+    // Pause between two looks at the keys of a press that are still held.
+    static constexpr int kKeyPollMs = 5;
 
     HotkeyBank(HotkeyRouter& router, const Catalogue& catalogue, Dispatcher& dispatcher, Host& host,
                const platform::KeyInjector& injector, ProgramState& state);
@@ -33,7 +36,7 @@ public:
 
 private:
     void EPHotKey0HotKey(TEPHotKey& sender);
-    bool modifierDown() const;
+    bool pressStillHeld(const TEPHotKey& sender) const;
 
     const Catalogue& m_catalogue;
     Dispatcher& m_dispatcher;

@@ -52,13 +52,13 @@ unsigned DecodedHotkey::modifiers() const {
 }
 
 DecodedHotkey decodeHotkey(std::uint16_t value) {
-    return DecodedHotkey{static_cast<std::uint8_t>(value & 0x1FFF), (value & kHotkeyShift) != 0,
+    return DecodedHotkey{static_cast<std::uint16_t>(value & 0x1FFF), (value & kHotkeyShift) != 0,
                          (value & kHotkeyCtrl) != 0, (value & kHotkeyAlt) != 0};
 }
 
 std::string hotkeyText(std::uint16_t value, const platform::KeyboardLayout& layout) {
     const DecodedHotkey hotkey = decodeHotkey(value);
-    const std::string name = keyName(hotkey.virtualKey, layout);
+    const std::string name = keyName(static_cast<std::uint8_t>(value & 0xFF), layout);
     if (value == 0 || name.empty()) {
         return {};
     }

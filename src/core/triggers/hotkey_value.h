@@ -9,7 +9,8 @@
 namespace keyloom {
 
 struct DecodedHotkey {
-    std::uint8_t virtualKey = 0;
+    // The value AND 0x1FFF: above 0xFF it names no key.
+    std::uint16_t virtualKey = 0;
     bool shift = false;
     bool ctrl = false;
     bool alt = false;
@@ -20,6 +21,9 @@ struct DecodedHotkey {
 constexpr std::uint16_t kHotkeyShift = 0x2000;
 constexpr std::uint16_t kHotkeyCtrl = 0x4000;
 constexpr std::uint16_t kHotkeyAlt = 0x8000;
+
+// The highest virtual-key code a key can have.
+constexpr std::uint16_t kLastVirtualKey = 0xFF;
 
 DecodedHotkey decodeHotkey(std::uint16_t value);
 

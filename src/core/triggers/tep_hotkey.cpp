@@ -44,7 +44,12 @@ void TEPHotKey::setEnabled(bool enabled) {
 
 void TEPHotKey::registerValue(std::uint16_t value) {
     const DecodedHotkey key = decodeHotkey(value);
-    m_registered = m_router.service().registerHotkey(m_id, key.modifiers(), key.virtualKey);
+    if (key.virtualKey > kLastVirtualKey) {
+        m_registered = false;  // bits 0x1F00 make a code that no key has
+        return;
+    }
+    m_registered = m_router.service().registerHotkey(m_id, key.modifiers(),
+                                                     static_cast<std::uint8_t>(key.virtualKey));
 }
 
 void TEPHotKey::unregister() {

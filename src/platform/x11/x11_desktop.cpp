@@ -25,6 +25,9 @@ X11Desktop::X11Desktop() : m_parts(std::make_unique<Parts>()) {}
 X11Desktop::~X11Desktop() {
     m_parts->desktop.reset();
     m_parts->recorder.reset();
+    if (m_parts->keyboard) {
+        m_parts->keyboard->onLayoutChanged = nullptr;
+    }
     m_parts->hotkeys.reset();
 }
 
@@ -59,6 +62,9 @@ platform::Desktop& X11Desktop::desktop(Host& host) {
             connection, [keyboard = p.keyboard.get()](std::uint8_t virtualKey) {
                 return keyboard->keycodeFor(virtualKey);
             });
+        p.keyboard->onLayoutChanged = [hotkeys = p.hotkeys.get()] {
+            hotkeys->followMappingChange();
+        };
         p.windows = std::make_unique<X11Windows>(connection);
         p.recorder = std::make_unique<X11JournalRecorder>(connection, host);
         p.desktop = std::make_unique<platform::Desktop>(platform::Desktop{

@@ -3,6 +3,7 @@
 #include <X11/keysym.h>
 
 #include <array>
+#include <vector>
 
 namespace keyloom::x11 {
 namespace {
@@ -150,11 +151,13 @@ void X11Hotkeys::handleEvent(const XEvent& event) {
 
 // Grabs are on keycodes: after a mapping change each combination is grabbed again on the
 // keycode its key now has. Unchanged keycodes and lock bits keep their grabs (typing through
-// a temporarily remapped spare keycode changes the mapping often).
+// a temporarily remapped spare keycode changes the mapping often). Every grab that moves is
+// given back before any is taken, so keys that swap places (Y and Z) keep both combinations.
 void X11Hotkeys::followMappingChange() {
     const unsigned oldNumLock = m_numLockMask;
     readLockMasks();
     const unsigned newNumLock = m_numLockMask;
+    std::vector<Registration*> moving;
     for (auto& [id, registration] : m_registrations) {
         const int keycode = m_keycodeForVk(registration.virtualKey);
         if (keycode == registration.keycode && newNumLock == oldNumLock && registration.grabbed) {
@@ -167,8 +170,14 @@ void X11Hotkeys::followMappingChange() {
         }
         registration.grabbed = false;
         registration.keycode = keycode;
-        registration.grabbed = keycode != 0 && !heldByUs(keycode, registration.mask) &&
-                               grab(keycode, registration.mask);
+        moving.push_back(&registration);
+    }
+    // In the order of the identifiers, as they were registered: the earlier one keeps a
+    // combination that two now share.
+    for (Registration* registration : moving) {
+        registration->grabbed = registration->keycode != 0 &&
+                                !heldByUs(registration->keycode, registration->mask) &&
+                                grab(registration->keycode, registration->mask);
     }
 }
 

@@ -26,6 +26,10 @@ public:
     bool registerHotkey(int id, unsigned modifiers, std::uint8_t virtualKey) override;
     void unregisterHotkey(int id) override;
 
+    // Grabs every combination again on the keycode its key has now, where that changed: the
+    // keyboard calls this after each layout change (new keymap, other active group).
+    void followMappingChange();
+
 private:
     struct Registration {
         std::uint8_t virtualKey;
@@ -39,7 +43,6 @@ private:
     bool grab(int keycode, unsigned mask);
     void ungrab(int keycode, unsigned mask);
     bool heldByUs(int keycode, unsigned mask) const;
-    void followMappingChange();
 
     X11Connection& m_connection;
     std::function<int(std::uint8_t)> m_keycodeForVk;

@@ -62,7 +62,11 @@ journal::Header currentJournalHeader(X11Connection& connection, bool keyStrokesO
 
 X11JournalPlayer::X11JournalPlayer(X11Connection& connection, journal::Journal journal,
                                    std::function<void(const InputEvent&)> onInject)
-    : m_connection(connection), m_journal(std::move(journal)), m_onInject(std::move(onInject)) {
+    : m_connection(connection),
+      m_capsLock(connection.display()),
+      m_journal(std::move(journal)),
+      m_onInject(std::move(onInject)) {
+    m_capsLock.begin();
     const Keymap today = readKeymap(m_connection.display());
     const auto& header = m_journal.header;
     for (std::size_t i = 0; i < header.keysyms.size(); ++i) {

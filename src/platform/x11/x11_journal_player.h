@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/x11/journal_file.h"
+#include "platform/x11/x11_caps_lock.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_input_monitor.h"
 
@@ -43,6 +44,7 @@ private:
     std::uint8_t currentKeycode(std::uint8_t recorded) const;
 
     X11Connection& m_connection;
+    CapsLockPause m_capsLock;  // for the whole replay, so recorded keys give what they gave
     journal::Journal m_journal;
     std::function<void(const InputEvent&)> m_onInject;
     std::vector<std::uint8_t> m_keycodes;  // recorded keycode - minKeycode -> keycode today

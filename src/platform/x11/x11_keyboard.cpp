@@ -14,6 +14,9 @@ namespace {
 
 namespace vk = platform::vk;
 
+// Typing quiet for this long gives the user's Caps Lock back until the next key.
+constexpr int kCapsLockQuietMs = 200;
+
 bool isDeadKey(KeySym keysym) {
     return keysym >= 0xFE50 && keysym <= 0xFE93;
 }
@@ -40,7 +43,9 @@ X11Keyboard::X11Keyboard(X11Connection& connection, Host& host)
     : m_connection(connection),
       m_display(connection.display()),
       m_spares(connection.display()),
-      m_restoreTimer(host.createTimer([this] { restoreWhenQuiet(); })) {
+      m_capsLock(connection.display()),
+      m_restoreTimer(host.createTimer([this] { restoreWhenQuiet(); })),
+      m_capsLockTimer(host.createTimer([this] { endCapsLockPause(); })) {
     int opcode = 0;
     int eventBase = 0;
     int errorBase = 0;
@@ -136,6 +141,8 @@ void X11Keyboard::injectKey(const platform::KeyEvent& event) {
     }
     if (!event.release) {
         m_held[key] = keycode;
+        m_capsLock.begin();
+        m_capsLockTimer->start(kCapsLockQuietMs);
     }
     XTestFakeKeyEvent(m_display, keycode, event.release ? False : True, CurrentTime);
     XFlush(m_display);  // out at once, without waiting for the server's answer
@@ -158,6 +165,7 @@ bool X11Keyboard::isKeyDown(std::uint8_t virtualKey) const {
 }
 
 void X11Keyboard::typingFinished() {
+    endCapsLockPause();
     if (m_spares.anyLent()) {
         m_restoreTimer->start(static_cast<int>(SpareKeycodes::kSettleTime.count()));
     }
@@ -171,6 +179,11 @@ void X11Keyboard::restoreWhenQuiet() {
     m_restoreTimer->stop();
 }
 
+void X11Keyboard::endCapsLockPause() {
+    m_capsLockTimer->stop();
+    m_capsLock.end();
+}
+
 void X11Keyboard::onEvent(const XEvent& event) {
     if (event.type == MappingNotify) {
         XMappingEvent mapping = event.xmapping;
@@ -179,7 +192,7 @@ void X11Keyboard::onEvent(const XEvent& event) {
         }
         XRefreshKeyboardMapping(&mapping);
         if (!m_spares.isOwnChange(static_cast<unsigned>(mapping.first_keycode), mapping.count)) {
-            rebuild();
+            rebuildAndTell();
         }
         return;
     }
@@ -190,7 +203,14 @@ void X11Keyboard::onEvent(const XEvent& event) {
     if (xkbEvent.any.xkb_type == XkbNewKeyboardNotify ||
         (xkbEvent.any.xkb_type == XkbStateNotify &&
          (xkbEvent.state.changed & XkbGroupStateMask) != 0)) {
-        rebuild();
+        rebuildAndTell();
+    }
+}
+
+void X11Keyboard::rebuildAndTell() {
+    rebuild();
+    if (onLayoutChanged) {
+        onLayoutChanged();
     }
 }
 

@@ -2,10 +2,11 @@
 // The keyboard layout and key injection of an X display: characters to Windows virtual keys
 // from the server's keymap (active XKB group), keys pressed through XTest. Characters the
 // layout cannot type unshifted or shifted go through spare keycodes. The maps are rebuilt on
-// every keyboard mapping change that is not our own.
+// every keyboard mapping change that is not our own. Caps Lock is off while the keyboard types.
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 
 #include "core/host.h"
 #include "platform/platform.h"
+#include "platform/x11/x11_caps_lock.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_spare_keycodes.h"
 
@@ -41,6 +43,9 @@ public:
 
     // The keycode that types a virtual key (0 when the layout has none), for hotkey grabs.
     int keycodeFor(std::uint8_t virtualKey) const;
+    // Called after the maps were rebuilt for a keymap or group change by others, so that
+    // hotkey grabs can move to the keycodes their keys have now.
+    std::function<void()> onLayoutChanged;
 
     // Keymap changes made for spare keycodes so far; times the maps were built (at the start,
     // then after every keymap or group change by others).
@@ -49,15 +54,21 @@ public:
 
 private:
     void rebuild();
+    void rebuildAndTell();
     void assignVirtualKeys(const std::vector<KeySym>& plain, const std::vector<KeySym>& shifted);
     void addCharacters(const std::vector<KeySym>& plain, const std::vector<KeySym>& shifted);
     void onEvent(const XEvent& event);
     void restoreWhenQuiet();
+    void endCapsLockPause();
 
     X11Connection& m_connection;
     Display* m_display;
     SpareKeycodes m_spares;
+    // Caps Lock is off from the first key of a typing run to its end, or until typing has
+    // been quiet for a moment (a scripted pause, the input box: the user may type then).
+    CapsLockPause m_capsLock;
     std::unique_ptr<Timer> m_restoreTimer;
+    std::unique_ptr<Timer> m_capsLockTimer;
     int m_xkbEventBase = -1;
     int m_rebuilds = 0;
 
