@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "core/text/text.h"
+#include "support/x_events.h"
 
 namespace keyloom::testing {
 namespace {
@@ -160,10 +161,12 @@ ClickWindow::ClickWindow(int x, int y, int width, int height) : m_impl(std::make
                       static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
                       CWOverrideRedirect | CWEventMask | CWBackPixel, &attributes);
     XMapRaised(display, m_impl->window);
-    XEvent event;
-    do {
-        XNextEvent(display, &event);
-    } while (event.type != MapNotify);
+    expectEvent(
+        display,
+        [&](const XEvent& event) {
+            return event.type == MapNotify && event.xmap.window == m_impl->window;
+        },
+        std::chrono::seconds(10), "the MapNotify of the click window");
     XSync(display, False);
 }
 
