@@ -128,6 +128,9 @@ std::unique_ptr<XClient> startXev(const std::string& titleStart, const std::stri
         std::vector<std::string>{"xev", "-name", title, "-event", "keyboard"},
         std::vector<std::string>{"LC_ALL=C.UTF-8"}, outputFile);
     const std::uint64_t window = waitForWindow(title);
+    if (window == 0) {
+        throw std::runtime_error("the xev window " + title + " did not appear within 10 s");
+    }
     return std::make_unique<XClient>(std::move(process), window);
 }
 
