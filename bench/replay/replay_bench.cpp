@@ -7,11 +7,13 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -163,14 +165,18 @@ std::string xmacroplayScript(const x11::journal::Journal& journal) {
 }
 
 // xmacroplay waits a fixed time after every event (its Delay command counts whole seconds):
-// at the recorded speed it gets the journal's mean gap.
+// at the recorded speed it gets the journal's mean gap. Killed after two minutes.
 double runXmacroplay(const std::string& script, int delayMs, Display* display) {
-    const std::string command = "xmacroplay -d " + std::to_string(delayMs) + " '" +
-                                DisplayString(display) + "' >/dev/null 2>&1";
+    const std::string command = "timeout -s KILL 120 xmacroplay -d " + std::to_string(delayMs) +
+                                " '" + DisplayString(display) + "' >/dev/null 2>&1";
     const auto start = Clock::now();
     FILE* pipe = popen(command.c_str(), "w");
     std::fwrite(script.data(), 1, script.size(), pipe);
-    pclose(pipe);
+    const int status = pclose(pipe);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "xmacroplay did not end within 2 minutes or failed (status %d)\n",
+                     status);
+    }
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
@@ -250,7 +256,9 @@ int run() {
             finished = false;
             const auto start = Clock::now();
             recorder.StartPlayBack();
-            host.runUntil([&] { return finished; }, std::chrono::minutes(2));
+            if (!host.runUntil([&] { return finished; }, std::chrono::minutes(2))) {
+                std::fprintf(stderr, "the replay did not finish within 2 minutes\n");
+            }
             wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         });
         return std::pair(compareReplay(events, seen), wallMs);
@@ -314,5 +322,6 @@ int run() {
 }  // namespace keyloom::bench
 
 int main() {
+    std::signal(SIGPIPE, SIG_IGN);  // xmacroplay killed at its deadline must not end the run
     return keyloom::bench::run();
 }

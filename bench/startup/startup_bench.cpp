@@ -5,22 +5,19 @@
 //   startup_bench KEYLOOM BARE_QT     (on an X display)
 
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bench/startup/mark.h"
-
-extern char** environ;
+#include "support/process.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -36,44 +33,29 @@ long long readMark(const fs::path& path) {
     return ns;
 }
 
-pid_t spawn(std::vector<std::string> args, const std::vector<std::string>& extraEnv) {
-    std::vector<std::string> env(extraEnv);
-    for (char** e = environ; *e != nullptr; ++e) {
-        env.emplace_back(*e);
-    }
-    std::vector<char*> argv;
-    std::vector<char*> envp;
-    for (auto& a : args) {
-        argv.push_back(a.data());
-    }
-    for (auto& e : env) {
-        envp.push_back(e.data());
-    }
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) {
-        std::perror("posix_spawn");
-        std::exit(1);
-    }
-    return pid;
-}
-
-// Milliseconds from the start of the process until the mark file is written.
+// Milliseconds from the start of the process until the mark file is written; ends the run
+// when no mark comes or the process does not end.
 double timeToMark(const std::vector<std::string>& args, const std::vector<std::string>& env,
                   const fs::path& mark, bool terminate) {
     fs::remove(mark);
     const long long start = monotonicNs();
-    const pid_t pid = spawn(args, env);
-    while (!fs::exists(mark) || fs::file_size(mark) == 0) {
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    keyloom::testing::Process process(args, env);
+    const bool marked = keyloom::testing::eventually(
+        [&] {
+            std::error_code error;
+            return fs::file_size(mark, error) > 0 && !error;
+        },
+        std::chrono::seconds(30));
+    if (!marked) {
+        throw std::runtime_error(args[0] + " wrote no mark within 30 s");
     }
     const long long end = readMark(mark);
     if (terminate) {
-        kill(pid, SIGTERM);
+        process.signal(SIGTERM);
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
+    if (!process.waitFor(std::chrono::seconds(10))) {
+        throw std::runtime_error(args[0] + " did not end within 10 s");
+    }
     return static_cast<double>(end - start) / 1e6;
 }
 
@@ -95,6 +77,32 @@ void writeCatalogue(const fs::path& folder, int slots, const std::string& self,
         << mark.string() << "'~~\n";
 }
 
+// Prints the figures for the two programs.
+void measure(const std::string& keyloom, const std::string& bareQt) {
+    const std::string self = fs::canonical("/proc/self/exe").string();
+    const keyloom::testing::TempDir work;
+    const fs::path mark = work.path() / "mark";
+
+    std::vector<double> bare;
+    for (int i = 0; i < kRuns; ++i) {
+        bare.push_back(timeToMark({bareQt, mark.string()}, {}, mark, false));
+    }
+    const double bareMs = median(bare);
+    std::printf("bare Qt Widgets start (11 windows): %.1f ms\n", bareMs);
+    for (const int slots : {10, 1000, 10000}) {
+        const fs::path config = work.path() / ("config-" + std::to_string(slots));
+        writeCatalogue(config / "keyloom", slots, self, mark);
+        std::vector<double> times;
+        for (int i = 0; i < kRuns; ++i) {
+            times.push_back(timeToMark({keyloom, "/OPEN:Last"},
+                                       {"XDG_CONFIG_HOME=" + config.string()}, mark, true));
+        }
+        const double ms = median(times);
+        std::printf("keyloom /OPEN: of slot %5d: %7.1f ms  = %.2f x bare Qt\n", slots, ms,
+                    ms / bareMs);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -105,30 +113,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s KEYLOOM BARE_QT\n", argv[0]);
         return 2;
     }
-    const std::string self = fs::canonical("/proc/self/exe").string();
-    const fs::path work =
-        fs::temp_directory_path() / ("keyloom-startup-" + std::to_string(getpid()));
-    const fs::path mark = work / "mark";
-    fs::create_directories(work);
-
-    std::vector<double> bare;
-    for (int i = 0; i < kRuns; ++i) {
-        bare.push_back(timeToMark({argv[2], mark.string()}, {}, mark, false));
+    try {
+        measure(argv[1], argv[2]);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "startup_bench: %s\n", error.what());
+        return 1;
     }
-    const double bareMs = median(bare);
-    std::printf("bare Qt Widgets start (11 windows): %.1f ms\n", bareMs);
-    for (const int slots : {10, 1000, 10000}) {
-        const fs::path config = work / ("config-" + std::to_string(slots));
-        writeCatalogue(config / "keyloom", slots, self, mark);
-        std::vector<double> times;
-        for (int i = 0; i < kRuns; ++i) {
-            times.push_back(timeToMark({argv[1], "/OPEN:Last"},
-                                       {"XDG_CONFIG_HOME=" + config.string()}, mark, true));
-        }
-        const double ms = median(times);
-        std::printf("keyloom /OPEN: of slot %5d: %7.1f ms  = %.2f x bare Qt\n", slots, ms,
-                    ms / bareMs);
-    }
-    fs::remove_all(work);
     return 0;
 }

@@ -11,9 +11,6 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -21,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,9 +34,10 @@
 #include "platform/sim/sim_windows.h"
 #include "platform/x11/x11_hotkeys.h"
 #include "platform/x11/x11_keyboard.h"
+#include "support/process.h"
 #include "support/real_time_host.h"
-
-extern char** environ;
+#include "support/temp_dir.h"
+#include "support/x_events.h"
 
 namespace {
 
@@ -79,10 +78,16 @@ private:
 };
 
 // Keyloom's side, on a thread of its own with its own connection: the event loop with the
-// bank, until `stop` is set.
-void runProgram(const std::string& folder, std::atomic<bool>& ready, std::atomic<bool>& stop) {
+// bank, from `ready` until `stop` is set (`failed` when it cannot connect).
+void runProgram(const std::string& folder, std::atomic<bool>& ready, std::atomic<bool>& failed,
+                std::atomic<bool>& stop) {
     std::string error;
     auto connection = x11::X11Connection::open(nullptr, &error);
+    if (connection == nullptr) {
+        std::fprintf(stderr, "hotkey_latency_bench: %s\n", error.c_str());
+        failed = true;
+        return;
+    }
     testing::RealTimeHost host([&] { connection->dispatchPendingEvents(); });
     x11::X11Keyboard keyboard(*connection, host);
     x11::X11Hotkeys hotkeys(
@@ -112,15 +117,32 @@ void runProgram(const std::string& folder, std::atomic<bool>& ready, std::atomic
 class ClientWindow {
 public:
     ClientWindow() : m_display(XOpenDisplay(nullptr)) {
+        if (m_display == nullptr) {
+            throw std::runtime_error("cannot open the X display");
+        }
         m_window =
             XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 50, 50, 300, 200, 0, 0, 0);
         XSelectInput(m_display, m_window, KeyPressMask | StructureNotifyMask);
         XMapRaised(m_display, m_window);
-        for (XEvent event; XNextEvent(m_display, &event), event.type != MapNotify;) {
+        testing::expectEvent(
+            m_display,
+            [&](const XEvent& event) {
+                return event.type == MapNotify && event.xmap.window == m_window;
+            },
+            std::chrono::seconds(10), "the MapNotify of the client window");
+        // Asked again while the window manager, still framing the window, moves it elsewhere.
+        const bool focused = testing::eventually(
+            [&] {
+                XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
+                ::Window focus = 0;
+                int revert = 0;
+                XGetInputFocus(m_display, &focus, &revert);
+                return focus == m_window;
+            },
+            std::chrono::seconds(5));
+        if (!focused) {
+            throw std::runtime_error("the client window did not get the focus within 5 s");
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // framed and managed
-        XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
-        XSync(m_display, False);
         m_a = XKeysymToKeycode(m_display, XK_a);
     }
     ~ClientWindow() { XCloseDisplay(m_display); }
@@ -128,19 +150,13 @@ public:
 
     // Waits for the next "a" and returns when it arrived (time_point{} after 2 s).
     Clock::time_point waitForA() {
-        const auto deadline = Clock::now() + std::chrono::seconds(2);
-        pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
-        while (Clock::now() < deadline) {
-            while (XPending(m_display) > 0) {
-                XEvent event;
-                XNextEvent(m_display, &event);
-                if (event.type == KeyPress && event.xkey.keycode == m_a) {
-                    return Clock::now();
-                }
-            }
-            poll(&fd, 1, 5);
-        }
-        return {};
+        const auto a = testing::waitForEvent(
+            m_display,
+            [&](const XEvent& event) {
+                return event.type == KeyPress && event.xkey.keycode == m_a;
+            },
+            std::chrono::seconds(2));
+        return a ? Clock::now() : Clock::time_point{};
     }
     void drain() {
         while (XPending(m_display) > 0) {
@@ -155,25 +171,32 @@ private:
     KeyCode m_a = 0;
 };
 
-pid_t spawn(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (auto& arg : args) {
-        argv.push_back(arg.data());
+// The program's thread, stopped and joined however the measurement ends.
+class ProgramThread {
+public:
+    explicit ProgramThread(const std::string& folder)
+        : m_thread(runProgram, folder, std::ref(m_ready), std::ref(m_failed), std::ref(m_stop)) {}
+    ~ProgramThread() {
+        m_stop = true;
+        m_thread.join();
     }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-    return pid;
-}
+    // The hotkeys are registered; false when the program failed or took more than `timeout`.
+    bool waitUntilReady(std::chrono::milliseconds timeout) {
+        testing::eventually([&] { return m_ready || m_failed; }, timeout);
+        return m_ready;
+    }
 
-}  // namespace
+private:
+    std::atomic<bool> m_ready = false;
+    std::atomic<bool> m_failed = false;
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
+};
 
-int main() {
+int measure() {
     XInitThreads();
-    namespace fs = std::filesystem;
-    const fs::path folder =
-        fs::temp_directory_path() / ("keyloom-hotkey-bench-" + std::to_string(getpid()));
-    fs::create_directories(folder);
+    const testing::TempDir dir;
+    const std::filesystem::path folder = dir.path();
     std::ofstream(folder / "inject.key") << "a";
     Catalogue catalogue((folder / "macros.ini").string());
     catalogue.edit([](ProfileDocument& doc) {
@@ -186,11 +209,9 @@ int main() {
     });
 
     ClientWindow client;
-    std::atomic<bool> ready = false;
-    std::atomic<bool> stop = false;
-    std::thread program(runProgram, folder.string(), std::ref(ready), std::ref(stop));
-    while (!ready) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ProgramThread program(folder.string());
+    if (!program.waitUntilReady(std::chrono::seconds(10))) {
+        throw std::runtime_error("the program did not register its hotkey within 10 s");
     }
 
     Display* injector = XOpenDisplay(nullptr);
@@ -226,9 +247,10 @@ int main() {
     for (int i = 0; i < kXdotoolRuns; ++i) {
         client.drain();
         const auto start = Clock::now();
-        const pid_t pid = spawn({"xdotool", "key", "--delay", "0", "a"});
-        int status = 0;
-        waitpid(pid, &status, 0);
+        testing::Process xdotool({"xdotool", "key", "--delay", "0", "a"});
+        if (!xdotool.waitFor(std::chrono::seconds(10))) {
+            throw std::runtime_error("xdotool key did not end within 10 s");
+        }
         const auto exited = Clock::now();
         const auto arrived = client.waitForA();
         xdotoolProcess.push_back(ms(exited - start));
@@ -236,10 +258,7 @@ int main() {
             xdotoolArrival.push_back(ms(arrived - start));
         }
     }
-    stop = true;
-    program.join();
     XCloseDisplay(injector);
-    fs::remove_all(folder);
 
     if (fromInjection.empty() || xdotoolProcess.empty() || xdotoolArrival.empty()) {
         std::fprintf(stderr, "no key arrived at the client window\n");
@@ -262,4 +281,15 @@ int main() {
     std::printf("  ratio xdotool process / Keyloom (medians, from injection): %.1f\n",
                 process.median / injection.median);
     return 0;
+}
+
+}  // namespace
+
+int main() {
+    try {
+        return measure();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "hotkey_latency_bench: %s\n", error.what());
+        return 1;
+    }
 }

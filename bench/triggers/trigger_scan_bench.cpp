@@ -18,7 +18,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/catalogue/catalogue.h"
@@ -35,6 +34,7 @@
 #include "platform/sim/sim_shell.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_windows.h"
+#include "support/process.h"
 
 namespace {
 
@@ -176,6 +176,28 @@ void plainScan(const std::string& path, const PlainWindows& windows, int slots) 
     }
 }
 
+// The window manager has put every window in a frame and shows it.
+bool allFramed(Display* display, const std::vector<::Window>& windows) {
+    for (const ::Window window : windows) {
+        ::Window root = 0;
+        ::Window parent = 0;
+        ::Window* children = nullptr;
+        unsigned count = 0;
+        XWindowAttributes attributes{};
+        if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) {
+            return false;
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        if (parent == root || XGetWindowAttributes(display, window, &attributes) == 0 ||
+            attributes.map_state != IsViewable) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Slots whose trigger names an open window have already run for it, as after the first scan.
 void writeCatalogue(Catalogue& catalogue, int slots, const std::vector<::Window>& open) {
     catalogue.edit([&](ProfileDocument& doc) {
@@ -217,7 +239,12 @@ int main(int argc, char** argv) {
         open.push_back(window);
     }
     XSync(client->display(), False);
-    std::this_thread::sleep_for(std::chrono::seconds(1));  // the window manager frames them
+    if (!testing::eventually([&] { return allFramed(client->display(), open); },
+                             std::chrono::seconds(10))) {
+        std::fprintf(stderr, "the window manager did not frame and show the %d windows in 10 s\n",
+                     kWindows);
+        return 1;
+    }
 
     sim::SimHost host;
     x11::X11Windows windows(*connection);

@@ -34,9 +34,15 @@ pid_t startWriter(const std::string& catalogue, const std::string& prefix, int c
     return pid;
 }
 
+// The writer's exit status; one still running after a minute fails the test and is killed.
 int waitFor(pid_t pid) {
     int status = 0;
-    waitpid(pid, &status, 0);
+    if (!testing::eventually([&] { return waitpid(pid, &status, WNOHANG) == pid; },
+                             std::chrono::minutes(1))) {
+        ADD_FAILURE() << "writer " << pid << " did not end within a minute";
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
     return status;
 }
 

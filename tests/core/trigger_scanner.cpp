@@ -5,6 +5,8 @@
 //
 // Usage: trigger_scanner CATALOGUE WINDOWS LOG STOPFILE
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -101,7 +103,13 @@ int main(int argc, char** argv) {
     Dispatcher dispatcher(catalogue, std::filesystem::path(argv[1]).parent_path().string() + "/",
                           host, desktop, state);
     WindowTrigger trigger(catalogue, dispatcher, host, windows);
+    // Ends by itself should the test that started it be gone without stopping it.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     while (!std::filesystem::exists(argv[4])) {
+        if (std::chrono::steady_clock::now() > giveUp) {
+            std::fprintf(stderr, "trigger_scanner: no stop file %s within 2 minutes\n", argv[4]);
+            return 2;
+        }
         trigger.Timer1Timer();
     }
     return host.errors.empty() ? 0 : 1;

@@ -1,11 +1,15 @@
 #include "support/process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
@@ -15,6 +19,8 @@ extern char** environ;
 namespace keyloom::testing {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 std::vector<char*> pointers(std::vector<std::string>& strings) {
     std::vector<char*> out;
     for (auto& s : strings) {
@@ -22,6 +28,56 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
     }
     out.push_back(nullptr);
     return out;
+}
+
+// A descriptor that becomes readable when the process ends, so that a wait ends with it.
+int exitDescriptor(pid_t pid) {
+    const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0) {
+        throw std::runtime_error(std::string("pidfd_open: ") + std::strerror(errno));
+    }
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+    return fd;
+}
+
+// Waits until one of `fds` is readable; false when `end` came first.
+bool pollUntil(std::vector<pollfd>& fds, Clock::time_point end) {
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
+        if (left.count() <= 0) {
+            return false;
+        }
+        const int ready = poll(fds.data(), fds.size(), static_cast<int>(left.count()));
+        if (ready > 0) {
+            return true;
+        }
+        if (ready < 0 && errno != EINTR) {
+            return false;
+        }
+    }
+}
+
+// Appends what can be read from a non-blocking `fd` now; false once it has closed.
+bool readAvailable(int fd, std::string& into) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            into.append(buffer, static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return n < 0 && errno == EAGAIN;
+        }
+    }
+}
+
+std::string commandLine(const std::vector<std::string>& argv) {
+    std::string line;
+    for (const auto& arg : argv) {
+        line += (line.empty() ? "" : " ") + arg;
+    }
+    return line;
 }
 
 }  // namespace
@@ -56,6 +112,7 @@ Process::Process(const std::vector<std::string>& argv, const std::vector<std::st
     if (rc != 0) {
         throw std::runtime_error("cannot start " + argv[0]);
     }
+    m_exitFd = exitDescriptor(m_pid);
 }
 
 Process::~Process() {
@@ -63,6 +120,7 @@ Process::~Process() {
         kill(m_pid, SIGKILL);
         waitFor(std::chrono::seconds(5));
     }
+    close(m_exitFd);
 }
 
 bool Process::running() {
@@ -78,7 +136,11 @@ bool Process::running() {
 }
 
 std::optional<int> Process::waitFor(std::chrono::milliseconds timeout) {
-    eventually([this] { return !running(); }, timeout);
+    std::vector<pollfd> exited{{m_exitFd, POLLIN, 0}};
+    if (running()) {
+        pollUntil(exited, Clock::now() + timeout);
+        running();
+    }
     return m_status;
 }
 
@@ -88,44 +150,68 @@ void Process::signal(int number) {
     }
 }
 
-std::string runCommand(const std::vector<std::string>& argv) {
+std::string runCommand(const std::vector<std::string>& argv, std::chrono::milliseconds timeout) {
     int out[2];
-    if (pipe(out) != 0) {
+    if (pipe2(out, O_CLOEXEC) != 0) {
         return {};
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
     std::vector<std::string> args = argv;
     auto argp = pointers(args);
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, argp[0], &actions, nullptr, argp.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
+    if (rc != 0) {
+        close(out[0]);
+        return {};
+    }
+    const int exitFd = exitDescriptor(pid);
+    fcntl(out[0], F_SETFL, O_NONBLOCK);
+    const auto end = Clock::now() + timeout;
     std::string output;
-    char buffer[4096];
-    ssize_t n = 0;
-    while (rc == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0) {
-        output.append(buffer, static_cast<std::size_t>(n));
+    bool open = true;
+    bool ended = false;
+    bool late = false;
+    // Once the command has ended, only what it wrote is read: a child it left running may hold
+    // the pipe open for ever.
+    while (open && !ended && !late) {
+        std::vector<pollfd> fds{{out[0], POLLIN, 0}, {exitFd, POLLIN, 0}};
+        late = !pollUntil(fds, end);
+        ended = fds[1].revents != 0;
+        open = readAvailable(out[0], output);
+    }
+    if (!ended && !late) {  // the output closed first
+        std::vector<pollfd> fds{{exitFd, POLLIN, 0}};
+        late = !pollUntil(fds, end);
+    }
+    if (late) {
+        std::fprintf(stderr, "runCommand: `%s` did not end within %lld ms; killed\n",
+                     commandLine(argv).c_str(), static_cast<long long>(timeout.count()));
+        kill(pid, SIGKILL);
     }
     close(out[0]);
-    if (rc == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }
+    close(exitFd);
+    int status = 0;
+    waitpid(pid, &status, 0);  // it has ended or was killed
     return output;
 }
 
-int runProgram(const std::vector<std::string>& argv) {
-    int status = 0;
+int runProgram(const std::vector<std::string>& argv, std::chrono::milliseconds timeout) {
+    std::optional<int> status;
     try {
         Process process(argv);
-        status = process.waitFor(std::chrono::minutes(1)).value_or(-1);
+        status = process.waitFor(timeout);
+        if (!status) {
+            std::fprintf(stderr, "runProgram: `%s` did not end within %lld ms; killed\n",
+                         commandLine(argv).c_str(), static_cast<long long>(timeout.count()));
+        }
     } catch (const std::runtime_error&) {
         return -1;
     }
-    return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
 }
 
 std::vector<std::string> asOtherUser(const std::vector<std::string>& argv) {

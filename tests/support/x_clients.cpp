@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "core/text/text.h"
+#include "support/x_events.h"
 
 namespace keyloom::testing {
 namespace {
@@ -128,6 +129,9 @@ std::unique_ptr<XClient> startXev(const std::string& titleStart, const std::stri
         std::vector<std::string>{"xev", "-name", title, "-event", "keyboard"},
         std::vector<std::string>{"LC_ALL=C.UTF-8"}, outputFile);
     const std::uint64_t window = waitForWindow(title);
+    if (window == 0) {
+        throw std::runtime_error("the xev window " + title + " did not appear within 10 s");
+    }
     return std::make_unique<XClient>(std::move(process), window);
 }
 
@@ -161,10 +165,12 @@ ClickWindow::ClickWindow(int x, int y, int width, int height) : m_impl(std::make
                       static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
                       CWOverrideRedirect | CWEventMask | CWBackPixel, &attributes);
     XMapRaised(display, m_impl->window);
-    XEvent event;
-    do {
-        XNextEvent(display, &event);
-    } while (event.type != MapNotify);
+    expectEvent(
+        display,
+        [&](const XEvent& event) {
+            return event.type == MapNotify && event.xmap.window == m_impl->window;
+        },
+        std::chrono::seconds(10), "the MapNotify of the click window");
     XSync(display, False);
 }
 

@@ -66,7 +66,8 @@ struct XevKeyPress {
     std::string keysym;  // keysym name, e.g. "a", "A", "Return"
 };
 
-// xev on a window of its own, reporting keyboard events into `outputFile`.
+// xev on a window of its own, reporting keyboard events into `outputFile`; throws
+// std::runtime_error when its window does not appear.
 std::unique_ptr<XClient> startXev(const std::string& titleStart, const std::string& outputFile);
 std::vector<XevKeyPress> parseXevKeyPresses(const std::string& xevOutput);
 

@@ -8,12 +8,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +17,7 @@
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_windows.h"
 #include "support/process.h"
+#include "support/x_server.h"
 
 namespace keyloom::x11 {
 namespace {
@@ -215,20 +212,12 @@ TEST_F(X11WindowsTest, RepeatedSearchesSendNoRequestWhileNothingChanges) {
 // Without a window manager: a server of our own, where the top-level windows are the root's
 // children themselves and the foreground is the input focus.
 TEST(X11WindowsWithoutWindowManager, FocusAndRaiseGiveTheForeground) {
-    int number = 150 + getpid() % 100;
-    while (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) {
-        ++number;
-    }
-    const std::string name = ":" + std::to_string(number);
-    testing::Process server({"Xvfb", name, "-screen", "0", "640x480x24", "-nolisten", "tcp"});
-    std::unique_ptr<X11Connection> connection;
-    ASSERT_TRUE(testing::eventually(
-        [&] {
-            connection = X11Connection::open(name.c_str(), nullptr);
-            return connection != nullptr;
-        },
-        10s));
-    auto other = X11Connection::open(name.c_str(), nullptr);
+    const testing::PrivateXServer server;
+    std::string error;
+    auto connection = X11Connection::open(server.name().c_str(), &error);
+    ASSERT_NE(connection, nullptr) << error;
+    auto other = X11Connection::open(server.name().c_str(), &error);
+    ASSERT_NE(other, nullptr) << error;
     X11Windows windows(*connection);
     std::vector<::Window> created;
     for (const char* title : {"Lower", "Upper"}) {
@@ -270,8 +259,6 @@ TEST(X11WindowsWithoutWindowManager, FocusAndRaiseGiveTheForeground) {
         5s));
     other.reset();
     connection.reset();
-    server.signal(SIGTERM);
-    server.waitFor(5s);
 }
 
 }  // namespace
