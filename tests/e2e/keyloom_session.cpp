@@ -22,10 +22,17 @@ std::string KeyloomSession::catalogue() const {
 }
 
 std::unique_ptr<Process> KeyloomSession::start(const std::vector<std::string>& arguments) const {
+    return start(arguments, {}, {});
+}
+
+std::unique_ptr<Process> KeyloomSession::start(const std::vector<std::string>& arguments,
+                                               const std::vector<std::string>& env,
+                                               const std::string& outputFile) const {
     std::vector<std::string> argv{KEYLOOM_BINARY};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return std::make_unique<Process>(
-        argv, std::vector<std::string>{"XDG_CONFIG_HOME=" + m_config.path().string()});
+    std::vector<std::string> environment{"XDG_CONFIG_HOME=" + m_config.path().string()};
+    environment.insert(environment.end(), env.begin(), env.end());
+    return std::make_unique<Process>(argv, environment, outputFile);
 }
 
 std::vector<std::string> visibleWindowsTitled(const std::string& title) {

@@ -23,6 +23,10 @@ public:
 
     // Starts the program with these arguments.
     std::unique_ptr<Process> start(const std::vector<std::string>& arguments) const;
+    // The same with more environment ("NAME=value"), standard output and error into a file.
+    std::unique_ptr<Process> start(const std::vector<std::string>& arguments,
+                                   const std::vector<std::string>& env,
+                                   const std::string& outputFile) const;
 
 private:
     TempDir m_config;
