@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "e2e/keyloom_session.h"
+#include "e2e/session_manager.h"
 #include "support/x_clients.h"
 
 namespace keyloom::testing {
@@ -92,6 +93,20 @@ TEST(Startup, MissingMacroFileIsReportedAndTheProgramGoesOn) {
     auto keyloom = session.start({"/OPEN:Gone", "/CLOSE"});
     EXPECT_TRUE(eventually([] { return !visibleWindowsTitled("Keyloom").empty(); }, 10s));
     EXPECT_TRUE(keyloom->running());  // no finish status: /CLOSE keeps waiting
+}
+
+TEST(Startup, ASessionCheckpointIsNotItsEndButTheSessionsDeathIs) {
+    SessionManager manager;
+    ASSERT_FALSE(manager.environment().empty()) << "the session manager cannot listen";
+    KeyloomSession session;
+    session.writeCatalogue("[Main]\nFirstRun=0\n");
+    auto keyloom = session.start({}, {manager.environment()}, {});
+    ASSERT_TRUE(manager.waitForClient(10s)) << "the program did not join the session";
+    EXPECT_TRUE(manager.checkpoint(5s)) << "the checkpoint was not completed";
+    EXPECT_TRUE(manager.checkpoint(5s)) << "the second checkpoint was not completed";
+    EXPECT_TRUE(keyloom->running());
+    EXPECT_TRUE(manager.die(5s)) << "the program did not leave the session";
+    EXPECT_TRUE(keyloom->waitFor(2s).has_value()) << "the program outlived its session";
 }
 
 TEST(Startup, FirstStartShowsTheListWindowAlsoWhenFirstRunCannotBeWritten) {
