@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -22,7 +23,7 @@ using namespace std::chrono_literals;
 
 constexpr int kButton = 1;
 
-class SignalsTest : public ::testing::TestWithParam<int> {
+class HeldInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_shift = keycodeOf("Shift_L");
@@ -81,6 +82,8 @@ protected:
     int m_shift = 0;
 };
 
+class SignalsTest : public HeldInputTest, public ::testing::WithParamInterface<int> {};
+
 const std::string kHoldMacro = "[Macro1]\nName=Hold\nType=3\nFileName=Hold.dat\nSpeed=1\n";
 
 TEST_P(SignalsTest, EndsAReplayThatHoldsShiftAndAButton) {
@@ -120,6 +123,26 @@ TEST_P(SignalsTest, EndsWhileTheEventLoopWaitsForTheCatalogueLock) {
         << "the program did not wait for the lock";
     endWith(*keyloom, GetParam());
     close(lock);
+}
+
+TEST_F(HeldInputTest, EndsWithNothingHeldWhenItsWindowsConnectionIsKilled) {
+    ClickWindow window(100, 100, 400, 300);
+    m_session.writeCatalogue("[Main]\nEntries=1\n" + kHoldMacro);  // first start: a window
+    const std::string output = m_session.folder() + "output";
+    auto keyloom = m_session.start({"/OPEN:Hold"}, {}, output);
+    ASSERT_TRUE(eventually([&] { return shiftAndButtonHeld(); }, 10s))
+        << "the replay did not press Shift and the button";
+    std::vector<std::string> windows;
+    ASSERT_TRUE(eventually(
+        [&] { return !(windows = visibleWindowsTitled("Ostrel Keyloom")).empty(); }, 10s))
+        << "the list window did not appear";
+    // The server closes the connection that owns the window, as xkill does.
+    runCommand({"xkill", "-id", windows.front()});
+    const auto status = keyloom->waitFor(2s);
+    ASSERT_TRUE(status.has_value()) << "still running without its connection";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0) << *status;
+    EXPECT_TRUE(nothingHeld()) << "input is still held";
+    EXPECT_NE(readFile(output).find("X11 connection"), std::string::npos) << readFile(output);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalsTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),

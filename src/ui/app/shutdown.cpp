@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <cerrno>
+#include <cstdlib>
 #include <thread>
 
 namespace keyloom::ui {
@@ -17,6 +18,14 @@ int g_signalPipe[2] = {-1, -1};
 void onSignal(int) {
     const char byte = 1;
     [[maybe_unused]] const auto written = write(g_signalPipe[1], &byte, 1);
+}
+
+// The watcher's, kept for the life of the process.
+x11::InputRelease* g_release = nullptr;
+
+// Qt ends the process with exit() when its own X connection breaks (xkill, for one).
+void releaseAtExit() {
+    g_release->endProcess(1);
 }
 
 void waitForSignalThenEnd(x11::InputRelease* release) {
@@ -38,7 +47,9 @@ void endProcessOnSignals(std::unique_ptr<x11::InputRelease> release) {
     // A handler must never block, even with the pipe full.
     fcntl(g_signalPipe[1], F_SETFL, O_NONBLOCK);
     // The watcher lives as long as the process does, and so does what it uses.
-    std::thread(waitForSignalThenEnd, release.release()).detach();
+    g_release = release.release();
+    std::thread(waitForSignalThenEnd, g_release).detach();
+    std::atexit(releaseAtExit);
     struct sigaction action {};
     action.sa_handler = onSignal;
     action.sa_flags = SA_RESTART;

@@ -1,8 +1,9 @@
 #pragma once
 // How the process ends from outside. SIGTERM (also the session manager's), SIGINT and SIGHUP end
 // it at once from a watcher thread, with every key and button given back, whatever the event
-// loop is doing (a long handler, a wait for the catalogue's lock). The end of the Qt session's
-// event loop ends it too; a session checkpoint does not.
+// loop is doing (a long handler, a wait for the catalogue's lock); so does an exit() from a
+// library. The end of the event loop (the session's end, for one) ends it too; a session
+// checkpoint does not.
 
 #include <functional>
 #include <memory>
