@@ -26,11 +26,8 @@ void printUsage(const std::string& folder) {
         folder.c_str());
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const std::vector<std::string> parameters =
-        keyloom::commandLineParameters(std::vector<std::string_view>(argv + 1, argv + argc));
+// --help and --version are answered without a display; true when one was.
+bool answeredInformationRequest(const std::vector<std::string>& parameters) {
     const std::string folder = keyloom::ui::keyloomFolder();
     auto request = keyloom::InformationRequest::kNone;
     try {
@@ -42,12 +39,23 @@ int main(int argc, char** argv) {
     switch (request) {
         case keyloom::InformationRequest::kUsage:
             printUsage(folder);
-            return 0;
+            return true;
         case keyloom::InformationRequest::kVersion:
             std::printf("keyloom %s\n", KEYLOOM_VERSION);
-            return 0;
+            return true;
         case keyloom::InformationRequest::kNone:
             break;
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> parameters =
+        keyloom::commandLineParameters(std::vector<std::string_view>(argv + 1, argv + argc));
+    if (answeredInformationRequest(parameters)) {
+        return 0;
     }
 
     std::string error;

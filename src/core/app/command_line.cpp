@@ -77,6 +77,9 @@ InformationRequest informationRequest(const std::vector<std::string>& parameters
     }
     const ProfileDocument& doc = catalogue.current();
     const std::string wanted = text::asciiUpper(parameters.front());
+    if (text::asciiUpper(doc.serialize()).find(wanted) == std::string::npos) {
+        return request;  // no name can hold it: spares the walk over a huge Entries
+    }
     const int entries = doc.readInteger(kMain, kEntries, 0);
     for (int slot = 1; slot <= entries; ++slot) {
         if (text::asciiUpper(doc.readString(macroSection(slot), kName)) == wanted) {

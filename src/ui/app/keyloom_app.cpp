@@ -12,7 +12,6 @@
 #include "core/app/placement.h"
 #include "core/app/startup.h"
 #include "core/catalogue/macro_list.h"
-#include "core/error.h"
 #include "core/playback/interpreter.h"
 #include "core/playback/send_key.h"
 #include "core/triggers/hotkey_bank.h"
