@@ -1,26 +1,86 @@
 // Keyloom: a desktop macro recorder and player for X11.
 
-#include <QApplication>
 #include <cstdio>
+#include <string_view>
 
 #include "core/app/command_line.h"
+#include "core/catalogue/catalogue.h"
+#include "ui/app/error_report.h"
 #include "ui/app/keyloom_app.h"
+#include "ui/app/paths.h"
 #include "ui/app/shutdown.h"
 
+namespace {
+
+void printUsage(const std::string& folder) {
+    std::printf(
+        "Usage: keyloom [/OPEN:name | name]... [/CLOSE]\n"
+        "Keeps a catalogue of macros in the tray and runs them by their hotkeys, their window\n"
+        "triggers or their names on this command line.\n"
+        "  /OPEN:name, name  run every macro of that name (letter case does not matter)\n"
+        "  /CLOSE            end once a macro has finished\n"
+        "  --help, --version this text, the version (when no macro has that name)\n"
+        "Files: the catalogue %smacros.ini, and beside it\n"
+        "each macro's own .key or .dat file.\n"
+        "Keyloom needs an X11 display (DISPLAY).\n",
+        folder.c_str());
+}
+
+// --help and --version are answered without a display; true when one was.
+bool answeredInformationRequest(const std::vector<std::string>& parameters) {
+    const std::string folder = keyloom::ui::keyloomFolder();
+    auto request = keyloom::InformationRequest::kNone;
+    try {
+        request =
+            keyloom::informationRequest(parameters, keyloom::Catalogue(folder + "macros.ini"));
+    } catch (const std::exception&) {
+        // An unreadable catalogue names no macro here; the start would report it.
+    }
+    switch (request) {
+        case keyloom::InformationRequest::kUsage:
+            printUsage(folder);
+            return true;
+        case keyloom::InformationRequest::kVersion:
+            std::printf("keyloom %s\n", KEYLOOM_VERSION);
+            return true;
+        case keyloom::InformationRequest::kNone:
+            break;
+    }
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    const std::vector<std::string> parameters =
+        keyloom::commandLineParameters(std::vector<std::string_view>(argv + 1, argv + argc));
+    if (answeredInformationRequest(parameters)) {
+        return 0;
+    }
+
     std::string error;
     auto x11 = keyloom::x11::X11Desktop::connect(&error);
     if (!x11) {
         std::fprintf(stderr, "keyloom: %s\n", error.c_str());
         return 1;
     }
-    std::vector<std::string> parameters;
-    for (int i = 1; i < argc; ++i) {
-        parameters.push_back(keyloom::commandLineParameter(argv[i]));
+    auto release = x11->openInputRelease(&error);
+    if (!release) {
+        std::fprintf(stderr, "keyloom: %s\n", error.c_str());
+        return 1;
     }
-    keyloom::ui::KeyloomApp keyloom(std::move(x11), std::move(parameters));
-    keyloom::ui::endProcessOnSessionEnd(app, [&keyloom] { keyloom.endNow(); });
+    keyloom::ui::endProcessOnSignals(std::move(release));
+
+    // Qt takes options such as -style or -reverse out of its arguments: it gets none, so
+    // every argument reaches the command line, and it uses the X11 display checked above.
+    int qtArgc = 3;
+    char platformOption[] = "-platform";
+    char platformName[] = "xcb";
+    char* qtArgv[] = {argv[0], platformOption, platformName, nullptr};
+    keyloom::ui::KeyloomApplication app(qtArgc, qtArgv);
+    x11->reinstallErrorHandlers();
+    keyloom::ui::KeyloomApp keyloom(std::move(x11), parameters);
+    keyloom::ui::endProcessOnQuit(app, [&keyloom] { keyloom.endNow(); });
     keyloom.start();
     return QApplication::exec();
 }

@@ -10,12 +10,14 @@
 namespace keyloom {
 namespace {
 
-TEST(CommandLineParameter, DropsDoubleQuotesOnly) {
-    EXPECT_EQ(commandLineParameter("/OPEN:\"Mail Reply\""), "/OPEN:Mail Reply");
-    EXPECT_EQ(commandLineParameter("/OPEN:Mail Reply"), "/OPEN:Mail Reply");
-    EXPECT_EQ(commandLineParameter("it's"), "it's");
+TEST(CommandLineParameters, DropDoubleQuotesOnlyAndSkipEmptyOnes) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(commandLineParameters({"/OPEN:\"Mail Reply\"", "/OPEN:Mail Reply", "it's"}),
+              (V{"/OPEN:Mail Reply", "/OPEN:Mail Reply", "it's"}));
+    EXPECT_EQ(commandLineParameters({"", "\"\"", "-reverse", "\"", "/CLOSE"}),
+              (V{"-reverse", "/CLOSE"}));
     const std::string longName(5000, 'n');
-    EXPECT_EQ(commandLineParameter(longName), longName);  // any length is taken whole
+    EXPECT_EQ(commandLineParameters({longName}), V{longName});  // any length is taken whole
 }
 
 TEST(WantedMacroName, SwitchesByTheirFirstSixCharacters) {
@@ -83,6 +85,36 @@ TEST_F(DoCommandLineTest, CloseIsSetByTheSwitchAndClearedAtTheStart) {
     EXPECT_FALSE(state.CloseRequested);
 }
 
+TEST_F(DoCommandLineTest, NoMacroNamedNothing) {
+    // A slot without a name is not found by an empty argument.
+    dir.write("macros.ini", "[Main]\nEntries=1\n[Macro1]\nType=1\nFileName=nameless~~~~\n");
+    EXPECT_EQ(run(commandLineParameters({"", "\"\""})), std::vector<std::string>{});
+}
+
+TEST(InformationRequest, HelpAndVersionAloneAndNamingNoMacro) {
+    testing::TempDir dir;
+    dir.write("macros.ini", "[Main]\nEntries=1\n[Macro1]\nName=--VERSION\n");
+    const Catalogue catalogue(dir.file("macros.ini"));
+    struct Case {
+        std::vector<std::string> parameters;
+        InformationRequest request;
+    };
+    const Case cases[] = {
+        {{"--help"}, InformationRequest::kUsage},
+        {{"--version"}, InformationRequest::kNone},  // a macro's name: it runs
+        {{"--help", "/CLOSE"}, InformationRequest::kNone},
+        {{"--HELP"}, InformationRequest::kNone},
+        {{}, InformationRequest::kNone},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(informationRequest(c.parameters, catalogue), c.request)
+            << ::testing::PrintToString(c.parameters);
+    }
+    dir.write("macros.ini", "");
+    EXPECT_EQ(informationRequest({"--version"}, Catalogue(dir.file("macros.ini"))),
+              InformationRequest::kVersion);
+}
+
 TEST(CloseCheck, NeedsCloseAndAFinishStatus) {
     struct Case {
         bool close;
@@ -113,8 +145,9 @@ TEST(Startup, FoundHandlesAreEmptiedFirstRunTakenOnce) {
     EXPECT_EQ(catalogue.readString("Macro2", "FoundHandle"), "");
     EXPECT_EQ(catalogue.readString("Macro3", "FoundHandle"), "9");  // beyond Entries
     EXPECT_EQ(searchInterval(catalogue), 250);
-    EXPECT_TRUE(takeFirstRun(catalogue));
-    EXPECT_FALSE(takeFirstRun(catalogue));
+    EXPECT_TRUE(isFirstRun(catalogue));
+    recordFirstRunOver(catalogue);
+    EXPECT_FALSE(isFirstRun(catalogue));
 }
 
 TEST(Placement, SavedWithoutNeverPlacedCoordinatesAndRestored) {

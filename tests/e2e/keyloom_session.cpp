@@ -22,21 +22,30 @@ std::string KeyloomSession::catalogue() const {
 }
 
 std::unique_ptr<Process> KeyloomSession::start(const std::vector<std::string>& arguments) const {
+    return start(arguments, {}, {});
+}
+
+std::unique_ptr<Process> KeyloomSession::start(const std::vector<std::string>& arguments,
+                                               const std::vector<std::string>& env,
+                                               const std::string& outputFile) const {
     std::vector<std::string> argv{KEYLOOM_BINARY};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return startCommand(std::move(argv));
+    return startCommand(std::move(argv), env, outputFile);
 }
 
 std::unique_ptr<Process> KeyloomSession::startAsOtherUser(
     const std::vector<std::string>& arguments) const {
     std::vector<std::string> argv{KEYLOOM_BINARY};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return startCommand(asOtherUser(argv));
+    return startCommand(asOtherUser(argv), {}, {});
 }
 
-std::unique_ptr<Process> KeyloomSession::startCommand(std::vector<std::string> argv) const {
-    return std::make_unique<Process>(
-        argv, std::vector<std::string>{"XDG_CONFIG_HOME=" + m_config.path().string()});
+std::unique_ptr<Process> KeyloomSession::startCommand(std::vector<std::string> argv,
+                                                      const std::vector<std::string>& env,
+                                                      const std::string& outputFile) const {
+    std::vector<std::string> environment{"XDG_CONFIG_HOME=" + m_config.path().string()};
+    environment.insert(environment.end(), env.begin(), env.end());
+    return std::make_unique<Process>(argv, environment, outputFile);
 }
 
 std::vector<std::string> visibleWindowsTitled(const std::string& title) {

@@ -23,11 +23,17 @@ public:
 
     // Starts the program with these arguments.
     std::unique_ptr<Process> start(const std::vector<std::string>& arguments) const;
+    // The same with more environment ("NAME=value"), standard output and error into a file.
+    std::unique_ptr<Process> start(const std::vector<std::string>& arguments,
+                                   const std::vector<std::string>& env,
+                                   const std::string& outputFile) const;
     // The same as a user who cannot read the test's own files (see asOtherUser).
     std::unique_ptr<Process> startAsOtherUser(const std::vector<std::string>& arguments) const;
 
 private:
-    std::unique_ptr<Process> startCommand(std::vector<std::string> argv) const;
+    std::unique_ptr<Process> startCommand(std::vector<std::string> argv,
+                                          const std::vector<std::string>& env,
+                                          const std::string& outputFile) const;
 
     TempDir m_config;
 };

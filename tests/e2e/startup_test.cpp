@@ -1,5 +1,5 @@
 // The program from start to end: first and later starts, the command line and /CLOSE, the
-// error report, SIGTERM.
+// error report, SIGTERM, no display, --help and --version.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "e2e/keyloom_session.h"
+#include "e2e/session_manager.h"
+#include "support/x_clients.h"
 
 namespace keyloom::testing {
 namespace {
@@ -91,6 +93,132 @@ TEST(Startup, MissingMacroFileIsReportedAndTheProgramGoesOn) {
     auto keyloom = session.start({"/OPEN:Gone", "/CLOSE"});
     EXPECT_TRUE(eventually([] { return !visibleWindowsTitled("Keyloom").empty(); }, 10s));
     EXPECT_TRUE(keyloom->running());  // no finish status: /CLOSE keeps waiting
+}
+
+TEST(Startup, ASessionCheckpointIsNotItsEndButTheSessionsDeathIs) {
+    SessionManager manager;
+    ASSERT_FALSE(manager.environment().empty()) << "the session manager cannot listen";
+    KeyloomSession session;
+    session.writeCatalogue("[Main]\nFirstRun=0\n");
+    auto keyloom = session.start({}, {manager.environment()}, {});
+    ASSERT_TRUE(manager.waitForClient(10s)) << "the program did not join the session";
+    EXPECT_TRUE(manager.checkpoint(5s)) << "the checkpoint was not completed";
+    EXPECT_TRUE(manager.checkpoint(5s)) << "the second checkpoint was not completed";
+    EXPECT_TRUE(keyloom->running());
+    EXPECT_TRUE(manager.die(5s)) << "the program did not leave the session";
+    EXPECT_TRUE(keyloom->waitFor(2s).has_value()) << "the program outlived its session";
+}
+
+TEST(Startup, FirstStartShowsTheListWindowAlsoWhenFirstRunCannotBeWritten) {
+    KeyloomSession session;
+    // Every write fails: the lock file cannot be opened.
+    std::filesystem::create_directory(session.folder() + "macros.ini.lock");
+    auto keyloom = session.start({});
+    EXPECT_TRUE(eventually([] { return !visibleWindowsTitled(kListWindow).empty(); }, 10s))
+        << "the list window did not appear";
+    EXPECT_TRUE(eventually([] { return !visibleWindowsTitled("Keyloom").empty(); }, 10s))
+        << "the failed write was not reported";
+    EXPECT_TRUE(keyloom->running());
+}
+
+TEST(Startup, ACatalogueValueThatThrowsIsReportedAndTheProgramGoesOn) {
+    KeyloomSession session;
+    session.writeCatalogue("[Main]\nEntries=2000000000\nFirstRun=0\n");
+    auto keyloom = session.start({});
+    bool reported = false;
+    eventually(
+        [&] {
+            reported |= !visibleWindowsTitled("Keyloom").empty();
+            return !keyloom->running() || reported;
+        },
+        10s);
+    EXPECT_TRUE(keyloom->running()) << "the program ended";
+}
+
+TEST(Startup, MacroNamesThatQtWouldTakeAsItsOptionsRunAsMacros) {
+    // Qt's own options, each named by a macro; /CLOSE ends the program once they have run.
+    const std::vector<std::string> names{"-reverse",  "-style",   "-display",
+                                         "-platform", "-session", "-qwindowgeometry"};
+    KeyloomSession session;
+    std::string catalogue = "[Main]\nFirstRun=0\nEntries=" + std::to_string(names.size()) + "\n";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        catalogue += "[Macro" + std::to_string(i + 1) + "]\nName=" + names[i] +
+                     "\nType=1\nFileName=/usr/bin/touch~~'" + session.folder() + "ran" + names[i] +
+                     "'~~\n";
+    }
+    session.writeCatalogue(catalogue);
+    std::vector<std::string> arguments = names;
+    arguments.push_back("/CLOSE");
+    auto keyloom = session.start(arguments);
+    EXPECT_TRUE(keyloom->waitFor(10s).has_value()) << "/CLOSE did not end the program";
+    for (const auto& name : names) {
+        EXPECT_TRUE(eventually(
+            [&] { return std::filesystem::exists(session.folder() + "ran" + name); }, 2s))
+            << name << " did not run";
+    }
+}
+
+TEST(Startup, WithoutADisplayItSaysSoAndExitsWithOne) {
+    // A display number nobody serves.
+    int unserved = 900;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(unserved)) ||
+           std::filesystem::exists("/tmp/.X" + std::to_string(unserved) + "-lock")) {
+        ++unserved;
+    }
+    struct Case {
+        std::string display;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"", "DISPLAY is not set"},
+        {":" + std::to_string(unserved), "DISPLAY=\":" + std::to_string(unserved) + "\""},
+    };
+    for (const auto& c : cases) {
+        KeyloomSession session;
+        const std::string output = session.folder() + "output";
+        auto keyloom = session.start({"/CLOSE"}, {"DISPLAY=" + c.display}, output);
+        const auto status = keyloom->waitFor(5s);
+        ASSERT_TRUE(status.has_value()) << c.display << ": still running";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1)
+            << c.display << ": " << *status;
+        const std::string said = readFile(output);
+        EXPECT_NE(said.find("needs an X11 display"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    }
+}
+
+TEST(Startup, HelpAndVersionPrintAndExitWithoutADisplay) {
+    struct Case {
+        std::string argument;
+        std::string says;
+    };
+    KeyloomSession session;
+    const Case cases[] = {
+        {"--help", "Usage: keyloom"},
+        {"--help", session.folder() + "macros.ini"},
+        {"--version", "keyloom 0."},
+    };
+    for (const auto& c : cases) {
+        const std::string output = session.folder() + "output";
+        auto keyloom = session.start({c.argument}, {"DISPLAY="}, output);
+        const auto status = keyloom->waitFor(5s);
+        ASSERT_TRUE(status.has_value()) << c.argument << ": still running";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << c.argument;
+        const std::string said = readFile(output);
+        EXPECT_NE(said.find(c.says), std::string::npos) << c.argument << ": " << said;
+    }
+}
+
+TEST(Startup, HelpNamingAMacroRunsIt) {
+    KeyloomSession session;
+    const std::string made = session.folder() + "help ran";
+    session.writeCatalogue(
+        "[Main]\nEntries=1\nFirstRun=0\n[Macro1]\nName=--Help\nType=1\n"
+        "FileName=/usr/bin/touch~~'" +
+        made + "'~~\n");
+    auto keyloom = session.start({"--help"});
+    EXPECT_TRUE(eventually([&] { return std::filesystem::exists(made); }, 10s));
+    EXPECT_TRUE(keyloom->running());
 }
 
 }  // namespace

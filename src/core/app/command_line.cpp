@@ -15,19 +15,20 @@ std::string switchOf(std::string_view parameter) {
 
 }  // namespace
 
-std::string commandLineParameter(std::string_view argument) {
-    std::string parameter;
-    parameter.reserve(argument.size());
-    for (char c : argument) {
-        if (c != '"') {
-            parameter += c;
+std::vector<std::string> commandLineParameters(const std::vector<std::string_view>& arguments) {
+    std::vector<std::string> parameters;
+    for (const std::string_view argument : arguments) {
+        std::string parameter;
+        for (const char c : argument) {
+            if (c != '"') {
+                parameter += c;
+            }
+        }
+        if (!parameter.empty()) {
+            parameters.push_back(std::move(parameter));
         }
     }
-    return parameter;
-}
-
-bool isCloseSwitch(std::string_view parameter) {
-    return switchOf(parameter) == "/CLOSE";
+    return parameters;
 }
 
 std::optional<std::string> wantedMacroName(std::string_view parameter) {
@@ -59,6 +60,33 @@ void DoCommandLine(const std::vector<std::string>& parameters, const Catalogue& 
             state.CloseRequested = true;
         }
     }
+}
+
+InformationRequest informationRequest(const std::vector<std::string>& parameters,
+                                      const Catalogue& catalogue) {
+    using namespace catalogue_keys;
+    if (parameters.size() != 1) {
+        return InformationRequest::kNone;
+    }
+    const InformationRequest request = parameters.front() == "--help" ? InformationRequest::kUsage
+                                       : parameters.front() == "--version"
+                                           ? InformationRequest::kVersion
+                                           : InformationRequest::kNone;
+    if (request == InformationRequest::kNone) {
+        return request;
+    }
+    const ProfileDocument& doc = catalogue.current();
+    const std::string wanted = text::asciiUpper(parameters.front());
+    if (text::asciiUpper(doc.serialize()).find(wanted) == std::string::npos) {
+        return request;  // no name can hold it: spares the walk over a huge Entries
+    }
+    const int entries = doc.readInteger(kMain, kEntries, 0);
+    for (int slot = 1; slot <= entries; ++slot) {
+        if (text::asciiUpper(doc.readString(macroSection(slot), kName)) == wanted) {
+            return InformationRequest::kNone;
+        }
+    }
+    return request;
 }
 
 bool closeCheckPasses(const ProgramState& state) {

@@ -14,12 +14,10 @@
 
 namespace keyloom {
 
-// One program argument as a parameter: the shell or launcher has split the line already, so
-// only the double-quote characters inside it are dropped.
-std::string commandLineParameter(std::string_view argument);
-
-// True for a parameter whose first six characters are /CLOSE in any letter case.
-bool isCloseSwitch(std::string_view parameter);
+// The program's arguments as parameters: the shell or launcher has split the line already, so
+// only the double-quote characters inside each are dropped; one left empty names nothing and
+// is skipped.
+std::vector<std::string> commandLineParameters(const std::vector<std::string_view>& arguments);
 
 // The upper-cased macro name a parameter asks for; nullopt for /CLOSE. After /OPEN: at most
 // 150 characters, trimmed; otherwise the whole parameter.
@@ -29,6 +27,12 @@ std::optional<std::string> wantedMacroName(std::string_view parameter);
 // at, and sets CloseRequested for a /CLOSE.
 void DoCommandLine(const std::vector<std::string>& parameters, const Catalogue& catalogue,
                    Dispatcher& dispatcher, Host& host, ProgramState& state);
+
+// --help or --version alone on the command line, naming no macro, asks for the usage or the
+// version instead of a start.
+enum class InformationRequest { kNone, kUsage, kVersion };
+InformationRequest informationRequest(const std::vector<std::string>& parameters,
+                                      const Catalogue& catalogue);
 
 // The close check: a /CLOSE was seen and a macro has reported its end.
 bool closeCheckPasses(const ProgramState& state);

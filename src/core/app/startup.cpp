@@ -28,12 +28,12 @@ void resetFoundHandles(Catalogue& catalogue) {
     });
 }
 
-bool takeFirstRun(Catalogue& catalogue) {
-    if (!catalogue.readBool(kMain, kFirstRun, true)) {
-        return false;
-    }
+bool isFirstRun(const Catalogue& catalogue) {
+    return catalogue.readBool(kMain, kFirstRun, true);
+}
+
+void recordFirstRunOver(Catalogue& catalogue) {
     catalogue.writeBool(kMain, kFirstRun, false);
-    return true;
 }
 
 }  // namespace keyloom

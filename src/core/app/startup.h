@@ -13,7 +13,9 @@ int searchInterval(const Catalogue& catalogue);
 // triggered after a restart.
 void resetFoundHandles(Catalogue& catalogue);
 
-// True on the first start (Main/FirstRun, default true), which it records as over.
-bool takeFirstRun(Catalogue& catalogue);
+// True on the first start (Main/FirstRun, default true).
+bool isFirstRun(const Catalogue& catalogue);
+// Records the first start as over.
+void recordFirstRunOver(Catalogue& catalogue);
 
 }  // namespace keyloom

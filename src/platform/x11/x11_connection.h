@@ -1,6 +1,7 @@
 #pragma once
 // One Xlib display connection shared by the parts of the X11 backend: event fan-out, atoms and
-// X errors caught per request instead of printed. Only files under platform/x11 include this.
+// X errors caught per request. An X error outside such a request is printed; losing the
+// connection ends the process with a message. Only files under platform/x11 include this.
 
 #include <X11/Xlib.h>
 
@@ -12,10 +13,17 @@
 
 namespace keyloom::x11 {
 
+// Claims the end of the process for the calling thread: true for the first caller only. The
+// one that claims it ends the process; the others must not touch the display any more.
+bool claimProcessEnd();
+
 class X11Connection {
 public:
     // nullptr and a message ("X11: ...") when the display cannot be opened.
     static std::unique_ptr<X11Connection> open(const char* displayName, std::string* error);
+    // Xlib's handlers are process-wide: open() installs ours, and a library that installs its
+    // own (Qt does when it connects) must be followed by this.
+    static void installErrorHandlers();
     ~X11Connection();
     X11Connection(const X11Connection&) = delete;
     X11Connection& operator=(const X11Connection&) = delete;
@@ -33,7 +41,7 @@ public:
     void dispatchQueuedEvents();
 
     // Runs `requests`, waits for the server to process them and returns the code of the first
-    // X error they raised (0 for none). Errors outside such a call are dropped silently.
+    // X error they raised (0 for none). The trap ends with the call.
     int checked(const std::function<void()>& requests);
 
     Atom atom(const char* name);

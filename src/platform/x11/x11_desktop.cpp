@@ -1,5 +1,7 @@
 #include "platform/x11/x11_desktop.h"
 
+#include <cstdlib>
+
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_hotkeys.h"
 #include "platform/x11/x11_journal_recorder.h"
@@ -32,13 +34,25 @@ X11Desktop::~X11Desktop() {
 }
 
 std::unique_ptr<X11Desktop> X11Desktop::connect(std::string* error) {
-    auto connection = X11Connection::open(nullptr, error);
+    XInitThreads();  // the connection that releases held input at the end serves another thread
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || *name == '\0') {
+        *error = "Keyloom needs an X11 display, and DISPLAY is not set";
+        return nullptr;
+    }
+    auto connection = X11Connection::open(nullptr, nullptr);
     if (!connection) {
+        *error = std::string("Keyloom needs an X11 display, and the display DISPLAY=\"") + name +
+                 "\" cannot be opened";
         return nullptr;
     }
     std::unique_ptr<X11Desktop> desktop(new X11Desktop());
     desktop->m_parts->connection = std::move(connection);
     return desktop;
+}
+
+void X11Desktop::reinstallErrorHandlers() {
+    X11Connection::installErrorHandlers();
 }
 
 int X11Desktop::connectionFd() const {
@@ -71,6 +85,17 @@ platform::Desktop& X11Desktop::desktop(Host& host) {
             *p.keyboard, *p.keyboard, *p.hotkeys, *p.windows, p.shell, *p.recorder});
     }
     return *p.desktop;
+}
+
+std::unique_ptr<InputRelease> X11Desktop::openInputRelease(std::string* error) {
+    // Any resource of the connection names it to the server; a pixmap is the smallest.
+    X11Connection& connection = *m_parts->connection;
+    Display* display = connection.display();
+    const Pixmap mark =
+        XCreatePixmap(display, connection.root(), 1, 1,
+                      static_cast<unsigned>(DefaultDepth(display, DefaultScreen(display))));
+    XSync(display, False);
+    return InputRelease::open(mark, error);
 }
 
 void X11Desktop::hideFromTaskbar(std::uint64_t window) {

@@ -8,14 +8,18 @@
 
 #include "core/host.h"
 #include "platform/platform.h"
+#include "platform/x11/x11_input_release.h"
 
 namespace keyloom::x11 {
 
 class X11Desktop final {
 public:
-    // nullptr and a message when the display cannot be opened.
+    // nullptr and a message naming the DISPLAY tried when the display cannot be opened.
     static std::unique_ptr<X11Desktop> connect(std::string* error);
     ~X11Desktop();
+
+    // Qt installs Xlib error handlers of its own when it connects: call this after that.
+    void reinstallErrorHandlers();
 
     int connectionFd() const;
     // Handles every event the connection has received or has waiting.
@@ -25,6 +29,9 @@ public:
 
     // The capabilities; the journal recorder schedules its replays on `host`.
     platform::Desktop& desktop(Host& host);
+
+    // A connection of its own that can end the process with nothing held (see InputRelease).
+    std::unique_ptr<InputRelease> openInputRelease(std::string* error);
 
     // Keeps a window of ours out of the taskbar and the pager.
     void hideFromTaskbar(std::uint64_t window);

@@ -12,13 +12,13 @@
 #include "core/app/placement.h"
 #include "core/app/startup.h"
 #include "core/catalogue/macro_list.h"
-#include "core/error.h"
 #include "core/playback/interpreter.h"
 #include "core/playback/send_key.h"
 #include "core/triggers/hotkey_bank.h"
 #include "core/triggers/hotkey_router.h"
 #include "core/triggers/instance_lock.h"
 #include "core/triggers/window_trigger.h"
+#include "ui/app/error_report.h"
 #include "ui/app/frm_hint.h"
 #include "ui/app/paths.h"
 #include "ui/app/tray_host.h"
@@ -173,7 +173,7 @@ void KeyloomApp::refreshMacroList() {
 
 void KeyloomApp::showOrHideMacroListWindow() {
     TfrmMain& frmMain = *m_windows->frmMain;
-    if (!takeFirstRun(m_catalogue)) {
+    if (!isFirstRun(m_catalogue)) {
         frmMain.hide();
         return;
     }
@@ -183,6 +183,8 @@ void KeyloomApp::showOrHideMacroListWindow() {
     frmMain.show();
     m_x11->hideFromTaskbar(frmMain.winId());
     m_windows->macroListPlaced = true;
+    // Shown first: a catalogue that cannot be written is reported, with the window on screen.
+    recordFirstRunOver(m_catalogue);
 }
 
 void KeyloomApp::savePosition() {
@@ -197,8 +199,8 @@ void KeyloomApp::savePosition() {
 void KeyloomApp::runGuarded(const std::function<void()>& operation) {
     try {
         operation();
-    } catch (const Error& error) {
-        m_host->reportError(error.what());
+    } catch (...) {
+        m_host->reportError(currentExceptionMessage());
     }
 }
 

@@ -2,11 +2,10 @@
 
 #include <QCoreApplication>
 #include <QLocale>
-#include <QMessageBox>
 #include <QThread>
 #include <QTimer>
 
-#include "core/error.h"
+#include "ui/app/error_report.h"
 
 namespace keyloom::ui {
 namespace {
@@ -77,8 +76,7 @@ std::string QtHost::showInputBox(const std::string& prompt) {
 }
 
 void QtHost::reportError(const std::string& message) {
-    QMessageBox::critical(nullptr, QCoreApplication::applicationName(),
-                          QString::fromStdString(errorReportText(message)));
+    showErrorReport(message);
 }
 
 std::chrono::system_clock::time_point QtHost::now() const {

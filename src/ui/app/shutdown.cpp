@@ -4,33 +4,64 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <QGuiApplication>
-#include <QSessionManager>
-#include <QSocketNotifier>
+#include <QCoreApplication>
+#include <cerrno>
+#include <cstdlib>
+#include <thread>
 
 namespace keyloom::ui {
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
 
+// Xlib cannot run in a signal handler: the handler only wakes the watcher.
 void onSignal(int) {
     const char byte = 1;
     [[maybe_unused]] const auto written = write(g_signalPipe[1], &byte, 1);
 }
 
+// The watcher's, kept for the life of the process.
+x11::InputRelease* g_release = nullptr;
+
+// Qt ends the process with exit() when its own X connection breaks (xkill, for one).
+void releaseAtExit() {
+    g_release->endProcess(1);
+}
+
+void waitForSignalThenEnd(x11::InputRelease* release) {
+    char byte = 0;
+    while (read(g_signalPipe[0], &byte, 1) != 1) {
+        if (errno != EINTR) {
+            return;
+        }
+    }
+    release->endProcess(0);
+}
+
 }  // namespace
 
-void endProcessOnSessionEnd(QGuiApplication& app, std::function<void()> endNow) {
-    if (pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
-        auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
-        QObject::connect(notifier, &QSocketNotifier::activated, &app, [endNow] { endNow(); });
-        struct sigaction action {};
-        action.sa_handler = onSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGTERM, &action, nullptr);
+void endProcessOnSignals(std::unique_ptr<x11::InputRelease> release) {
+    if (pipe2(g_signalPipe, O_CLOEXEC) != 0) {
+        return;
     }
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
-                     [endNow](QSessionManager&) { endNow(); });
+    // A handler must never block, even with the pipe full.
+    fcntl(g_signalPipe[1], F_SETFL, O_NONBLOCK);
+    // The watcher lives as long as the process does, and so does what it uses.
+    g_release = release.release();
+    std::thread(waitForSignalThenEnd, g_release).detach();
+    std::atexit(releaseAtExit);
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+void endProcessOnQuit(QCoreApplication& app, std::function<void()> endNow) {
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
+                     [endNow = std::move(endNow)] { endNow(); });
 }
 
 }  // namespace keyloom::ui

@@ -1,13 +1,22 @@
 #pragma once
-// SIGTERM and the desktop session's end stop the program at once. The signal handler only
-// writes to a pipe; the event loop then runs `endNow`.
+// How the process ends from outside. SIGTERM (also the session manager's), SIGINT and SIGHUP end
+// it at once from a watcher thread, with every key and button given back, whatever the event
+// loop is doing (a long handler, a wait for the catalogue's lock); so does an exit() from a
+// library. The end of the event loop (the session's end, for one) ends it too; a session
+// checkpoint does not.
 
 #include <functional>
+#include <memory>
 
-class QGuiApplication;
+#include "platform/x11/x11_input_release.h"
+
+class QCoreApplication;
 
 namespace keyloom::ui {
 
-void endProcessOnSessionEnd(QGuiApplication& app, std::function<void()> endNow);
+void endProcessOnSignals(std::unique_ptr<x11::InputRelease> release);
+
+// `endNow` runs when the application's event loop has ended.
+void endProcessOnQuit(QCoreApplication& app, std::function<void()> endNow);
 
 }  // namespace keyloom::ui

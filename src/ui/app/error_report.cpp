@@ -1,0 +1,37 @@
+#include "ui/app/error_report.h"
+
+#include <QMessageBox>
+#include <exception>
+#include <new>
+
+#include "core/error.h"
+
+namespace keyloom::ui {
+
+void showErrorReport(const std::string& message) {
+    QMessageBox::critical(nullptr, QCoreApplication::applicationName(),
+                          QString::fromStdString(errorReportText(message)));
+}
+
+std::string currentExceptionMessage() {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return "Not enough memory";
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "Unexpected error";
+    }
+}
+
+bool KeyloomApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        showErrorReport(currentExceptionMessage());
+        return false;
+    }
+}
+
+}  // namespace keyloom::ui
