@@ -1,6 +1,7 @@
 // Records ~2,000 mixed key and pointer events injected through XTest with known gaps, then
-// replays the journal at the recorded speed and at high speed, and the same events with
-// xmacroplay, watching what reaches the server through XRecord.
+// replays the journal at the recorded speed and at high speed, and the same events as one
+// chained xdotool command (with the recorded gaps as sleeps, then without), watching what
+// reaches the server through XRecord the same way for both.
 //
 // Run: scripts/with-display build/bench/replay/replay_bench
 
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -25,6 +25,7 @@
 #include "platform/x11/x11_input_monitor.h"
 #include "platform/x11/x11_journal_recorder.h"
 #include "replay_stats.h"
+#include "support/process.h"
 #include "support/real_time_host.h"
 #include "support/x_clients.h"
 
@@ -134,50 +135,72 @@ std::vector<SeenEvent> watch(x11::X11Connection& connection, const std::function
     return seen;
 }
 
-// The journal in xmacroplay's script language; keys by keysym name, as it maps them itself.
-std::string xmacroplayScript(const x11::journal::Journal& journal) {
-    std::string script;
+// The journal as one chained xdotool command line: keys by keysym name, as xdotool maps them
+// itself, without its default 12 ms pause after each key; the recorded gaps as sleeps when
+// `withGaps`.
+std::vector<std::string> xdotoolCommand(const x11::journal::Journal& journal, bool withGaps) {
+    std::vector<std::string> argv{"xdotool"};
+    std::uint32_t previousMs = journal.events.empty() ? 0 : journal.events.front().timeMs;
     for (const auto& event : journal.events) {
+        const auto gapMs = event.timeMs - previousMs;
+        previousMs = event.timeMs;
+        if (withGaps && gapMs > 0) {
+            char seconds[16];
+            std::snprintf(seconds, sizeof seconds, "%u.%03u", gapMs / 1000, gapMs % 1000);
+            argv.insert(argv.end(), {"sleep", seconds});
+        }
         const auto keysym = [&] {
             const auto index = static_cast<std::size_t>(event.detail - journal.header.minKeycode);
             return std::string(XKeysymToString(journal.header.keysyms.at(index)));
         };
         switch (event.type) {
             case EventType::kKeyPress:
-                script += "KeyStrPress " + keysym() + "\n";
+                argv.insert(argv.end(), {"keydown", "--delay", "0", keysym()});
                 break;
             case EventType::kKeyRelease:
-                script += "KeyStrRelease " + keysym() + "\n";
+                argv.insert(argv.end(), {"keyup", "--delay", "0", keysym()});
                 break;
             case EventType::kButtonPress:
-                script += "ButtonPress " + std::to_string(event.detail) + "\n";
+                argv.insert(argv.end(), {"mousedown", std::to_string(event.detail)});
                 break;
             case EventType::kButtonRelease:
-                script += "ButtonRelease " + std::to_string(event.detail) + "\n";
+                argv.insert(argv.end(), {"mouseup", std::to_string(event.detail)});
                 break;
             case EventType::kMotion:
-                script += "MotionNotify " + std::to_string(event.x) + " " +
-                          std::to_string(event.y) + "\n";
+                argv.insert(argv.end(),
+                            {"mousemove", std::to_string(event.x), std::to_string(event.y)});
                 break;
         }
     }
-    return script;
+    return argv;
 }
 
-// xmacroplay waits a fixed time after every event (its Delay command counts whole seconds):
-// at the recorded speed it gets the journal's mean gap. Killed after two minutes.
-double runXmacroplay(const std::string& script, int delayMs, Display* display) {
-    const std::string command = "timeout -s KILL 120 xmacroplay -d " + std::to_string(delayMs) +
-                                " '" + DisplayString(display) + "' >/dev/null 2>&1";
+struct PeerRun {
+    double wallMs = 0;  // from starting the process to its end
+    std::string failure;
+};
+
+constexpr auto kPeerDeadline = std::chrono::minutes(2);
+
+// Runs the peer while the host keeps pumping (the click window reads its clicks); killed when
+// it has not ended by the deadline.
+PeerRun runPeer(const std::vector<std::string>& argv, testing::RealTimeHost& host) {
+    PeerRun run;
     const auto start = Clock::now();
-    FILE* pipe = popen(command.c_str(), "w");
-    std::fwrite(script.data(), 1, script.size(), pipe);
-    const int status = pclose(pipe);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "xmacroplay did not end within 2 minutes or failed (status %d)\n",
-                     status);
+    testing::Process peer(argv, {"LC_ALL=C"}, "/dev/null");
+    const bool ended = host.runUntil([&] { return !peer.running(); }, kPeerDeadline);
+    run.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (!ended) {
+        run.failure =
+            "did not end within " + std::to_string(kPeerDeadline.count()) + " minutes; killed";
+    } else if (const auto status = peer.waitFor(std::chrono::milliseconds(0));
+               !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {
+        run.failure = "failed (wait status " + std::to_string(*status) + ")";
     }
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (!run.failure.empty()) {
+        std::fprintf(stderr, "%s %s\n", argv.front().c_str(), run.failure.c_str());
+    }
+    return run;
 }
 
 const char* yesNo(const ReplayStats& stats) {
@@ -193,6 +216,12 @@ void printTimedRow(const std::string& name, const ReplayStats& stats) {
 void printFastRow(const std::string& name, const ReplayStats& stats, double wallMs) {
     std::printf("  %-30s %5zu/%-5zu %5zu %4s %9.0f %9.0f\n", name.c_str(), stats.arrived,
                 stats.expected, stats.extra, yesNo(stats), wallMs, stats.arrived / (wallMs / 1000));
+}
+
+void printFailure(const PeerRun& run) {
+    if (!run.failure.empty()) {
+        std::printf("    (it %s)\n", run.failure.c_str());
+    }
 }
 
 int run() {
@@ -267,18 +296,15 @@ int run() {
     const auto [oursHigh, oursHighWall] = playOurs(true);
     std::filesystem::remove(path);
 
-    const auto script = xmacroplayScript(*read.journal);
-    const int meanGap =
-        static_cast<int>(std::lround(double(events.back().timeMs) / double(events.size() - 1)));
-    double peerRecordedWall = 0;
-    double peerHighWall = 0;
+    PeerRun peerRecordedRun;
+    PeerRun peerHighRun;
     const auto peerRecorded =
         compareReplay(events, watch(*connection, [&] {
-                          peerRecordedWall = runXmacroplay(script, meanGap, connection->display());
+                          peerRecordedRun = runPeer(xdotoolCommand(*read.journal, true), host);
                       }));
     const auto peerHigh = compareReplay(
         events, watch(*connection,
-                      [&] { peerHighWall = runXmacroplay(script, 0, connection->display()); }));
+                      [&] { peerHighRun = runPeer(xdotoolCommand(*read.journal, false), host); }));
 
     std::printf("%zu events (%zu key, %zu pointer), recorded span %u ms\n", events.size(),
                 static_cast<std::size_t>(std::count_if(events.begin(), events.end(),
@@ -298,12 +324,14 @@ int run() {
     std::printf("  %-30s %11s %5s %4s %9s %9s %9s\n", "replay", "arrived", "extra", "all", "median",
                 "p99", "total");
     printTimedRow("keyloom", oursRecorded);
-    printTimedRow("xmacroplay -d " + std::to_string(meanGap) + " (mean gap)", peerRecorded);
+    printTimedRow("xdotool, chained, with sleeps", peerRecorded);
+    printFailure(peerRecordedRun);
     std::printf("\nHigh speed\n");
     std::printf("  %-30s %11s %5s %4s %9s %9s\n", "replay", "arrived", "extra", "all", "wall ms",
                 "events/s");
     printFastRow("keyloom", oursHigh, oursHighWall);
-    printFastRow("xmacroplay -d 0", peerHigh, peerHighWall);
+    printFastRow("xdotool, chained, no sleeps", peerHigh, peerHighRun.wallMs);
+    printFailure(peerHighRun);
     std::printf(
         "\nRatios (peer / keyloom; errors below 1 ms counted as 1 ms): median error "
         "%.0fx, p99 error %.0fx, total error %.0fx; high-speed events/s keyloom / peer "
@@ -312,7 +340,7 @@ int run() {
         std::max(peerRecorded.p99ErrorMs, 1.0) / std::max(oursRecorded.p99ErrorMs, 1.0),
         std::max(std::abs(peerRecorded.totalErrorMs), 1.0) /
             std::max(std::abs(oursRecorded.totalErrorMs), 1.0),
-        (oursHigh.arrived / oursHighWall) / (peerHigh.arrived / peerHighWall));
+        (oursHigh.arrived / oursHighWall) / (peerHigh.arrived / peerHighRun.wallMs));
     const bool allArrived =
         oursRecorded.arrived == oursRecorded.expected && oursHigh.arrived == oursHigh.expected;
     return allArrived ? 0 : 2;
@@ -322,6 +350,5 @@ int run() {
 }  // namespace keyloom::bench
 
 int main() {
-    std::signal(SIGPIPE, SIG_IGN);  // xmacroplay killed at its deadline must not end the run
     return keyloom::bench::run();
 }
