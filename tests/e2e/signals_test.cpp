@@ -1,6 +1,7 @@
 // SIGTERM, SIGINT and SIGHUP end the real program at once, in the middle of a replay that holds
 // Shift and a mouse button, and with nothing left held down on the server: also while the
-// event loop is stuck in a wait for the catalogue's lock.
+// event loop is stuck in a wait for the catalogue's lock, and with the user's Caps Lock given
+// back when it ends in the middle of typing.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 
 #include "e2e/keyloom_session.h"
 #include "platform/x11/journal_file.h"
+#include "support/caps_lock.h"
 #include "support/x_clients.h"
 
 namespace keyloom::testing {
@@ -35,7 +37,7 @@ protected:
     // A failed test must not leave the display's input held for the tests after it.
     void TearDown() override {
         if (!nothingHeld()) {
-            runCommand({"xdotool", "keyup", "Shift_L", "mouseup", std::to_string(kButton)});
+            runCommand({"xdotool", "keyup", "Shift_L", "a", "mouseup", std::to_string(kButton)});
         }
     }
 
@@ -70,11 +72,14 @@ protected:
         return held.keycodes.empty() && held.buttons.empty();
     }
 
-    // Signals the program and checks that it is gone within a second, leaving nothing held.
+    // Signals the program and checks that it has ended itself within a second, leaving nothing
+    // held.
     static void endWith(Process& keyloom, int signal) {
         keyloom.signal(signal);
         const auto status = keyloom.waitFor(1s);
         ASSERT_TRUE(status.has_value()) << "still running after " << strsignal(signal);
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+            << "did not end by its own exit after " << strsignal(signal) << ": status " << *status;
         EXPECT_TRUE(nothingHeld()) << "input is still held after " << strsignal(signal);
     }
 
@@ -123,6 +128,24 @@ TEST_P(SignalsTest, EndsWhileTheEventLoopWaitsForTheCatalogueLock) {
         << "the program did not wait for the lock";
     endWith(*keyloom, GetParam());
     close(lock);
+}
+
+// The program switches Caps Lock off while it types; ending it mid-typing must not leave the
+// user's lock off.
+TEST_P(SignalsTest, GivesCapsLockBackWhenItEndsInTheMiddleOfTyping) {
+    CatXterm xterm("keyloom signals typing", m_session.folder() + "typed");
+    ASSERT_TRUE(xterm.focus());
+    m_session.writeCatalogue(
+        "[Main]\nEntries=1\nFirstRun=0\n[Macro1]\nName=Typer\nType=4\nFileName=Typer.key\n");
+    m_session.writeFile("Typer.key", std::string(100000, 'a'));
+    CapsLockOnForTest capsLock;
+    ASSERT_TRUE(capsLock.on()) << "the server did not take Caps Lock";
+    auto keyloom = m_session.start({"/OPEN:Typer"});
+    ASSERT_TRUE(eventually([&] { return xterm.text().size() >= 100; }, 10s))
+        << "the macro did not start typing: " << xterm.text();
+    ASSERT_FALSE(capsLockOn()) << "Caps Lock is on while the program types";
+    endWith(*keyloom, GetParam());
+    EXPECT_TRUE(capsLockOn()) << "Caps Lock is still off after " << strsignal(GetParam());
 }
 
 TEST_F(HeldInputTest, EndsWithNothingHeldWhenItsWindowsConnectionIsKilled) {

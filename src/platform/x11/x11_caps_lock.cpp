@@ -2,6 +2,7 @@
 
 #include <X11/XKBlib.h>
 
+#include <atomic>
 #include <map>
 
 namespace keyloom::x11 {
@@ -18,15 +19,23 @@ std::map<Display*, DisplayPause>& pauses() {
     return table;
 }
 
+enum class LockBeforePause { kNoPause, kOff, kOn };
+
+// The lock a pause in effect found, for the thread that ends the process (the program types on
+// one connection only). Set before the lock goes off, cleared once the server has it back.
+std::atomic<LockBeforePause> g_lockBeforePause{LockBeforePause::kNoPause};
+
 bool capsLocked(Display* display) {
     XkbStateRec state{};
     XkbGetState(display, XkbUseCoreKbd, &state);
     return (state.locked_mods & LockMask) != 0;
 }
 
+// Waits for the server: a connection cut off at the end of the process loses what the server
+// has not read yet.
 void setCapsLocked(Display* display, bool locked) {
     XkbLockModifiers(display, XkbUseCoreKbd, LockMask, locked ? LockMask : 0);
-    XFlush(display);
+    XSync(display, False);
 }
 
 }  // namespace
@@ -41,6 +50,7 @@ void CapsLockPause::begin() {
         return;
     }
     pause.wasLocked = capsLocked(m_display);
+    g_lockBeforePause = pause.wasLocked ? LockBeforePause::kOn : LockBeforePause::kOff;
     if (pause.wasLocked) {
         setCapsLocked(m_display, false);
     }
@@ -60,6 +70,14 @@ void CapsLockPause::end() {
     // A replayed journal may have pressed Caps Lock itself: what counts is the state before.
     if (capsLocked(m_display) != wasLocked) {
         setCapsLocked(m_display, wasLocked);
+    }
+    g_lockBeforePause = LockBeforePause::kNoPause;
+}
+
+void restorePausedCapsLock(Display* display) {
+    const LockBeforePause before = g_lockBeforePause;
+    if (before != LockBeforePause::kNoPause) {
+        setCapsLocked(display, before == LockBeforePause::kOn);
     }
 }
 

@@ -25,4 +25,8 @@ private:
     bool m_holding = false;
 };
 
+// For the thread that ends the process, any time: when a pause is in effect, gives the lock the
+// state it had before the pause, through that thread's own connection `display`.
+void restorePausedCapsLock(Display* display);
+
 }  // namespace keyloom::x11

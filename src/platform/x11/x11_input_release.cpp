@@ -2,8 +2,10 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include "platform/x11/x11_caps_lock.h"
 #include "platform/x11/x11_connection.h"
 
 namespace keyloom::x11 {
@@ -65,12 +67,17 @@ void InputRelease::endProcess(int exitCode) {
         }
     }
     Display* display = m_impl->connection->display();
+    // A thread still typing then writes to a closed socket: it must get an error (and wait for
+    // this thread), not a SIGPIPE that ends the process before anything is released.
+    signal(SIGPIPE, SIG_IGN);
     // Once the server has closed the main connection, no press it still has queued can
     // follow the releases.
     XKillClient(display, m_impl->mainClient);
     XSync(display, False);
     releaseKeys(display);
     releaseButtons(display);
+    // After the keys: letting go of a replayed Caps Lock key may change the lock itself.
+    restorePausedCapsLock(display);
     XSync(display, False);
     _exit(exitCode);
 }

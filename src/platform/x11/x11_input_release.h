@@ -1,9 +1,10 @@
 #pragma once
 // The last act of a process told to end: the server keeps XTest input pressed after its client
 // has gone, so a connection kept aside for this cuts the program's own connection off the
-// server (nothing it still sends is carried out) and then lets go of every key and button that
-// is down. Meant for a thread of its own: it works whatever the other threads are doing.
-// This header carries no Xlib type, so Qt code can include it.
+// server (nothing it still sends is carried out), lets go of every key and button that is down
+// and gives Caps Lock back if the program had switched it off to type. Meant for a thread of its
+// own: it works whatever the other threads are doing. This header carries no Xlib type, so Qt code
+// can include it.
 
 #include <cstdint>
 #include <memory>
@@ -20,8 +21,8 @@ public:
     InputRelease(const InputRelease&) = delete;
     InputRelease& operator=(const InputRelease&) = delete;
 
-    // Cuts the main connection off, releases what is held and ends the process with
-    // `exitCode`. When another thread is ending the process already, waits for it to.
+    // Cuts the main connection off, releases what is held, gives Caps Lock back and ends the
+    // process with `exitCode`. When another thread is ending the process already, waits for it.
     [[noreturn]] void endProcess(int exitCode);
 
 private:

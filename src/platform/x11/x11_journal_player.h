@@ -41,7 +41,6 @@ public:
 private:
     void inject(const journal::Event& event);
     void injectMotion(std::int16_t x, std::int16_t y);
-    std::uint8_t currentKeycode(std::uint8_t recorded) const;
 
     X11Connection& m_connection;
     CapsLockPause m_capsLock;  // for the whole replay, so recorded keys give what they gave
