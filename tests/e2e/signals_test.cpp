@@ -61,14 +61,14 @@ protected:
     }
 
     bool shiftAndButtonHeld() const {
-        const HeldInput held = heldInput();
+        const x11::HeldInput held = heldInput();
         return std::find(held.keycodes.begin(), held.keycodes.end(), m_shift) !=
                    held.keycodes.end() &&
                std::find(held.buttons.begin(), held.buttons.end(), kButton) != held.buttons.end();
     }
 
     static bool nothingHeld() {
-        const HeldInput held = heldInput();
+        const x11::HeldInput held = heldInput();
         return held.keycodes.empty() && held.buttons.empty();
     }
 

@@ -231,30 +231,9 @@ KeymapSwap::~KeymapSwap() {
     XCloseDisplay(m_impl->display);
 }
 
-HeldInput heldInput() {
+x11::HeldInput heldInput() {
     Display* display = openDisplay();
-    HeldInput held;
-    char keys[32];
-    XQueryKeymap(display, keys);
-    for (int keycode = 0; keycode < 256; ++keycode) {
-        if (keys[keycode / 8] & (1 << (keycode % 8))) {
-            held.keycodes.push_back(keycode);
-        }
-    }
-    ::Window root = 0;
-    ::Window child = 0;
-    int rootX = 0;
-    int rootY = 0;
-    int x = 0;
-    int y = 0;
-    unsigned mask = 0;
-    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y,
-                  &mask);
-    for (int button = 1; button <= 5; ++button) {
-        if (mask & (Button1Mask << (button - 1))) {
-            held.buttons.push_back(button);
-        }
-    }
+    x11::HeldInput held = x11::heldInput(display);
     XCloseDisplay(display);
     return held;
 }

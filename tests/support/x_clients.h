@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/x11/x11_held_input.h"
 #include "support/process.h"
 
 namespace keyloom::testing {
@@ -109,12 +110,8 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-// The keycodes and buttons the server holds pressed right now.
-struct HeldInput {
-    std::vector<int> keycodes;
-    std::vector<int> buttons;
-};
-HeldInput heldInput();
+// The keycodes and buttons the server holds pressed right now, on a connection of its own.
+x11::HeldInput heldInput();
 
 // The keycode of a keysym name in the server's keymap now (0 for none).
 int keycodeOf(const std::string& keysymName);

@@ -7,34 +7,18 @@
 
 #include "platform/x11/x11_caps_lock.h"
 #include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_held_input.h"
 
 namespace keyloom::x11 {
 namespace {
 
-void releaseKeys(Display* display) {
-    char keys[32] = {};
-    XQueryKeymap(display, keys);
-    for (int keycode = 8; keycode < 256; ++keycode) {
-        if (keys[keycode / 8] & (1 << (keycode % 8))) {
-            XTestFakeKeyEvent(display, static_cast<unsigned>(keycode), False, CurrentTime);
-        }
+void releaseHeldInput(Display* display) {
+    const HeldInput held = heldInput(display);
+    for (const int keycode : held.keycodes) {
+        XTestFakeKeyEvent(display, static_cast<unsigned>(keycode), False, CurrentTime);
     }
-}
-
-void releaseButtons(Display* display) {
-    ::Window root = 0;
-    ::Window child = 0;
-    int rootX = 0;
-    int rootY = 0;
-    int x = 0;
-    int y = 0;
-    unsigned mask = 0;
-    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y,
-                  &mask);
-    for (unsigned button = 1; button <= 5; ++button) {
-        if (mask & (Button1Mask << (button - 1))) {
-            XTestFakeButtonEvent(display, button, False, CurrentTime);
-        }
+    for (const int button : held.buttons) {
+        XTestFakeButtonEvent(display, static_cast<unsigned>(button), False, CurrentTime);
     }
 }
 
@@ -74,8 +58,7 @@ void InputRelease::endProcess(int exitCode) {
     // follow the releases.
     XKillClient(display, m_impl->mainClient);
     XSync(display, False);
-    releaseKeys(display);
-    releaseButtons(display);
+    releaseHeldInput(display);
     // After the keys: letting go of a replayed Caps Lock key may change the lock itself.
     restorePausedCapsLock(display);
     XSync(display, False);
