@@ -1,6 +1,7 @@
 #include "core/app/command_line.h"
 
 #include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/slots.h"
 #include "core/text/text.h"
 
 namespace keyloom {
@@ -77,11 +78,8 @@ InformationRequest informationRequest(const std::vector<std::string>& parameters
     }
     const ProfileDocument& doc = catalogue.current();
     const std::string wanted = text::asciiUpper(parameters.front());
-    if (text::asciiUpper(doc.serialize()).find(wanted) == std::string::npos) {
-        return request;  // no name can hold it: spares the walk over a huge Entries
-    }
-    const int entries = doc.readInteger(kMain, kEntries, 0);
-    for (int slot = 1; slot <= entries; ++slot) {
+    const int slots = slotCount(doc);
+    for (int slot = 1; slot <= slots; ++slot) {
         if (text::asciiUpper(doc.readString(macroSection(slot), kName)) == wanted) {
             return InformationRequest::kNone;
         }
