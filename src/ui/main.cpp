@@ -5,6 +5,7 @@
 
 #include "core/app/command_line.h"
 #include "core/catalogue/catalogue.h"
+#include "ui/app/about.h"
 #include "ui/app/error_report.h"
 #include "ui/app/keyloom_app.h"
 #include "ui/app/paths.h"
@@ -78,6 +79,9 @@ int main(int argc, char** argv) {
     char platformName[] = "xcb";
     char* qtArgv[] = {argv[0], platformOption, platformName, nullptr};
     keyloom::ui::KeyloomApplication app(qtArgc, qtArgv);
+    QApplication::setWindowIcon(keyloom::ui::programIcon());
+    // Desktops match the windows to the menu entry, and so to its name and icon, by this.
+    QApplication::setDesktopFileName("keyloom");
     x11->reinstallErrorHandlers();
     keyloom::ui::KeyloomApp keyloom(std::move(x11), parameters);
     keyloom::ui::endProcessOnQuit(app, [&keyloom] { keyloom.endNow(); });
