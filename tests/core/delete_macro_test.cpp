@@ -103,7 +103,7 @@ struct CaptionCase {
 };
 
 void PrintTo(const CaptionCase& c, std::ostream* out) {
-    *out << ::testing::PrintToString(c.caption);
+    *out << testing::printable(c.caption);
 }
 
 class DeleteCaptionTest : public ::testing::TestWithParam<CaptionCase> {};
