@@ -109,8 +109,8 @@ def xdotool(*arguments):
 def click(accessible, button=1, repeat=1):
     """A real click (or double click) of the mouse in the middle of the object."""
     x, y = centre(accessible)
-    xdotool("mousemove", "--sync", x, y)
-    xdotool("click", "--repeat", repeat, "--delay", 80, button)
+    # One client for both, so that the click comes where the pointer went.
+    xdotool("mousemove", x, y, "click", "--repeat", repeat, "--delay", 80, button)
 
 
 def press_key(key):
@@ -137,13 +137,14 @@ def column_headers(table):
 
 
 class KeyloomProgram:
-    """The program started with a Keyloom folder of its own ($XDG_CONFIG_HOME/keyloom)."""
+    """The program started with a Keyloom folder of its own ($XDG_CONFIG_HOME/keyloom). In the
+    catalogue's text, "{folder}" stands for that folder."""
 
     def __init__(self, binary, catalogue, files=None, arguments=()):
         self.config = tempfile.mkdtemp(prefix="keyloom-atspi.")
         self.folder = os.path.join(self.config, "keyloom")
         os.makedirs(self.folder)
-        self.write("macros.ini", catalogue)
+        self.write("macros.ini", catalogue.replace("{folder}", self.folder))
         for name, text in (files or {}).items():
             self.write(name, text)
         environment = dict(os.environ, XDG_CONFIG_HOME=self.config,
@@ -165,6 +166,11 @@ class KeyloomProgram:
     def read(self, name):
         with open(os.path.join(self.folder, name), encoding="utf-8") as file:
             return file.read()
+
+    def ended(self, deadline=DEADLINE):
+        """The exit status, once the program has ended."""
+        return wait_for("the end of the program",
+                        lambda: self.process.poll() is not None, deadline) and self.process.poll()
 
     def exists(self, name):
         return os.path.exists(os.path.join(self.folder, name))

@@ -3,8 +3,10 @@ and deleting a macro, on the real program through its accessibility tree and rea
 
 import unittest
 
-from keyloom_atspi import (KeyloomTestCase, click, column_headers, find, find_all, is_enabled,
-                           menu_items, press_key, table_cells, wait_for, xdotool)
+import pyatspi
+
+from keyloom_atspi import (KeyloomTestCase, click, column_headers, find, find_all, has_state,
+                           is_enabled, menu_items, press_key, table_cells, wait_for, xdotool)
 
 CATALOGUE = (
     "[Main]\nEntries=4\n"
@@ -75,9 +77,8 @@ class MacroListWindowTest(KeyloomTestCase):
         cells = self.list.queryTable()
         last = cells.getAccessibleAt(cells.nRows - 1, 0).queryComponent().getExtents(0)
         list_box = self.list.queryComponent().getExtents(0)
-        xdotool("mousemove", "--sync", last.x + 20, (last.y + last.height + list_box.y
-                                                     + list_box.height) // 2)
-        xdotool("click", 1)
+        xdotool("mousemove", last.x + 20, (last.y + last.height + list_box.y + list_box.height) // 2,
+                "click", 1)
         wait_for("the status text cleared", lambda: self.status_text() == "")
         self.assertFalse(self.enabled_buttons()["Delete Macro"])
         self.assertFalse(self.enabled_buttons()["Edit Macro"])
@@ -133,6 +134,73 @@ class MacroListWindowTest(KeyloomTestCase):
         self.assertEqual(self.program.read("macros.ini"), before)
         self.assertTrue(self.program.exists("Greeting.key"))
         self.assertEqual(len(table_cells(self.list)), 4)
+
+    def test_after_a_delete_the_hotkeys_follow_their_macros(self):
+        # Ctrl+Shift+F5 belongs to "Touch"; once "Gone" is deleted, "Touch" is slot 1.
+        self.open_list(
+            "[Main]\nEntries=3\n"
+            "[Macro1]\nName=Gone\nType=1\nFileName=true~~~~\n"
+            "[Macro2]\nName=Touch\nType=1\nHotKey=24692\nFileName=touch~~{folder}/touched~~\n"
+            "[Macro3]\nName=Other\nType=1\nFileName=touch~~{folder}/other~~\n")
+        self.delete_row(0, "Yes")
+        wait_for("two rows", lambda: len(table_cells(self.list)) == 2)
+        press_key("ctrl+shift+F5")
+        wait_for("the file that Touch makes", lambda: self.program.exists("touched"))
+        self.assertFalse(self.program.exists("other"))
+
+    def test_double_click_and_edit_macro_open_the_properties_new_macro_the_assistant(self):
+        self.open_list()
+        click(self.row_cell(1), repeat=2)
+        self.program.window("Macro Properties")
+        press_key("Escape")
+        wait_for("the properties closed",
+                 lambda: self.program.showing_window("Macro Properties") is None)
+        click(self.button("Edit Macro"))
+        self.program.window("Macro Properties")
+        press_key("Escape")
+        wait_for("the properties closed",
+                 lambda: self.program.showing_window("Macro Properties") is None)
+        click(self.button("New Macro"))
+        self.program.window("Macro Assistant")
+        press_key("Escape")
+
+    def test_hide_saves_the_placement(self):
+        self.open_list()
+        click(self.button("Hide"))
+        wait_for("the placement saved", lambda: "[Position]\nWidth=" in self.program.read(
+            "macros.ini"))
+        # With no notification area to bring it back from, the window is minimized.
+        wait_for("the window gone from the screen",
+                 lambda: self.program.showing_window("Ostrel Keyloom") is None
+                 or has_state(self.window, pyatspi.STATE_ICONIFIED))
+        self.assertEqual(self.program.process.poll(), None)
+
+    def test_the_close_box_ends_the_program(self):
+        self.open_list()
+        click(self.row_cell(0))
+        press_key("alt+F4")  # the window manager's close
+        self.assertEqual(self.program.ended(), 0)
+
+    def test_a_big_and_odd_catalogue_shows_and_answers(self):
+        names = {1: "\t".join(["Tab", "separated"]), 2: "\u05e9\u05dc\u05d5\u05dd macro",
+                 3: "L" * 1000, 5: ""}
+        slots = []
+        for slot in range(1, 10001):
+            section = f"[Macro{slot}]\nType=2\n"
+            if slot in names:
+                section += f"Name={names[slot]}\n"
+            elif slot != 4:  # slot 4 has no Name at all
+                section += f"Name=Macro number {slot}\n"
+            section += {6: "HotKey=99999999\n", 7: "HotKey=-5\n", 8: "HotKey=abc\n"}.get(slot, "")
+            slots.append(section)
+        self.open_list("[Main]\nEntries=10000\n" + "".join(slots))
+        wait_for("10,000 rows", lambda: self.list.queryTable().nRows == 10000)
+        cells = self.list.queryTable()
+        shown = [cells.getAccessibleAt(row, 0).name for row in range(5)]
+        self.assertEqual(shown, [names[1], names[2], names[3], "Macro4", ""])
+        click(self.row_cell(2))
+        wait_for("the status text of the long name",
+                 lambda: self.status_text() == "L" * 1000 + " - Plays back Keystrokes")
 
 
 if __name__ == "__main__":
