@@ -68,14 +68,14 @@ void TfrmMain::createControls() {
     lvMacro->viewport()->installEventFilter(this);
     connect(lvMacro, &QTreeView::doubleClicked, this, [this] { lvMacroDblClick(); });
     connect(lvMacro, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        // The menu opens on the press, before any release: its items follow the click now.
-        lvMacroClick();
+        // The menu opens on the press, before any release: its items follow the release now.
         lvMacroMouseUp();
         PopupMenu1->popup(lvMacro->viewport()->mapToGlobal(at));
     });
 
     auto* Panel1 = new QWidget(this);
     Panel1->setObjectName("Panel1");
+    Panel1->setAccessibleName("Buttons");
     Panel1->setFixedHeight(28);
     auto* buttons = new QHBoxLayout(Panel1);
     buttons->setContentsMargins(4, 0, 4, 0);

@@ -97,7 +97,8 @@ class MacroListWindowTest(KeyloomTestCase):
         self.assertEqual(items, [
             ("New Macro", True), ("Delete Macro", True), ("Create Shortcut...", True),
             ("Print Macro List", True), ("Properties", True)])
-        self.assertEqual(self.status_text(), "Clicks - Plays back Mouse and Keyboard")
+        # A right click is no click: the status text stays as it was.
+        self.assertEqual(self.status_text(), "")
         press_key("Escape")
 
     def delete_row(self, row, answer):
