@@ -195,6 +195,16 @@ class KeyloomProgram:
         finally:
             events.close()
 
+    def open_submenu(self, item):
+        """Points at a menu's item that holds a submenu and returns the submenu that opens."""
+        events = StateEvents("showing")
+        try:
+            xdotool("mousemove", *centre(item))
+            return events.wait_for(f'the submenu "{item.name}" shown',
+                                   lambda a: a.getRoleName() == "popup menu" and a.childCount)
+        finally:
+            events.close()
+
     def control(self, root, role, name):
         return wait_for(f'the {role} "{name}"', lambda: find(root, role, name))
 

@@ -97,8 +97,15 @@ class MacroListWindowTest(KeyloomTestCase):
         self.assertEqual(items, [
             ("New Macro", True), ("Delete Macro", True), ("Create Shortcut...", True),
             ("Print Macro List", True), ("Properties", True)])
+        folders = self.program.open_submenu(
+            next(item for item in menu_items(menu) if item.name == "Create Shortcut..."))
+        self.assertEqual([(item.name, is_enabled(item)) for item in menu_items(folders)], [
+            ("On Desktop", False), ("On Start Menu", False), ("On Programs Menu", False),
+            ("In StartUp Folder", False), ("In Favorites Folder", False),
+            ("In Personal Folder", False)])
         # A right click is no click: the status text stays as it was.
         self.assertEqual(self.status_text(), "")
+        press_key("Escape")
         press_key("Escape")
 
     def delete_row(self, row, answer):
