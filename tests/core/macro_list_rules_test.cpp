@@ -67,6 +67,10 @@ const RuleCase kRuleCases[] = {
      {false, false, kAsItWas, kAsItWas, false, kKeep}},
 };
 
+void PrintTo(const RuleCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class ListRulesTest : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(ListRulesTest, ChangesTheItemsTheRuleNames) {
