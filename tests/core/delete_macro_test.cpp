@@ -95,6 +95,72 @@ TEST(DeleteMacro, OnlyTheSlotsFromTheDeletedOneToEntriesMove) {
               "[Macro2]\nName=C\n[Macro9]\nName=Z\n");
 }
 
+// A caption that could lead out of the Keyloom folder names no file: nothing is deleted,
+// inside the folder or out of it, and the slot goes all the same.
+struct CaptionCase {
+    std::string caption;
+    std::string fileThatStays;  // relative to the Keyloom folder
+};
+
+void PrintTo(const CaptionCase& c, std::ostream* out) {
+    *out << testing::printable(c.caption);
+}
+
+class DeleteCaptionTest : public ::testing::TestWithParam<CaptionCase> {};
+
+TEST_P(DeleteCaptionTest, NamesNoFileOutsideTheFolder) {
+    testing::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "keyloom" / "sub");
+    dir.write("keyloom/macros.ini", "[Main]\nEntries=1\n[Macro1]\nName=x\n");
+    dir.write("outside.key", "x");
+    dir.write("keyloom/sub/x.key", "x");
+    dir.write("keyloom/..key", "x");
+    dir.write("keyloom/...key", "x");
+    Catalogue catalogue(dir.file("keyloom/macros.ini"));
+    DeleteMacro(catalogue, dir.file("keyloom") + "/", 1, GetParam().caption);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "keyloom" / GetParam().fileThatStays));
+    EXPECT_EQ(catalogue.readInteger("Main", "Entries", -1), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Captions, DeleteCaptionTest,
+                         ::testing::Values(CaptionCase{"../outside", "../outside.key"},
+                                           CaptionCase{"sub/x", "sub/x.key"},
+                                           CaptionCase{".", "..key"}, CaptionCase{"..", "...key"},
+                                           CaptionCase{std::string("macros.ini\0", 11),
+                                                       "macros.ini"}));
+
+// Two macros of one name share their files: deleting one keeps a file that the other still
+// names, and deleting the last one takes it.
+TEST(DeleteMacro, KeepsAFileThatAnotherSlotStillNames) {
+    testing::TempDir dir;
+    dir.write("macros.ini",
+              "[Main]\nEntries=2\n"
+              "[Macro1]\nName=Same\nType=4\nFileName=Same.key\n"
+              "[Macro2]\nName=Same\nType=4\nFileName=Same.key\n");
+    dir.write("Same.key", "script");
+    dir.write("Same.dat", "journal");
+    Catalogue catalogue(dir.file("macros.ini"));
+    DeleteMacro(catalogue, dir.path().string() + "/", 1, "Same");
+    EXPECT_TRUE(std::filesystem::exists(dir.file("Same.key")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("Same.dat")));
+    DeleteMacro(catalogue, dir.path().string() + "/", 1, "Same");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("Same.key")));
+    EXPECT_EQ(catalogue.readInteger("Main", "Entries", -1), 0);
+}
+
+// A slot that is no longer there (another copy deleted it) moves nothing and keeps Entries:
+// the last macro would otherwise fall off the list.
+TEST(DeleteMacro, ASlotAboveEntriesChangesNothing) {
+    testing::TempDir dir;
+    const std::string before = "[Main]\nEntries=2\n[Macro1]\nName=A\n[Macro2]\nName=B\n";
+    dir.write("macros.ini", before);
+    Catalogue catalogue(dir.file("macros.ini"));
+    bool told = false;
+    DeleteMacro(catalogue, dir.path().string() + "/", 3, "C", [&](int) { told = true; });
+    EXPECT_EQ(dir.read("macros.ini"), before);
+    EXPECT_FALSE(told);
+}
+
 // The renumbering costs about one rewrite of the file, whatever the number of slots that move
 // (it once renamed slot after slot, each a pass over the whole catalogue).
 TEST(DeleteMacro, TakesAboutAsLongAsOneRewriteOfTheCatalogue) {

@@ -125,8 +125,10 @@ void KeyloomApp::watchDesktopConnection() {
 }
 
 void KeyloomApp::createMacroListWindow() {
-    m_windows->frmMain = std::make_unique<TfrmMain>();
+    m_windows->frmMain = std::make_unique<TfrmMain>(*this);
     TfrmMain& frmMain = *m_windows->frmMain;
+    frmMain.showProperties = [this] { m_windows->frmProperties->exec(); };
+    frmMain.showMacroAssistant = [this] { m_windows->frmWizard->exec(); };
     frmMain.onHide = [this] { runGuarded([this] { savePosition(); }); };
     frmMain.onClose = [this] {
         if (m_windows->frmMain->isVisible()) {
@@ -136,7 +138,7 @@ void KeyloomApp::createMacroListWindow() {
     };
     refreshMacroList();
     m_engine->bank.refreshMacroList = [this] { refreshMacroList(); };
-    m_engine->bank.AssignMacroHotKeys();
+    assignMacroHotKeys();
     m_engine->trigger.Timer1().start(searchInterval(m_catalogue));
     // Only a copy that starts alone forgets which windows have run their triggers: the lists
     // are shared by every running copy.
@@ -169,6 +171,18 @@ void KeyloomApp::refreshMacroList() {
     }
     m_windows->frmMain->showRows(RefreshMacroList(m_catalogue, m_engine->desktop.keyboard));
     m_windows->listedVersion = version;
+}
+
+void KeyloomApp::assignMacroHotKeys() {
+    m_engine->bank.AssignMacroHotKeys();
+}
+
+HotkeyRouter& KeyloomApp::hotkeyRouter() {
+    return m_engine->router;
+}
+
+void KeyloomApp::slotDeleted(int slot) {
+    m_engine->trigger.slotDeleted(slot);
 }
 
 void KeyloomApp::showOrHideMacroListWindow() {

@@ -12,6 +12,7 @@
 #include "core/playback/dispatcher.h"
 #include "core/triggers/instance_lock.h"
 #include "platform/x11/x11_desktop.h"
+#include "ui/app/program_services.h"
 #include "ui/app/qt_host.h"
 
 namespace keyloom::ui {
@@ -22,7 +23,7 @@ class TKeyloom;
 struct Windows;
 struct Engine;
 
-class KeyloomApp final : public QObject {
+class KeyloomApp final : public QObject, public ProgramServices {
     Q_OBJECT
 public:
     KeyloomApp(std::unique_ptr<x11::X11Desktop> x11, std::vector<std::string> parameters);
@@ -33,11 +34,19 @@ public:
     // Ends the process at once, leaving no key or button pressed.
     [[noreturn]] void endNow();
 
+    Catalogue& catalogue() override { return m_catalogue; }
+    const std::string& macroFolder() const override { return m_folder; }
+    void refreshMacroList() override;
+    void assignMacroHotKeys() override;
+    void setHotKeysSuspended(bool suspended) override { m_state.HotKeysSuspended = suspended; }
+    bool hotKeysSuspended() const override { return m_state.HotKeysSuspended; }
+    HotkeyRouter& hotkeyRouter() override;
+    void slotDeleted(int slot) override;
+
 private:
     void watchDesktopConnection();
     void createMacroListWindow();
     void createTrayHost();
-    void refreshMacroList();
     void showOrHideMacroListWindow();
     void savePosition();
     void runGuarded(const std::function<void()>& operation);

@@ -1,17 +1,28 @@
 #include "ui/catalogue/frm_main.h"
 
-#include "ui/catalogue/macro_list_model.h"
-
+#include <QAction>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "core/catalogue/delete_macro.h"
+#include "ui/app/program_services.h"
+#include "ui/catalogue/macro_list_model.h"
+
 namespace keyloom::ui {
 
-TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), m_rows(new MacroListModel(this)) {
+TfrmMain::TfrmMain(ProgramServices& program, QWidget* parent)
+    : QWidget(parent), m_rows(new MacroListModel(this)), m_program(program) {
     setObjectName("frmMain");
     setWindowTitle("Ostrel Keyloom");
     resize(413, 316);
@@ -27,36 +38,242 @@ void TfrmMain::setVisible(bool visible) {
 // The controls come with the first showing: most starts never show the window, and text
 // controls cost a font load.
 void TfrmMain::createControls() {
+    auto* EPImage1 = new QLabel(this);
+    EPImage1->setObjectName("EPImage1");
+    EPImage1->setAccessibleName("Keyloom");
+    EPImage1->setPixmap(QPixmap(":/catalogue/banner.svg"));
+    EPImage1->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    EPImage1->setFixedHeight(37);
+    EPImage1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    EPImage1->setStyleSheet("background-color: black;");
+
     lvMacro = new QTreeView(this);
     lvMacro->setObjectName("lvMacro");
+    lvMacro->setAccessibleName("Macros");
     lvMacro->setModel(m_rows);
     lvMacro->setRootIsDecorated(false);
     lvMacro->setUniformRowHeights(true);
+    lvMacro->setItemsExpandable(false);
+    lvMacro->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvMacro->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvMacro->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvMacro->setIconSize(QSize(16, 16));
     lvMacro->header()->setSectionsClickable(false);
+    lvMacro->header()->setSectionsMovable(false);
     lvMacro->setColumnWidth(0, 200);
     lvMacro->setColumnWidth(1, 90);
     lvMacro->setColumnWidth(2, 105);
-
-    auto* cmdClose = new QPushButton("Hide", this);
-    cmdClose->setObjectName("cmdClose");
-    connect(cmdClose, &QPushButton::clicked, this, [this] {
-        hide();
-        if (onHide) {
-            onHide();
-        }
+    lvMacro->setContextMenuPolicy(Qt::CustomContextMenu);
+    lvMacro->installEventFilter(this);
+    lvMacro->viewport()->installEventFilter(this);
+    connect(lvMacro, &QTreeView::doubleClicked, this, [this] { lvMacroDblClick(); });
+    connect(lvMacro, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        // The menu opens on the press, before any release: its items follow the release now.
+        lvMacroMouseUp();
+        PopupMenu1->popup(lvMacro->viewport()->mapToGlobal(at));
     });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdClose);
+    auto* Panel1 = new QWidget(this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setAccessibleName("Buttons");
+    Panel1->setFixedHeight(28);
+    auto* buttons = new QHBoxLayout(Panel1);
+    buttons->setContentsMargins(4, 0, 4, 0);
+    createButtons(buttons);
+
+    Stat1 = new QStatusBar(this);
+    Stat1->setObjectName("Stat1");
+    Stat1->setFixedHeight(20);
+    Stat1->setSizeGripEnabled(false);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(EPImage1);
     layout->addWidget(lvMacro);
-    layout->addLayout(buttons);
+    layout->addWidget(Panel1);
+    layout->addWidget(Stat1);
+
+    createPopupMenu();
+    // F1 anywhere in the window, whichever control has the focus.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] { cmdHelpClick(); });
+}
+
+void TfrmMain::createButtons(QHBoxLayout* row) {
+    addButton(row, "cmdHelp", "Help", 55, &TfrmMain::cmdHelpClick);
+    addButton(row, "cmdNew", "New Macro", 86, &TfrmMain::cmdNewClick);
+    cmdProperties =
+        addButton(row, "cmdProperties", "Edit Macro", 86, &TfrmMain::cmdPropertiesClick);
+    cmdDeleteMacro =
+        addButton(row, "cmdDeleteMacro", "Delete Macro", 86, &TfrmMain::cmdDeleteMacroClick);
+    addButton(row, "cmdClose", "Hide", 86, &TfrmMain::cmdCloseClick);
+    row->addStretch();
+    cmdProperties->setEnabled(false);
+    cmdDeleteMacro->setEnabled(false);
+}
+
+QPushButton* TfrmMain::addButton(QHBoxLayout* row, const char* name, const char* caption, int width,
+                                 void (TfrmMain::*handler)()) {
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(name);
+    button->setFixedWidth(width);
+    button->setMinimumHeight(21);
+    connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+    row->addWidget(button);
+    return button;
+}
+
+void TfrmMain::createPopupMenu() {
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    PopupMenu1->addAction("&New Macro", this, [this] { cmdNewClick(); });
+    mnuDelete = PopupMenu1->addAction("&Delete Macro", this, [this] { cmdDeleteMacroClick(); });
+    // Its six folders are filled in by the shortcut writer; until then they stay disabled.
+    auto* folders = new QMenu("Create Shortcut...", PopupMenu1);
+    for (const char* folder :
+         {"On &Desktop", "On &Start Menu", "On &Programs Menu", "In Start&Up Folder",
+          "In &Favorites Folder", "In P&ersonal Folder"}) {
+        folders->addAction(folder)->setEnabled(false);
+    }
+    mnuCreateShortcut = PopupMenu1->addMenu(folders);
+    PopupMenu1->addAction("Print Macro List", this, [this] {
+        if (printMacroList) {
+            printMacroList();
+        }
+    });
+    PopupMenu1->addSeparator();
+    mnuProperties = PopupMenu1->addAction("&Properties", this, [this] { cmdPropertiesClick(); });
+    mnuDelete->setEnabled(false);
+    mnuCreateShortcut->setEnabled(false);
+    mnuProperties->setEnabled(false);
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lvMacro && event->type() == QEvent::KeyRelease) {
+        lvMacroKeyUp();
+    } else if (watched == lvMacro->viewport()) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (event->type() == QEvent::MouseButtonPress &&
+            !lvMacro->indexAt(mouse->position().toPoint()).isValid()) {
+            // A press beside the rows leaves no row chosen, as a list view does.
+            lvMacro->selectionModel()->clear();
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            if (mouse->button() == Qt::LeftButton) {
+                lvMacroClick();
+            }
+            lvMacroMouseUp();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmMain::showRows(std::vector<MacroRow> rows) {
     m_rows->setRows(std::move(rows));
+}
+
+std::optional<int> TfrmMain::selectedSlot() const {
+    if (lvMacro == nullptr) {
+        return std::nullopt;
+    }
+    const QModelIndexList selected = lvMacro->selectionModel()->selectedRows();
+    if (selected.isEmpty()) {
+        return std::nullopt;
+    }
+    return selected.first().row() + 1;
+}
+
+ListState TfrmMain::listState() const {
+    return ListState{m_rows->rowCount() > 0, selectedSlot().has_value(),
+                     lvMacro->currentIndex().isValid(), isActiveWindow()};
+}
+
+void TfrmMain::apply(const ListItemChanges& changes) {
+    const auto enable = [](auto* item, std::optional<bool> enabled) {
+        if (enabled) {
+            item->setEnabled(*enabled);
+        }
+    };
+    enable(cmdDeleteMacro, changes.cmdDeleteMacro);
+    enable(mnuDelete, changes.mnuDelete);
+    enable(cmdProperties, changes.cmdProperties);
+    enable(mnuProperties, changes.mnuProperties);
+    enable(mnuCreateShortcut, changes.mnuCreateShortcut);
+    switch (changes.status) {
+        case StatusChange::kKeep:
+            break;
+        case StatusChange::kShowSelected:
+            Stat1->showMessage(
+                QString::fromStdString(macroStatusText(m_program.catalogue(), *selectedSlot())));
+            break;
+        case StatusChange::kClear:
+            Stat1->clearMessage();
+            break;
+    }
+}
+
+void TfrmMain::lvMacroClick() {
+    apply(listItemChanges(ListAction::kClick, listState()));
+}
+
+void TfrmMain::lvMacroMouseUp() {
+    apply(listItemChanges(ListAction::kMouseUp, listState()));
+}
+
+void TfrmMain::lvMacroKeyUp() {
+    apply(listItemChanges(ListAction::kKeyUp, listState()));
+}
+
+void TfrmMain::lvMacroDblClick() {
+    if (selectedSlot() && showProperties) {
+        showProperties();
+    }
+}
+
+void TfrmMain::cmdPropertiesClick() {
+    lvMacroDblClick();
+}
+
+void TfrmMain::cmdNewClick() {
+    if (showMacroAssistant) {
+        showMacroAssistant();
+    }
+}
+
+void TfrmMain::cmdDeleteMacroClick() {
+    const std::optional<int> slot = selectedSlot();
+    if (!slot) {
+        return;
+    }
+    if (QMessageBox::warning(this, "Warning", "Are you sure you want to delete this macro?",
+                             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+        return;
+    }
+    const std::string caption = m_rows->name(*slot - 1);
+    DeleteMacro(m_program.catalogue(), m_program.macroFolder(), *slot, caption,
+                [this](int deleted) { m_program.slotDeleted(deleted); });
+    // The row goes once the catalogue has let the slot go: a failed write leaves the list true.
+    m_rows->removeMacroRow(*slot - 1);
+    apply(listItemChanges(ListAction::kDeleted, listState()));
+    m_program.assignMacroHotKeys();
+}
+
+void TfrmMain::cmdHelpClick() {
+    if (showHelp) {
+        showHelp();
+    }
+}
+
+void TfrmMain::cmdCloseClick() {
+    // Without a notification area a hidden window could not be reached again.
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        hide();
+    } else {
+        showMinimized();
+    }
+    if (onHide) {
+        onHide();
+    }
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {

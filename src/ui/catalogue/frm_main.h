@@ -1,36 +1,82 @@
 #pragma once
-// The macro list window: one row per catalogue slot (name, hotkey, window trigger).
+// The macro list window: one row per catalogue slot (name, hotkey, window trigger), the buttons
+// and the context menu that create, edit, delete and print macros, and a status bar naming the
+// chosen macro. Choosing a macro never runs it.
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/catalogue/macro_list.h"
+#include "core/catalogue/macro_list_rules.h"
 
+class QAction;
+class QHBoxLayout;
+class QMenu;
+class QPushButton;
+class QStatusBar;
 class QTreeView;
 
 namespace keyloom::ui {
 
+class ProgramServices;
+
 class TfrmMain final : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmMain(QWidget* parent = nullptr);
+    explicit TfrmMain(ProgramServices& program, QWidget* parent = nullptr);
 
     void showRows(std::vector<MacroRow> rows);
     void setVisible(bool visible) override;
+    // The slot of the selected row, if one is selected.
+    std::optional<int> selectedSlot() const;
 
-    // Called with the window still visible when it is hidden by "Hide" or closed.
+    // "Hide" has hidden the window (or minimized it, with no notification area to reopen it
+    // from); it is to save the placement.
     std::function<void()> onHide;
+    // The close box, with the window still visible: it ends the program.
     std::function<void()> onClose;
+    // The dialogs and services that other parts of the program provide; each runs modally.
+    std::function<void()> showProperties;
+    std::function<void()> showMacroAssistant;
+    std::function<void()> showHelp;  // "Help" and F1: the help at "Operation"
+    std::function<void()> printMacroList;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createControls();
+    void createButtons(QHBoxLayout* row);
+    void createPopupMenu();
+    QPushButton* addButton(QHBoxLayout* row, const char* name, const char* caption, int width,
+                           void (TfrmMain::*handler)());
+
+    void lvMacroClick();
+    void lvMacroMouseUp();
+    void lvMacroKeyUp();
+    void lvMacroDblClick();
+    void cmdPropertiesClick();
+    void cmdNewClick();
+    void cmdDeleteMacroClick();
+    void cmdHelpClick();
+    void cmdCloseClick();
+
+    ListState listState() const;
+    void apply(const ListItemChanges& changes);
 
     class MacroListModel* m_rows;
+    ProgramServices& m_program;
     QTreeView* lvMacro = nullptr;
+    QPushButton* cmdProperties = nullptr;
+    QPushButton* cmdDeleteMacro = nullptr;
+    QStatusBar* Stat1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* mnuDelete = nullptr;
+    QAction* mnuCreateShortcut = nullptr;
+    QAction* mnuProperties = nullptr;
 };
 
 }  // namespace keyloom::ui

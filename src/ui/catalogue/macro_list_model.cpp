@@ -8,6 +8,15 @@ void MacroListModel::setRows(std::vector<MacroRow> rows) {
     endResetModel();
 }
 
+void MacroListModel::removeMacroRow(int row) {
+    if (row < 0 || row >= rowCount()) {
+        return;
+    }
+    beginRemoveRows({}, row, row);
+    m_rows.erase(m_rows.begin() + row);
+    endRemoveRows();
+}
+
 int MacroListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
@@ -17,10 +26,17 @@ int MacroListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant MacroListModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid()) {
+    if (!index.isValid()) {
         return {};
     }
     const MacroRow& row = m_rows[static_cast<std::size_t>(index.row())];
+    if (role == Qt::DecorationRole) {
+        return index.column() == 0 && row.image != MacroRow::kNoImage ? picture(row.image)
+                                                                      : QVariant();
+    }
+    if (role != Qt::DisplayRole) {
+        return {};
+    }
     switch (index.column()) {
         case 0:
             return QString::fromStdString(row.name);
@@ -37,6 +53,16 @@ QVariant MacroListModel::headerData(int section, Qt::Orientation orientation, in
     }
     static const char* const kTitles[] = {"Macro Name", "Shortcut Keys", "Window Trigger"};
     return section >= 0 && section < 3 ? QString(kTitles[section]) : QVariant();
+}
+
+const QIcon& MacroListModel::picture(int image) const {
+    static const char* const kFiles[] = {":/catalogue/launch.svg", ":/catalogue/keystrokes.svg",
+                                         ":/catalogue/mouse_and_keys.svg"};
+    QIcon& icon = m_pictures.at(static_cast<std::size_t>(image));
+    if (icon.isNull()) {
+        icon = QIcon(kFiles[image]);
+    }
+    return icon;
 }
 
 }  // namespace keyloom::ui

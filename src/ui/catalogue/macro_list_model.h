@@ -1,8 +1,12 @@
 #pragma once
-// The macro list's rows as a Qt model: one row per slot, columns name, hotkey and trigger.
-// The rows are kept as the catalogue gave them, so a long list costs no item objects.
+// The macro list's rows as a Qt model: one row per slot, columns name, hotkey and trigger, and
+// the picture of the macro's kind. The rows are kept as the catalogue gave them, so a long list
+// costs no item objects.
 
 #include <QAbstractTableModel>
+#include <QIcon>
+#include <array>
+#include <string>
 #include <vector>
 
 #include "core/catalogue/macro_list.h"
@@ -15,6 +19,9 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     void setRows(std::vector<MacroRow> rows);
+    void removeMacroRow(int row);
+    // The caption of a row, as the list shows it.
+    const std::string& name(int row) const { return m_rows.at(static_cast<std::size_t>(row)).name; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -22,7 +29,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    const QIcon& picture(int image) const;
+
     std::vector<MacroRow> m_rows;
+    mutable std::array<QIcon, 3> m_pictures;  // loaded when first shown
 };
 
 }  // namespace keyloom::ui

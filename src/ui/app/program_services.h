@@ -1,0 +1,36 @@
+#pragma once
+// What the program's windows share, asked of the program that wires them together: the
+// catalogue and the Keyloom folder, the macro list's refresh, the hotkey bank and its router,
+// and the state kept per slot. A form holds this interface, never the program itself.
+
+#include <string>
+
+#include "core/catalogue/catalogue.h"
+
+namespace keyloom {
+class HotkeyRouter;
+}
+
+namespace keyloom::ui {
+
+class ProgramServices {
+public:
+    virtual ~ProgramServices() = default;
+
+    virtual Catalogue& catalogue() = 0;
+    // The folder of the catalogue and the macro files, with its trailing separator.
+    virtual const std::string& macroFolder() const = 0;
+
+    // RefreshMacroList: the macro list's rows again from the catalogue.
+    virtual void refreshMacroList() = 0;
+    // AssignMacroHotKeys: the hotkey bank reloaded from the catalogue, then the list.
+    virtual void assignMacroHotKeys() = 0;
+    // HotKeysSuspended: while set, the hotkey bank turns every press away.
+    virtual void setHotKeysSuspended(bool suspended) = 0;
+    virtual bool hotKeysSuspended() const = 0;
+    virtual HotkeyRouter& hotkeyRouter() = 0;
+    // The slots after `slot` have moved down by one: state kept per slot follows them.
+    virtual void slotDeleted(int slot) = 0;
+};
+
+}  // namespace keyloom::ui
