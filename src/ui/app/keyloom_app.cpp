@@ -20,6 +20,7 @@
 #include "core/triggers/window_trigger.h"
 #include "ui/app/error_report.h"
 #include "ui/app/frm_hint.h"
+#include "ui/app/help.h"
 #include "ui/app/paths.h"
 #include "ui/app/tray_host.h"
 #include "ui/authoring/forms.h"
@@ -129,6 +130,7 @@ void KeyloomApp::createMacroListWindow() {
     TfrmMain& frmMain = *m_windows->frmMain;
     frmMain.showProperties = [this] { m_windows->frmProperties->exec(); };
     frmMain.showMacroAssistant = [this] { m_windows->frmWizard->exec(); };
+    frmMain.showHelp = [] { openHelp(HelpPage::kOperation); };
     frmMain.onHide = [this] { runGuarded([this] { savePosition(); }); };
     frmMain.onClose = [this] {
         if (m_windows->frmMain->isVisible()) {
