@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 
 #include "e2e/keyloom_session.h"
@@ -118,6 +118,53 @@ TEST(PrintMacroList, APrinterThatFailsIsReportedAndTheProgramGoesOn) {
     ASSERT_EQ(tool.waitFor(30s), 0) << "the program did not go on after the report";
     EXPECT_NE(dir.read("tool.out").find("still running"), std::string::npos)
         << dir.read("tool.out");
+}
+
+// How many lines begin with this text.
+std::size_t linesStartingWith(const std::vector<std::string>& lines, const std::string& start) {
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+}
+
+// 10,000 slots with names of 1,000 characters, with tabs, in right-to-left script, empty or
+// missing, and hotkeys out of range: the listing comes out whole, the long names continued on
+// the next lines and the pages.
+TEST(PrintMacroList, AHugeCatalogueOfOddNamesPrintsWhole) {
+    constexpr int kSlots = 10000;
+    std::string catalogue = "[Main]\nEntries=" + std::to_string(kSlots) + "\nFirstRun=0\n";
+    for (int n = 1; n <= kSlots; ++n) {
+        catalogue += "[Macro" + std::to_string(n) + "]\nType=4\n";
+        switch (n % 4) {
+            case 0:
+                catalogue += "Name=" + std::string(1000, 'N') + "\nHotKey=16500\n";
+                break;
+            case 1:
+                catalogue += "Name=Tab\there\nHotKey=24699\n";
+                break;
+            case 2:
+                catalogue += "Name=\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D macro\nHotKey=16449\n";
+                break;
+            default:
+                catalogue += n % 8 == 3 ? "Name=\nHotKey=99999999\n" : "HotKey=-5\n";
+        }
+    }
+    TempDir dir;
+    dir.write("macros.ini", catalogue);
+    Process tool({PRINT_MACRO_LIST_TOOL, dir.file("macros.ini"), "--file", dir.file("list.pdf")},
+                 {}, dir.file("tool.out"));
+    ASSERT_EQ(tool.waitFor(120s), 0) << dir.read("tool.out");
+
+    const auto lines = textLines(runCommand({"pdftotext", "-layout", dir.file("list.pdf"), "-"}));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].rfind("HOTKEY", 0), 0u);
+    EXPECT_EQ(linesStartingWith(lines, "Ctrl+F5 "), kSlots / 4u);
+    EXPECT_EQ(linesStartingWith(lines, "Shift+Ctrl+F12 "), kSlots / 4u);
+    EXPECT_EQ(linesStartingWith(lines, "Ctrl+A "), kSlots / 4u);
+    // A 1,000-character name does not fit on one line of a page: it goes on below.
+    EXPECT_GE(linesStartingWith(lines, std::string(40, 'N')), kSlots / 4u);
+    const std::string info = runCommand({"pdfinfo", dir.file("list.pdf")});
+    EXPECT_NE(info.find("Pages:"), std::string::npos) << info;
+    EXPECT_GT(std::stoi(info.substr(info.find("Pages:") + 6)), 100) << info;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "ui/printing/printer_text_writer.h"
 
+#include <unordered_map>
+
 #include "core/error.h"
 
 namespace keyloom::ui {
@@ -8,8 +10,15 @@ class PrinterTextWriter::FontTextMetrics final : public TextMetrics {
 public:
     explicit FontTextMetrics(const QFontMetrics& font) : m_font(font) {}
 
+    // Measured once per character: a listing repeats few characters many times.
     int advance(char32_t character) const override {
-        return m_font.horizontalAdvance(QString::fromUcs4(&character, 1));
+        const auto known = m_advances.find(character);
+        if (known != m_advances.end()) {
+            return known->second;
+        }
+        const int width = m_font.horizontalAdvance(QString::fromUcs4(&character, 1));
+        m_advances.emplace(character, width);
+        return width;
     }
     int averageCharWidth() const override { return m_font.averageCharWidth(); }
     int lineHeight() const override { return m_font.height(); }
@@ -17,6 +26,7 @@ public:
 
 private:
     QFontMetrics m_font;
+    mutable std::unordered_map<char32_t, int> m_advances;
 };
 
 PrinterTextWriter::PrinterTextWriter(QPrinter& printer) : m_printer(printer) {
