@@ -1,5 +1,6 @@
-// Prints the macro list of a catalogue as the list window's menu item does once the print
-// dialog has been accepted: the dialog is left out, the printer is given.
+// Prints the macro list of a catalogue as the menu items do:
+//   print_macro_list_tool CATALOGUE --dialog         through the print dialog
+// or as they do once the dialog has been accepted, on a printer given here:
 //   print_macro_list_tool CATALOGUE --printer NAME   a print queue
 //   print_macro_list_tool CATALOGUE --file PATH      a PDF file
 // The print runs in an event handler of the program's application object, so a failing
@@ -17,8 +18,10 @@
 #include "ui/printing/print_macro_list.h"
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s CATALOGUE --printer NAME | --file PATH\n", argv[0]);
+    const std::string mode = argc > 2 ? argv[2] : "";
+    if (argc != (mode == "--dialog" ? 3 : 4)) {
+        std::fprintf(stderr, "usage: %s CATALOGUE --dialog | --printer NAME | --file PATH\n",
+                     argv[0]);
         return 2;
     }
     keyloom::ui::KeyloomApplication app(argc, argv);
@@ -29,17 +32,22 @@ int main(int argc, char** argv) {
     const keyloom::sim::SimKeyboard layout;
     const auto rows = keyloom::RefreshMacroList(catalogue, layout);
 
+    keyloom::ui::MacroListPrinter PrintDialog1(nullptr);
     QPrinter printer;
-    if (std::string(argv[2]) == "--file") {
+    if (mode == "--file") {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(argv[3]);
-    } else {
+    } else if (mode == "--printer") {
         printer.setPrinterName(argv[3]);
     }
     bool printed = false;
     QTimer::singleShot(0, [&] {
         printed = true;
-        keyloom::ui::printMacroList(printer, rows);
+        if (mode == "--dialog") {
+            PrintDialog1.PrintMacroList(rows);
+        } else {
+            keyloom::ui::printMacroList(printer, rows);
+        }
     });
     // Once the print is over and no error report is open any more.
     QTimer afterwards;
