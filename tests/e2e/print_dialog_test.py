@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Printing the macro list through the print dialog, as both menu items do: the dialog is
 answered through its accessibility tree; Cancel prints nothing, Print sends the listing to the
-default queue of the private print server. Run as
+default queue of the private print server. And a printer that fails: the error report says so
+and the program goes on. Run as
     with-cups-pdf dbus-run-session -- python3 THIS PRINT_MACRO_LIST_TOOL"""
 
 import os
@@ -80,6 +81,36 @@ class PrintDialog(unittest.TestCase):
         lines = [" ".join(line.split()) for line in text.splitlines() if line.strip(" \f")]
         self.assertEqual(lines, ["HOTKEY MACRO NAME", "_" * 33, "Ctrl+F5 Short",
                                  "Shift+Ctrl+F12 Long"])
+
+
+class FailingPrinter(unittest.TestCase):
+    """A file in a folder that is not there, as "Print to file" of the dialog may name."""
+
+    def test_the_error_report_says_so_and_the_program_goes_on(self):
+        with tempfile.TemporaryDirectory() as folder:
+            catalogue = os.path.join(folder, "macros.ini")
+            with open(catalogue, "w") as out:
+                out.write(CATALOGUE)
+            target = os.path.join(folder, "missing-folder", "list.pdf")
+            said = os.path.join(folder, "tool.out")
+            with open(said, "w") as out:
+                tool = subprocess.Popen([TOOL, catalogue, "--file", target], stdout=out,
+                                        stderr=subprocess.DEVNULL,
+                                        env={**os.environ, **at.QT_ACCESSIBLE_ENV})
+            try:
+                report = at.showing_window("Keyloom", "Keyloom")
+                message = f"Unable to print to {target}."
+                at.wait_for(f'the message "{message}"',
+                            lambda: at.descendant(report, pyatspi.ROLE_LABEL, message))
+                self.assertIsNone(tool.poll(), "the program ended with the report on screen")
+                at.do_action(at.descendant(report, pyatspi.ROLE_PUSH_BUTTON, "OK"), "Press")
+                self.assertEqual(tool.wait(60), 0)
+                with open(said) as out:
+                    self.assertIn("still running", out.read())
+            finally:
+                if tool.poll() is None:
+                    tool.kill()
+                    tool.wait(10)
 
 
 if __name__ == "__main__":

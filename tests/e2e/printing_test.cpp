@@ -1,6 +1,6 @@
 // The printed macro list on a real print queue (a cups-pdf queue of the private print server
-// that with-cups-pdf starts), read back from the PDF; and a printer that fails, which the error
-// report shows while the program goes on.
+// that with-cups-pdf starts) and in a PDF file, read back as text. (The print dialog and a
+// failing printer's error report: print_dialog_test.py.)
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <sstream>
 
-#include "e2e/keyloom_session.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
@@ -94,30 +93,6 @@ TEST(PrintMacroList, TheQueuesPdfHoldsTheHeaderTheRuleAndOneLinePerHotkeyInListO
             EXPECT_EQ(lines[i].substr(nameColumn), name) << lines[i];
         }
     }
-}
-
-// A file in a folder that is not there, as "Print to file" of the print dialog may name.
-TEST(PrintMacroList, APrinterThatFailsIsReportedAndTheProgramGoesOn) {
-    TempDir dir;
-    dir.write("macros.ini", kCatalogue);
-    Process tool({PRINT_MACRO_LIST_TOOL, dir.file("macros.ini"), "--file",
-                  dir.file("missing-folder/list.pdf")},
-                 {}, dir.file("tool.out"));
-
-    std::vector<std::string> reports;
-    ASSERT_TRUE(eventually(
-        [&] {
-            reports = visibleWindowsTitled("Keyloom");
-            return !reports.empty();
-        },
-        30s))
-        << "no error report appeared";
-    EXPECT_TRUE(tool.running());
-    ASSERT_EQ(runProgram({"xdotool", "windowactivate", "--sync", reports.front(), "key", "Return"}),
-              0);
-    ASSERT_EQ(tool.waitFor(30s), 0) << "the program did not go on after the report";
-    EXPECT_NE(dir.read("tool.out").find("still running"), std::string::npos)
-        << dir.read("tool.out");
 }
 
 // How many lines begin with this text.
