@@ -3,11 +3,11 @@ that find controls by their accessible names. Every wait has a deadline and says
 come."""
 
 import time
-import warnings
 
-# pyatspi calls the deprecated names of the library under it; the tests do not care.
-warnings.filterwarnings("ignore", message=r".* is deprecated")
-import pyatspi  # noqa: E402
+import pyatspi
+
+# For unittest.main: pyatspi calls deprecated names of the library under it at every step.
+QUIET = "ignore"
 
 # Qt answers on the accessibility bus, which the session bus starts on the first request.
 QT_ACCESSIBLE_ENV = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}

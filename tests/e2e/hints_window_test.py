@@ -50,11 +50,15 @@ class HintsWindow(unittest.TestCase):
             return [line for line in catalogue.read().splitlines() if line.startswith("Show Hints")]
 
     def press_key(self, key):
-        windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$"],
-                                 capture_output=True, text=True, timeout=10).stdout.split()
-        self.assertEqual(len(windows), 1, f"one window titled {TITLE}")
-        subprocess.run(["xdotool", "windowactivate", "--sync", windows[0], "key", key],
-                       check=True, timeout=10)
+        # The accessibility tree may tell of the window before the X server has mapped it.
+        def mapped():
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$"],
+                                   capture_output=True, text=True, timeout=10).stdout.split()
+            return found if len(found) == 1 else None
+
+        window = at.wait_for(f"one mapped X window titled {TITLE}", mapped)[0]
+        subprocess.run(["xdotool", "windowactivate", "--sync", window, "key", key], check=True,
+                       timeout=10)
 
     def hint_window(self, text):
         """The window on screen with this text; its check box and its button."""
@@ -102,4 +106,4 @@ class HintsWindow(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    unittest.main(warnings=at.QUIET)

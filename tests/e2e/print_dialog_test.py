@@ -114,4 +114,4 @@ class FailingPrinter(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    unittest.main(warnings=at.QUIET)
