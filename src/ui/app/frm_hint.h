@@ -1,12 +1,32 @@
 #pragma once
+// The hints window: a modal explanation of what is about to happen, with a box to switch the
+// hints off. Created once; the box keeps its state from one showing to the next.
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <functional>
 
 #include "ui/app/form_shell.h"
 
 namespace keyloom::ui {
 
-// The hints window.
-struct TfrmHint final : FormShell {
-    TfrmHint() : FormShell("frmHint", "Keyloom Hints") {}
+class TfrmHint final : public FormShell {
+public:
+    TfrmHint();
+
+    // Every way of closing the window ends here, with the state of the "Show hints" box.
+    std::function<void(bool showHintTicked)> onFormClose;
+
+    QPlainTextEdit mmoHint;
+    QCheckBox cbShowHint;
+    QPushButton cmdOK;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormShow();
 };
 
 }  // namespace keyloom::ui

@@ -21,6 +21,7 @@
 #include "ui/app/error_report.h"
 #include "ui/app/frm_hint.h"
 #include "ui/app/help.h"
+#include "ui/app/hints.h"
 #include "ui/app/paths.h"
 #include "ui/app/tray_host.h"
 #include "ui/authoring/forms.h"
@@ -41,6 +42,7 @@ struct Windows {
     std::unique_ptr<TfrmInputBox> frmInputBox;
     std::unique_ptr<TfrmWaitforWindow> frmWaitforWindow;
     std::unique_ptr<TfrmHint> frmHint;
+    std::unique_ptr<Hints> hints;
     std::unique_ptr<TfrmProperties> frmProperties;
     std::unique_ptr<TfrmExecute> frmExecute;
     bool macroListPlaced = false;     // shown on screen at least once
@@ -106,6 +108,7 @@ void KeyloomApp::start() {
     m_windows->frmInputBox = std::make_unique<TfrmInputBox>();
     m_windows->frmWaitforWindow = std::make_unique<TfrmWaitforWindow>();
     m_windows->frmHint = std::make_unique<TfrmHint>();
+    m_windows->hints = std::make_unique<Hints>(m_catalogue, *m_windows->frmHint);
     m_windows->frmProperties = std::make_unique<TfrmProperties>();
     m_windows->frmExecute = std::make_unique<TfrmExecute>();
     runGuarded([this] { showOrHideMacroListWindow(); });

@@ -1,0 +1,61 @@
+#include "ui/app/frm_hint.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QToolTip>
+
+namespace keyloom::ui {
+
+TfrmHint::TfrmHint()
+    : FormShell("frmHint", "Keyloom Hints"),
+      mmoHint(this),
+      cbShowHint("Show hints", this),
+      cmdOK("&OK", this) {
+    // A tool window with a title and no border icons.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(264, 146);
+
+    mmoHint.setObjectName("mmoHint");
+    mmoHint.setAccessibleName("Hint");
+    mmoHint.setGeometry(8, 7, 247, 101);
+    mmoHint.setReadOnly(true);
+    mmoHint.setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    mmoHint.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette tooltipColours = mmoHint.palette();
+    tooltipColours.setColor(QPalette::Base, QToolTip::palette().color(QPalette::ToolTipBase));
+    tooltipColours.setColor(QPalette::Text, QToolTip::palette().color(QPalette::ToolTipText));
+    mmoHint.setPalette(tooltipColours);
+
+    cbShowHint.setObjectName("cbShowHint");
+    cbShowHint.setAccessibleName("Show hints");
+    cbShowHint.move(8, 117);
+    cbShowHint.adjustSize();
+    cbShowHint.setChecked(true);
+
+    // Default and cancel button at once: Enter presses it, and Escape closes the dialog.
+    cmdOK.setObjectName("cmdOK");
+    cmdOK.setAccessibleName("OK");
+    cmdOK.setGeometry(179, 118, 77, 22);
+    cmdOK.setDefault(true);
+    connect(&cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+
+    connect(this, &QDialog::finished, this, [this] {
+        if (onFormClose) {
+            onFormClose(cbShowHint.isChecked());
+        }
+    });
+}
+
+void TfrmHint::showEvent(QShowEvent* event) {
+    FormShell::showEvent(event);
+    FormShow();
+}
+
+void TfrmHint::FormShow() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+    cmdOK.setFocus();
+}
+
+}  // namespace keyloom::ui
