@@ -137,11 +137,7 @@ void TfrmMain::createPopupMenu() {
         folders->addAction(folder)->setEnabled(false);
     }
     mnuCreateShortcut = PopupMenu1->addMenu(folders);
-    PopupMenu1->addAction("Print Macro List", this, [this] {
-        if (printMacroList) {
-            printMacroList();
-        }
-    });
+    PopupMenu1->addAction("Print Macro List", this, [this] { PrintMacroList(); });
     PopupMenu1->addSeparator();
     mnuProperties = PopupMenu1->addAction("&Properties", this, [this] { cmdPropertiesClick(); });
     mnuDelete->setEnabled(false);
@@ -274,6 +270,10 @@ void TfrmMain::cmdCloseClick() {
     if (onHide) {
         onHide();
     }
+}
+
+void TfrmMain::PrintMacroList() {
+    PrintDialog1.PrintMacroList(m_rows->rows());
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {

@@ -10,6 +10,7 @@
 
 #include "core/catalogue/macro_list.h"
 #include "core/catalogue/macro_list_rules.h"
+#include "ui/printing/print_macro_list.h"
 
 class QAction;
 class QHBoxLayout;
@@ -41,7 +42,9 @@ public:
     std::function<void()> showProperties;
     std::function<void()> showMacroAssistant;
     std::function<void()> showHelp;  // "Help" and F1: the help at "Operation"
-    std::function<void()> printMacroList;
+
+    // Asks for a printer and prints the macros that have a hotkey, as the list shows them.
+    void PrintMacroList();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -69,6 +72,7 @@ private:
 
     class MacroListModel* m_rows;
     ProgramServices& m_program;
+    MacroListPrinter PrintDialog1{this};
     QTreeView* lvMacro = nullptr;
     QPushButton* cmdProperties = nullptr;
     QPushButton* cmdDeleteMacro = nullptr;

@@ -22,6 +22,7 @@ public:
     void removeMacroRow(int row);
     // The caption of a row, as the list shows it.
     const std::string& name(int row) const { return m_rows.at(static_cast<std::size_t>(row)).name; }
+    const std::vector<MacroRow>& rows() const { return m_rows; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
