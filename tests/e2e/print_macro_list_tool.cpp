@@ -1,8 +1,6 @@
-// Prints the macro list of a catalogue as the menu items do:
-//   print_macro_list_tool CATALOGUE --dialog         through the print dialog
-// or as they do once the dialog has been accepted, on a printer given here:
-//   print_macro_list_tool CATALOGUE --printer NAME   a print queue
-//   print_macro_list_tool CATALOGUE --file PATH      a PDF file
+// Prints the macro list of a catalogue as the menu items do once their print dialog has been
+// accepted, to a PDF file (the dialog itself refuses a file it cannot write):
+//   print_macro_list_tool CATALOGUE PDF_FILE
 // The print runs in an event handler of the program's application object, so a failing
 // printer reaches the standard error report; once that is closed the tool says so on standard
 // output ("still running") and ends with 0.
@@ -10,7 +8,6 @@
 #include <QPrinter>
 #include <QTimer>
 #include <cstdio>
-#include <string>
 
 #include "core/catalogue/macro_list.h"
 #include "platform/sim/sim_keyboard.h"
@@ -18,10 +15,8 @@
 #include "ui/printing/print_macro_list.h"
 
 int main(int argc, char** argv) {
-    const std::string mode = argc > 2 ? argv[2] : "";
-    if (argc != (mode == "--dialog" ? 3 : 4)) {
-        std::fprintf(stderr, "usage: %s CATALOGUE --dialog | --printer NAME | --file PATH\n",
-                     argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s CATALOGUE PDF_FILE\n", argv[0]);
         return 2;
     }
     keyloom::ui::KeyloomApplication app(argc, argv);
@@ -32,22 +27,13 @@ int main(int argc, char** argv) {
     const keyloom::sim::SimKeyboard layout;
     const auto rows = keyloom::RefreshMacroList(catalogue, layout);
 
-    keyloom::ui::MacroListPrinter PrintDialog1(nullptr);
     QPrinter printer;
-    if (mode == "--file") {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(argv[3]);
-    } else if (mode == "--printer") {
-        printer.setPrinterName(argv[3]);
-    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(argv[2]);
     bool printed = false;
     QTimer::singleShot(0, [&] {
         printed = true;
-        if (mode == "--dialog") {
-            PrintDialog1.PrintMacroList(rows);
-        } else {
-            keyloom::ui::printMacroList(printer, rows);
-        }
+        keyloom::ui::printMacroList(printer, rows);
     });
     // Once the print is over and no error report is open any more.
     QTimer afterwards;

@@ -1,12 +1,9 @@
-// The printed macro list on a real print queue (a cups-pdf queue of the private print server
-// that with-cups-pdf starts) and in a PDF file, read back as text. (The print dialog and a
-// failing printer's error report: print_dialog_test.py.)
+// A huge printed macro list in a PDF file, read back as text. (The list window's print to a
+// print queue and a failing printer's error report: atspi/print_macro_list_test.py.)
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <sstream>
 
 #include "support/process.h"
@@ -16,20 +13,6 @@ namespace keyloom::testing {
 namespace {
 
 using namespace std::chrono_literals;
-namespace fs = std::filesystem;
-
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
-// Ctrl+F5, none, Shift+Ctrl+F12, Ctrl+A: two hotkey texts of at most 8 characters, one longer.
-constexpr const char* kCatalogue =
-    "[Main]\nEntries=4\nFirstRun=0\n"
-    "[Macro1]\nName=Short\nType=4\nHotKey=16500\n"
-    "[Macro2]\nName=No hotkey\nType=4\n"
-    "[Macro3]\nName=Long\nType=4\nHotKey=24699\n"
-    "[Macro4]\nName=Letter\nType=1\nHotKey=16449\n";
 
 // The lines of the text with something on them.
 std::vector<std::string> textLines(const std::string& text) {
@@ -41,58 +24,6 @@ std::vector<std::string> textLines(const std::string& text) {
         }
     }
     return lines;
-}
-
-// The PDF the queue made, once its job is done: cups-pdf creates the file before it fills it.
-std::string printedPdf(const std::string& folder, const std::string& queue) {
-    std::string pdf;
-    const bool done = eventually(
-        [&] {
-            if (!runCommand({"lpstat", "-o", queue}).empty()) {
-                return false;
-            }
-            for (const auto& entry : fs::directory_iterator(folder)) {
-                if (entry.path().extension() == ".pdf" && fs::file_size(entry.path()) > 0) {
-                    pdf = entry.path().string();
-                    return true;
-                }
-            }
-            return false;
-        },
-        60s);
-    EXPECT_TRUE(done) << "no PDF of the print job came to " << folder;
-    return pdf;
-}
-
-TEST(PrintMacroList, TheQueuesPdfHoldsTheHeaderTheRuleAndOneLinePerHotkeyInListOrder) {
-    const std::string queue = environment("KEYLOOM_TEST_PRINTER");
-    const std::string pdfFolder = environment("KEYLOOM_TEST_PDF_DIR");
-    ASSERT_FALSE(queue.empty()) << "run through with-cups-pdf";
-    TempDir dir;
-    dir.write("macros.ini", kCatalogue);
-
-    Process tool({PRINT_MACRO_LIST_TOOL, dir.file("macros.ini"), "--printer", queue}, {},
-                 dir.file("tool.out"));
-    ASSERT_EQ(tool.waitFor(60s), 0) << "the print did not end well";
-    const std::string pdf = printedPdf(pdfFolder, queue);
-    ASSERT_FALSE(pdf.empty());
-
-    const auto lines = textLines(runCommand({"pdftotext", "-layout", pdf, "-"}));
-    const std::vector<std::pair<std::string, std::string>> expected{
-        {"HOTKEY", "MACRO NAME"}, {"_________________________________", ""},
-        {"Ctrl+F5", "Short"},     {"Shift+Ctrl+F12", "Long"},
-        {"Ctrl+A", "Letter"},
-    };
-    ASSERT_EQ(lines.size(), expected.size()) << runCommand({"pdftotext", "-layout", pdf, "-"});
-    const std::size_t nameColumn = lines[0].find("MACRO NAME");
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const auto& [left, name] = expected[i];
-        EXPECT_EQ(lines[i].rfind(left, 0), 0u) << lines[i];
-        if (!name.empty()) {
-            // The tab stops put every name under the header's "MACRO NAME".
-            EXPECT_EQ(lines[i].substr(nameColumn), name) << lines[i];
-        }
-    }
 }
 
 // How many lines begin with this text.
@@ -125,8 +56,8 @@ TEST(PrintMacroList, AHugeCatalogueOfOddNamesPrintsWhole) {
     }
     TempDir dir;
     dir.write("macros.ini", catalogue);
-    Process tool({PRINT_MACRO_LIST_TOOL, dir.file("macros.ini"), "--file", dir.file("list.pdf")},
-                 {}, dir.file("tool.out"));
+    Process tool({PRINT_MACRO_LIST_TOOL, dir.file("macros.ini"), dir.file("list.pdf")}, {},
+                 dir.file("tool.out"));
     ASSERT_EQ(tool.waitFor(120s), 0) << dir.read("tool.out");
 
     const auto lines = textLines(runCommand({"pdftotext", "-layout", dir.file("list.pdf"), "-"}));

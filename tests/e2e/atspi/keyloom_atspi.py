@@ -136,6 +136,69 @@ def column_headers(table):
     return [cells.getColumnHeader(column).name for column in range(cells.nColumns)]
 
 
+def text_of(accessible):
+    """All the text of a text field."""
+    return accessible.queryText().getText(0, -1)
+
+
+def is_checked(accessible):
+    return has_state(accessible, pyatspi.STATE_CHECKED)
+
+
+def do_action(accessible, *names):
+    """Carries out the first action of the object that has one of these names ("Press")."""
+    action = accessible.queryAction()
+    offered = [action.getName(i) for i in range(action.nActions)]
+    for i, name in enumerate(offered):
+        if name in names:
+            action.doAction(i)
+            return
+    raise AssertionError(f'"{accessible.name}" offers none of {names}, only {offered}')
+
+
+def press_key_in_window(title, key):
+    """Brings the one mapped X window of this title to the front and presses the key there. The
+    accessibility tree may tell of a window before the X server has mapped it."""
+
+    def mapped():
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                               capture_output=True, text=True, timeout=10).stdout.split()
+        return found if len(found) == 1 else None
+
+    window = wait_for(f'one mapped X window titled "{title}"', mapped)[0]
+    xdotool("windowactivate", "--sync", window, "key", key)
+
+
+def accessible_environment(**variables):
+    """The environment of a Qt program that answers on the accessibility bus."""
+    return dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **variables)
+
+
+def application_of(process):
+    """The application of this process on the accessibility bus, once it is there."""
+
+    def probe():
+        for application in children(pyatspi.Registry.getDesktop(0)):
+            if application is not None and application.get_process_id() == process.pid:
+                return application
+        return None
+
+    return wait_for(f"the program {process.args[0]} on the accessibility bus", probe)
+
+
+def showing_window_of(application, title):
+    """The showing top-level window (or dialog) of the application with this title, or None."""
+    for window in children(application):
+        if window.name == title and has_state(window, pyatspi.STATE_SHOWING):
+            return window
+    return None
+
+
+def window_of(application, title):
+    """The showing top-level window of the application with this title, once it is there."""
+    return wait_for(f'the window "{title}"', lambda: showing_window_of(application, title))
+
+
 class KeyloomProgram:
     """The program started with a Keyloom folder of its own ($XDG_CONFIG_HOME/keyloom). In the
     catalogue's text, "{folder}" stands for that folder."""
@@ -147,17 +210,9 @@ class KeyloomProgram:
         self.write("macros.ini", catalogue.replace("{folder}", self.folder))
         for name, text in (files or {}).items():
             self.write(name, text)
-        environment = dict(os.environ, XDG_CONFIG_HOME=self.config,
-                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        self.process = subprocess.Popen([binary, *arguments], env=environment)
-        self.application = wait_for("Keyloom on the accessibility bus", self._find_application)
-
-    def _find_application(self):
-        desktop = pyatspi.Registry.getDesktop(0)
-        for application in children(desktop):
-            if application is not None and application.get_process_id() == self.process.pid:
-                return application
-        return None
+        self.process = subprocess.Popen(
+            [binary, *arguments], env=accessible_environment(XDG_CONFIG_HOME=self.config))
+        self.application = application_of(self.process)
 
     def write(self, name, text):
         with open(os.path.join(self.folder, name), "w", encoding="utf-8") as file:
@@ -177,13 +232,10 @@ class KeyloomProgram:
 
     def showing_window(self, title):
         """The showing top-level window (or dialog) of the program with this title, or None."""
-        for window in children(self.application):
-            if window.name == title and has_state(window, pyatspi.STATE_SHOWING):
-                return window
-        return None
+        return showing_window_of(self.application, title)
 
     def window(self, title):
-        return wait_for(f'the window "{title}"', lambda: self.showing_window(title))
+        return window_of(self.application, title)
 
     def open_popup_menu(self, accessible):
         """Right-clicks the object and returns the popup menu that opens."""
