@@ -104,7 +104,8 @@ class FailingPrinterTest(unittest.TestCase):
             tool = subprocess.Popen(
                 [os.environ["KEYLOOM_PRINT_MACRO_LIST_TOOL"], catalogue, target],
                 stdout=out, stderr=subprocess.DEVNULL, env=accessible_environment())
-        self.addCleanup(lambda: tool.poll() is None and (tool.kill(), tool.wait(10)))
+        self.addCleanup(tool.wait, 10)
+        self.addCleanup(lambda: tool.poll() is None and tool.kill())
 
         report = window_of(application_of(tool), "Keyloom")
         message = f"Unable to print to {target}."
