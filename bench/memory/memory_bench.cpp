@@ -65,6 +65,9 @@ public:
         ClientWindows windows;
         const bool shown = eventually(
             [&] {
+                if (!program.running()) {
+                    return true;
+                }
                 windows = keyloom::bench::clientWindows(m_display, program.pid(), m_tray->pid());
                 return windows.iconInTray && (!windowRequired || windows.shownWindows > 0);
             },
@@ -159,6 +162,7 @@ int main(int argc, char** argv) {
     try {
         run(argv[1], argv[2]);
     } catch (const std::exception& error) {
+        std::fflush(stdout);  // the figures so far come before the failure
         std::fprintf(stderr, "memory_bench: %s\n", error.what());
         return 1;
     }
