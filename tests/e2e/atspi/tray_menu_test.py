@@ -122,10 +122,13 @@ class TrayMenuTest(TrayTestCase):
         tree = self.program.control(window, "tree", "Macros")
         wait_for("the catalogue's rows", lambda: table_cells(tree) == [
             ["Editor", "Ctrl+A", ""], ["Greeting", "", ""]])
+        time.sleep(NOTHING_HAPPENS)
+        self.assertFalse(has_state(window, pyatspi.STATE_ACTIVE), "Open activated the window")
 
-    def test_a_double_click_shows_the_list(self):
+    def test_a_double_click_shows_the_list_and_activates_it(self):
         self.click_icon(1, repeat=2)
-        self.program.window(LIST_WINDOW)
+        window = self.program.window(LIST_WINDOW)
+        wait_for("the list window active", lambda: has_state(window, pyatspi.STATE_ACTIVE))
 
     def test_exit_ends_the_program_saving_no_placement_of_a_window_never_shown(self):
         self.choose(self.open_tray_menu(), "Exit")
