@@ -251,7 +251,10 @@ void KeyloomApp::showOrHideMacroListWindow() {
         frmMain.move(screen->availableGeometry().center() - frmMain.rect().center());
     }
     frmMain.show();
-    m_x11->hideFromTaskbar(frmMain.winId());
+    // The task bar is the way back to a window that "Hide" minimizes.
+    if (trayShown) {
+        m_x11->hideFromTaskbar(frmMain.winId());
+    }
     m_windows->macroListPlaced = true;
     // Shown first: a catalogue that cannot be written is reported, with the window on screen.
     if (isFirstRun(m_catalogue)) {

@@ -161,11 +161,17 @@ class TrayMenuTest(TrayTestCase):
 
 
 class NoNotificationAreaTest(KeyloomTestCase):
-    def test_start_up_shows_the_list_window(self):
+    def test_start_up_shows_the_list_window_with_its_task_bar_entry(self):
         program = self.start(CATALOGUE, FILES)
         window = program.window(LIST_WINDOW)
         tree = program.control(window, "tree", "Macros")
         wait_for("the catalogue's rows", lambda: len(table_cells(tree)) == 2)
+        # "Hide" minimizes the window: the task bar is the way back to it.
+        ids = x_windows("--onlyvisible", "--name", f"^{LIST_WINDOW}$")
+        self.assertEqual(len(ids), 1)
+        state = subprocess.run(["xprop", "-id", ids[0], "_NET_WM_STATE"], capture_output=True,
+                               text=True, timeout=10).stdout
+        self.assertNotIn("_NET_WM_STATE_SKIP_TASKBAR", state)
 
 
 if __name__ == "__main__":
