@@ -2,11 +2,32 @@
 
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 
 namespace keyloom::testing {
 
+namespace {
+
+bool notificationAreaShown() {
+    std::istringstream panels(runCommand({"xdotool", "search", "--name", "^panel$"}));
+    for (std::string id; panels >> id;) {
+        if (runCommand({"xwininfo", "-id", id}).find("IsViewable") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 KeyloomSession::KeyloomSession() {
     std::filesystem::create_directories(m_config.file("keyloom"));
+    m_notificationArea = std::make_unique<Process>(
+        std::vector<std::string>{"trayer", "--edge", "top", "--align", "right", "--widthtype",
+                                 "request", "--height", "32", "--SetDockType", "false"});
+    if (!eventually(notificationAreaShown, std::chrono::seconds(10))) {
+        throw std::runtime_error("the notification area of trayer did not come within 10 s");
+    }
 }
 
 void KeyloomSession::writeCatalogue(const std::string& text) const {

@@ -1,6 +1,8 @@
 #pragma once
 // End-to-end tests run the real program on the test display, each with a Keyloom folder of
-// its own ($XDG_CONFIG_HOME/keyloom) holding the catalogue and the macro files.
+// its own ($XDG_CONFIG_HOME/keyloom) holding the catalogue and the macro files, and with a
+// notification area (trayer) as a desktop has one: without it the list window shows at every
+// start.
 
 #include <chrono>
 #include <memory>
@@ -36,6 +38,7 @@ private:
                                           const std::string& outputFile) const;
 
     TempDir m_config;
+    std::unique_ptr<Process> m_notificationArea;
 };
 
 // The ids of the visible windows with exactly this title.

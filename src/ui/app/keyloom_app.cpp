@@ -7,8 +7,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QSystemTrayIcon>
 
 #include "core/app/command_line.h"
+#include "core/app/hint_setting.h"
 #include "core/app/placement.h"
 #include "core/app/startup.h"
 #include "core/catalogue/macro_list.h"
@@ -109,6 +111,9 @@ void KeyloomApp::start() {
     m_windows->frmWaitforWindow = std::make_unique<TfrmWaitforWindow>();
     m_windows->frmHint = std::make_unique<TfrmHint>();
     m_windows->hints = std::make_unique<Hints>(m_catalogue, *m_windows->frmHint);
+    m_windows->hints->onCheckMarkChanged = [this](bool checked) {
+        m_windows->Keyloom->setShowHintsChecked(checked);
+    };
     m_windows->frmProperties = std::make_unique<TfrmProperties>();
     m_windows->frmExecute = std::make_unique<TfrmExecute>();
     runGuarded([this] { showOrHideMacroListWindow(); });
@@ -159,12 +164,55 @@ void KeyloomApp::createTrayHost() {
             QCoreApplication::quit();
         }
     });
+    tray.openMacroList = [this](bool activate) {
+        runGuarded([this, activate] { openMacroList(activate); });
+    };
+    tray.printMacroList = [this] { runGuarded([this] { m_windows->frmMain->PrintMacroList(); }); };
+    tray.showHintsChosen = [this](bool checked) {
+        runGuarded([this, checked] {
+            if (m_windows->hints) {
+                m_windows->hints->toggleFromMenu();
+            } else {  // chosen while start-up runs the command line, before the hints window
+                m_windows->Keyloom->setShowHintsChecked(showHintsChosen(m_catalogue, checked));
+            }
+        });
+    };
+    tray.exitProgram = [this] {
+        if (m_windows->macroListPlaced) {
+            runGuarded([this] { savePosition(); });
+        }
+        QCoreApplication::quit();
+    };
     m_host->processPendingEvents();
+    tray.setShowHintsChecked(hintsShown(m_catalogue));
     if (!m_parameters.empty()) {
         runGuarded([this] {
             DoCommandLine(m_parameters, m_catalogue, m_engine->dispatcher, *m_host, m_state);
         });
         tray.PlaybackTimer.start();
+    }
+    tray.enableOpen();
+}
+
+void KeyloomApp::openMacroList(bool activate) {
+    TfrmMain& frmMain = *m_windows->frmMain;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        if (const auto placement = SetPosition(m_catalogue, area.width(), area.height())) {
+            frmMain.resize(placement->width, placement->height);
+            frmMain.move(placement->left, placement->top);
+        } else {
+            frmMain.move(area.center() - frmMain.rect().center());
+        }
+    }
+    frmMain.setAttribute(Qt::WA_ShowWithoutActivating, !activate);
+    frmMain.showNormal();
+    m_x11->hideFromTaskbar(frmMain.winId());
+    m_windows->macroListPlaced = true;
+    frmMain.raise();
+    if (activate) {
+        m_host->processPendingEvents();
+        frmMain.activateWindow();
     }
 }
 
@@ -192,7 +240,10 @@ void KeyloomApp::slotDeleted(int slot) {
 
 void KeyloomApp::showOrHideMacroListWindow() {
     TfrmMain& frmMain = *m_windows->frmMain;
-    if (!isFirstRun(m_catalogue)) {
+    // With no notification area there is no icon to open the window from: it shows as on a
+    // first start.
+    const bool trayShown = QSystemTrayIcon::isSystemTrayAvailable();
+    if (!isFirstRun(m_catalogue) && trayShown) {
         frmMain.hide();
         return;
     }
@@ -200,10 +251,15 @@ void KeyloomApp::showOrHideMacroListWindow() {
         frmMain.move(screen->availableGeometry().center() - frmMain.rect().center());
     }
     frmMain.show();
-    m_x11->hideFromTaskbar(frmMain.winId());
+    // The task bar is the way back to a window that "Hide" minimizes.
+    if (trayShown) {
+        m_x11->hideFromTaskbar(frmMain.winId());
+    }
     m_windows->macroListPlaced = true;
     // Shown first: a catalogue that cannot be written is reported, with the window on screen.
-    recordFirstRunOver(m_catalogue);
+    if (isFirstRun(m_catalogue)) {
+        recordFirstRunOver(m_catalogue);
+    }
 }
 
 void KeyloomApp::savePosition() {

@@ -48,6 +48,7 @@ private:
     void createMacroListWindow();
     void createTrayHost();
     void showOrHideMacroListWindow();
+    void openMacroList(bool activate);
     void savePosition();
     void runGuarded(const std::function<void()>& operation);
 

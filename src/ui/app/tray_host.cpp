@@ -1,10 +1,74 @@
 #include "ui/app/tray_host.h"
 
+#include <QAction>
+#include <QCoreApplication>
+
+#include "ui/app/about.h"
+#include "ui/app/help.h"
+
 namespace keyloom::ui {
 
 TKeyloom::TKeyloom() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName("Keyloom");
     PlaybackTimer.setInterval(1000);
+    createPopupMenu();
+    TrayIcon1.setIcon(programIcon());
+    TrayIcon1.setToolTip(QStringLiteral("Ostrel Keyloom - Right Click for Options"));
+    TrayIcon1.setContextMenu(&PopupMenu1);
+    connect(&TrayIcon1, &QSystemTrayIcon::activated, this, &TKeyloom::TrayIcon1Activated);
+    TrayIcon1.show();
+}
+
+void TKeyloom::createPopupMenu() {
+    const auto open = [](HelpPage page) { return [page] { openHelp(page); }; };
+    Open1 = PopupMenu1.addAction("&Open", this, &TKeyloom::Open1Click);
+    Open1->setEnabled(false);
+    PopupMenu1.addAction("&Print Macro List", this, [this] { printMacroList(); });
+
+    QMenu* Help1 = PopupMenu1.addMenu("&Help");
+    Help1->addAction("&Operation", this, open(HelpPage::kOperation));
+    mnuShowHints = Help1->addAction("&Show Hints");
+    mnuShowHints->setCheckable(true);
+    // Qt has turned the mark already; the handler sets it as the setting now stands.
+    connect(mnuShowHints, &QAction::triggered, this,
+            [this](bool nowChecked) { showHintsChosen(!nowChecked); });
+    Help1->addAction("&Frequently Asked Questions", this, open(HelpPage::kQuestions));
+    Help1->addAction("&Technical Support", this, open(HelpPage::kSupport));
+    Help1->addSeparator();
+    Help1->addAction("&About...", this, [] { showAboutBox(nullptr); });
+    PopupMenu1.addSeparator();
+
+    QMenu* mnuWebSite = PopupMenu1.addMenu("&Visit Ostrel on the Web...");
+    // The project's pages are pages of the help; the home page's address is what is shown.
+    const QString home =
+        helpUrl(HelpPage::kHome, QCoreApplication::applicationDirPath()).toString();
+    mnuWebSite->addAction("Main Site (" + home + ")", this, open(HelpPage::kHome));
+    mnuWebSite->addAction("Upgrade Keyloom", this, open(HelpPage::kUpgrade));
+    mnuWebSite->addAction("Other Products", this, open(HelpPage::kProducts));
+    mnuWebSite->addAction("Technical Support", this, open(HelpPage::kSupport));
+    PopupMenu1.addSeparator();
+    PopupMenu1.addAction("&Exit", this, [this] { exitProgram(); });
+}
+
+void TKeyloom::enableOpen() {
+    Open1->setEnabled(true);
+}
+
+void TKeyloom::setShowHintsChecked(bool checked) {
+    mnuShowHints->setChecked(checked);
+}
+
+void TKeyloom::Open1Click() {
+    if (Open1->isEnabled()) {
+        openMacroList(false);
+    }
+}
+
+void TKeyloom::TrayIcon1Activated(QSystemTrayIcon::ActivationReason reason) {
+    // A single left click does nothing; the right button's menu is the icon's own.
+    if (reason == QSystemTrayIcon::DoubleClick && Open1->isEnabled()) {
+        openMacroList(true);
+    }
 }
 
 }  // namespace keyloom::ui
