@@ -90,6 +90,18 @@ TEST_F(WindowTriggerTest, AClosedWindowThatRanNoTriggerLeavesTheCatalogueAlone) 
     EXPECT_EQ(d.catalogue.version(), version);
 }
 
+// A hand-typed Entries far past the last slot: a closing window is looked up in the slots
+// there are, not in two thousand million (which would freeze the program).
+TEST_F(WindowTriggerTest, AClosedWindowIsLookedUpOnlyInTheSlotsThereAre) {
+    d.addLaunch(1, "report", 0, "Report");
+    d.catalogue.writeInteger("Main", "Entries", 2000000000);
+    const auto window = d.sim.windows.open("Report");
+    tick();
+    ASSERT_EQ(d.launched().size(), 1u);
+    d.sim.windows.close(window);
+    EXPECT_EQ(d.catalogue.readString("Macro1", kFoundHandle), "");
+}
+
 TEST_F(WindowTriggerTest, AHiddenWindowIsNotRecordedUntilShown) {
     d.addLaunch(1, "report", 0, "Report");
     const auto window = d.sim.windows.open("Report", false);

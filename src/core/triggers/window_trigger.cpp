@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/slots.h"
 #include "core/playback/window_search.h"
 #include "core/triggers/found_handles.h"
 
@@ -106,7 +107,7 @@ void WindowTrigger::forget(platform::WindowId window) {
         return foundHandlesContain(doc.readString(macroSection(slot), kFoundHandle), window);
     };
     const ProfileDocument& current = m_catalogue.current();
-    const int entries = current.readInteger(kMain, kEntries, 0);
+    const int entries = slotCount(current);
     bool listed = false;
     for (int n = 1; n <= entries && !listed; ++n) {
         listed = listedIn(current, n);
@@ -115,7 +116,7 @@ void WindowTrigger::forget(platform::WindowId window) {
         return;
     }
     m_catalogue.edit([&](ProfileDocument& doc) {
-        const int slots = doc.readInteger(kMain, kEntries, 0);
+        const int slots = slotCount(doc);
         for (int n = 1; n <= slots; ++n) {
             if (listedIn(doc, n)) {
                 const std::string section = macroSection(n);
