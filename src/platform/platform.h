@@ -80,6 +80,15 @@ public:
     virtual void injectKey(const KeyEvent& event) = 0;
     // Whether the key is physically held down right now.
     virtual bool isKeyDown(std::uint8_t virtualKey) const = 0;
+    // Whether any key is held down right now.
+    virtual bool anyKeyDown() const {
+        for (int key = 1; key < 0xFF; ++key) {
+            if (isKeyDown(static_cast<std::uint8_t>(key))) {
+                return true;
+            }
+        }
+        return false;
+    }
     // End of a typing run: the backend may give back temporary resources (spare keycodes).
     virtual void typingFinished() {}
 };

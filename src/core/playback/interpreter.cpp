@@ -217,7 +217,7 @@ void ScriptInterpreter::inputBox(const std::u32string& prompt) {
         activate(previous);
     }
     // Keys typed while the key that closed the box is still down would merge with it.
-    waitUntil([this] { return !anyKeyDown(); }, kKeysUpWait);
+    waitUntil([this] { return !m_desktop.injector.anyKeyDown(); }, kKeysUpWait);
 }
 
 void ScriptInterpreter::waitUntil(const std::function<bool()>& done,
@@ -227,15 +227,6 @@ void ScriptInterpreter::waitUntil(const std::function<bool()>& done,
         m_host.processPendingEvents();
         m_host.sleepMs(kPollMs);
     }
-}
-
-bool ScriptInterpreter::anyKeyDown() const {
-    for (int key = 1; key < 0xFF; ++key) {
-        if (m_desktop.injector.isKeyDown(static_cast<std::uint8_t>(key))) {
-            return true;
-        }
-    }
-    return false;
 }
 
 void ScriptInterpreter::activate(platform::WindowId window) {

@@ -47,7 +47,6 @@ private:
     // Gives the window the foreground and waits (a second at most, serving events) until the
     // window system reports it there.
     void activate(platform::WindowId window);
-    bool anyKeyDown() const;
     // Serves events, a few milliseconds apart, until `done` holds or `limit` has passed.
     void waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
     // Sends with TokensOnly set, and clears it again also when Send throws.

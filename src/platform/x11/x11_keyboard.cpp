@@ -156,8 +156,24 @@ int X11Keyboard::keycodeFor(std::uint8_t virtualKey) const {
 bool X11Keyboard::isKeyDown(std::uint8_t virtualKey) const {
     char keys[32] = {};
     XQueryKeymap(m_display, keys);
+    return anyDown(keys, virtualKey);
+}
+
+bool X11Keyboard::anyDown(const char (&keys)[32], std::uint8_t virtualKey) const {
     for (unsigned keycode : m_keycodesOf[virtualKey]) {
         if ((keys[keycode / 8] >> (keycode % 8)) & 1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// One look at the keymap for every key, not one per key.
+bool X11Keyboard::anyKeyDown() const {
+    char keys[32] = {};
+    XQueryKeymap(m_display, keys);
+    for (int key = 1; key < 0xFF; ++key) {
+        if (anyDown(keys, static_cast<std::uint8_t>(key))) {
             return true;
         }
     }

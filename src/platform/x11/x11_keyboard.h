@@ -39,6 +39,7 @@ public:
 
     void injectKey(const platform::KeyEvent& event) override;
     bool isKeyDown(std::uint8_t virtualKey) const override;
+    bool anyKeyDown() const override;
     void typingFinished() override;
 
     // The keycode that types a virtual key (0 when the layout has none), for hotkey grabs.
@@ -60,6 +61,8 @@ private:
     void onEvent(const XEvent& event);
     void restoreWhenQuiet();
     void endCapsLockPause();
+    // Whether a keycode of the virtual key is down in a keymap from XQueryKeymap.
+    bool anyDown(const char (&keys)[32], std::uint8_t virtualKey) const;
 
     X11Connection& m_connection;
     Display* m_display;
