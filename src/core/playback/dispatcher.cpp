@@ -5,6 +5,7 @@
 #include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/macro_files.h"
 #include "core/playback/script_file.h"
+#include "core/scope_exit.h"
 
 namespace keyloom {
 
@@ -29,17 +30,12 @@ void Dispatcher::ProcessHotKey(int slot) {
         case kRecordedMouse:
             playJournal(slot, type);
             break;
-        case kAdvanced:
+        case kAdvanced: {
             m_playing.push_back(slot);
-            try {
-                PlayAdvancedMacroFile(m_programDirectory +
-                                      m_catalogue.readString(section, "Filename"));
-            } catch (...) {
-                m_playing.pop_back();
-                throw;
-            }
-            m_playing.pop_back();
+            const ScopeExit leave([this] { m_playing.pop_back(); });
+            PlayAdvancedMacroFile(m_programDirectory + m_catalogue.readString(section, "Filename"));
             break;
+        }
         default:
             break;  // no type, or one this program does not know: nothing runs
     }

@@ -7,25 +7,13 @@
 #include "core/error.h"
 #include "core/playback/date_time_format.h"
 #include "core/playback/window_search.h"
+#include "core/scope_exit.h"
 #include "core/text/text.h"
 
 namespace keyloom {
 namespace {
 
 using namespace script;
-
-// Runs `action` when the scope is left, normally or by an exception.
-template <typename Action>
-class ScopeExit final {
-public:
-    explicit ScopeExit(Action action) : m_action(std::move(action)) {}
-    ~ScopeExit() { m_action(); }
-    ScopeExit(const ScopeExit&) = delete;
-    ScopeExit& operator=(const ScopeExit&) = delete;
-
-private:
-    Action m_action;
-};
 
 template <typename... Ts>
 struct Overloaded : Ts... {
