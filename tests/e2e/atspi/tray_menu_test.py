@@ -8,8 +8,8 @@ import unittest
 
 import pyatspi
 
-from keyloom_atspi import (KeyloomTestCase, StateEvents, centre, children, has_state,
-                           menu_items, press_key, table_cells, wait_for, xdotool)
+from keyloom_atspi import (KeyloomTestCase, StateEvents, centre, children, click, find_all,
+                           has_state, menu_items, press_key, table_cells, wait_for, xdotool)
 
 CATALOGUE = (
     "[Main]\nFirstRun=0\nEntries=2\n"
@@ -158,6 +158,18 @@ class TrayMenuTest(TrayTestCase):
             self.assertEqual(has_state(item, pyatspi.STATE_CHECKED), checked)
             press_key("Escape")
             press_key("Escape")
+
+
+    def test_about_shows_the_name_version_and_licence_until_ok(self):
+        self.choose(self.open_tray_menu(), "Help", "About...")
+        about = self.program.window("About Keyloom")
+        texts = [label.name for label in find_all(about, "label")]
+        self.assertTrue(any(text.startswith("Keyloom ") and "MIT licence" in text
+                            for text in texts), texts)
+        click(self.program.control(about, "push button", "OK"))
+        wait_for("the about box closed",
+                 lambda: self.program.showing_window("About Keyloom") is None)
+        self.assertIsNone(self.program.process.poll(), "the program ended with the about box")
 
 
 class NoNotificationAreaTest(KeyloomTestCase):
