@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/macro_names.h"
 #include "core/catalogue/slots.h"
 
 namespace keyloom {
@@ -12,12 +13,6 @@ namespace keyloom {
 using namespace catalogue_keys;
 
 namespace {
-
-// A caption names a file of the Keyloom folder only when it cannot lead out of it.
-bool namesFileInFolder(const std::string& rowCaption) {
-    return rowCaption != "." && rowCaption != ".." &&
-           rowCaption.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
-}
 
 // The FileName of every slot but `slot`: two macros of one name share their files.
 std::set<std::string> filesOfOtherSlots(const Catalogue& catalogue, int slot) {

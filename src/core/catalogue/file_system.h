@@ -62,4 +62,8 @@ int openOwnLockFile(const std::string& path);
 // followed: the file it leads to is replaced and the link stays. False on failure.
 bool replaceFile(const std::string& path, const std::string& bytes);
 
+// Renames `from` to `to` unless something is already at `to`: an existing file is never
+// replaced. False (and nothing changed) when `from` is missing or `to` exists.
+bool renameWithoutReplacing(const std::string& from, const std::string& to);
+
 }  // namespace keyloom::fs

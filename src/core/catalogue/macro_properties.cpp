@@ -1,0 +1,185 @@
+#include "core/catalogue/macro_properties.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/file_system.h"
+#include "core/catalogue/macro_names.h"
+#include "core/error.h"
+#include "core/playback/script_file.h"
+#include "core/text/text.h"
+
+namespace keyloom {
+
+using namespace catalogue_keys;
+
+namespace {
+
+constexpr std::string_view kLaunchSeparator = "~~";
+
+bool isRecorded(int type) {
+    return type == kRecordedKeys || type == kRecordedMouse;
+}
+
+bool hasOwnFile(int type) {
+    return isRecorded(type) || type == kAdvanced;
+}
+
+// A stored file name that is empty or leads out of the folder names no macro file: it is never
+// renamed or deleted.
+bool isMacroFile(const std::string& fileName) {
+    return !fileName.empty() && namesFileInFolder(fileName);
+}
+
+}  // namespace
+
+std::string refusalMessage(PropertiesRefusal refusal) {
+    switch (refusal) {
+        case PropertiesRefusal::kNone:
+            break;
+        case PropertiesRefusal::kNoName:
+            return "Please enter a name for this macro.";
+        case PropertiesRefusal::kNoLaunch:
+            return "Please specify an application or document to launch.  You can search for "
+                   "files by selecting 'Browse'.";
+        case PropertiesRefusal::kNotAFileName:
+            return "This name cannot name a macro: it may not hold \"/\", a double quote or a "
+                   "control character, nor be \".\" or \"..\".  Please type another name.";
+        case PropertiesRefusal::kNameTaken:
+            return "You have selected a name of an existing macro, please select another.";
+    }
+    return {};
+}
+
+MacroPropertiesEdit::MacroPropertiesEdit(Catalogue& catalogue, std::string folder)
+    : m_catalogue(catalogue), m_folder(std::move(folder)) {}
+
+MacroProperties MacroPropertiesEdit::show(int slot) {
+    m_slot = slot;
+    const std::string section = macroSection(slot);
+    MacroProperties shown;
+    shown.type = m_catalogue.readInteger(section, kType, 0);
+    if (shown.type == kLaunch) {
+        shown.launch = splitLaunchValue(m_catalogue.readString(section, "Filename"));
+    }
+    if (isRecorded(shown.type)) {
+        shown.fileName = m_catalogue.readString(section, "Filename");
+    }
+    if (shown.type == kRecordedMouse) {
+        shown.highSpeed = m_catalogue.readInteger(section, kSpeed, 1) != 1;
+    }
+    if (shown.type >= kLaunch && shown.type <= kAdvanced) {
+        EditedMacroType = shown.type;
+    }
+    shown.name = m_catalogue.readString(section, kName);
+    EditedMacroName = shown.name;
+    shown.hotKey = static_cast<std::uint16_t>(m_catalogue.readInteger(section, kHotKey, 0));
+    shown.trigger = m_catalogue.readString(section, kTrigger);
+    return shown;
+}
+
+PropertiesRefusal MacroPropertiesEdit::confirm(const PropertiesFields& fields) {
+    const std::string section = macroSection(m_slot);
+    const std::string name = text::trimTrailingControl(fields.name);
+    // A name of blanks alone would be stored empty: it is no name.
+    if (name.empty()) {
+        return PropertiesRefusal::kNoName;
+    }
+    const int type = m_catalogue.readInteger(section, kType, 0);
+    const std::string command = text::trimTrailingControl(fields.launch.command);
+    if (type == kLaunch && command.empty()) {
+        return PropertiesRefusal::kNoLaunch;
+    }
+    const std::string storedName = m_catalogue.readString(section, kName);
+    const bool renamed = fields.name != storedName;
+    if (renamed && !isUsableMacroName(name)) {
+        return PropertiesRefusal::kNotAFileName;
+    }
+    // Two slots of one name would name one file, and one of the macros would be lost.
+    if (renamed && nameTakenByAnotherSlot(m_catalogue, m_slot, name)) {
+        return PropertiesRefusal::kNameTaken;
+    }
+
+    m_catalogue.writeInteger(section, kHotKey, fields.hotKey);
+    const std::string storedFile = m_catalogue.readString(section, kFileName);
+    if (NewRecording && isRecorded(type)) {
+        commitRecording(storedFile, name);
+    } else if (renamed && hasOwnFile(type)) {
+        renameInFolder(storedFile, macroFileName(name, type));
+    }
+    m_catalogue.writeString(section, kName, name);
+    if (type == kLaunch) {
+        m_catalogue.writeString(section, kFileName,
+                                command + std::string(kLaunchSeparator) + fields.launch.parameters +
+                                    std::string(kLaunchSeparator) + fields.launch.folder);
+    } else if (hasOwnFile(type)) {
+        m_catalogue.writeString(section, kFileName, macroFileName(name, type));
+    }
+    if (type == kAdvanced) {
+        // The assistant's Save wrote the text under the stored name.
+        renameInFolder(macroFileName(EditedMacroName, kAdvanced), macroFileName(name, kAdvanced));
+    }
+    if (type == kRecordedMouse) {
+        m_catalogue.writeInteger(section, kSpeed, fields.highSpeed ? 2 : 1);
+    }
+    m_catalogue.writeString(section, kTrigger, fields.trigger);
+    NewRecording = false;
+    return PropertiesRefusal::kNone;
+}
+
+// The new recording takes the place of the slot's file, under the name being confirmed. A
+// recording that never reached the disk leaves the old file where it is.
+void MacroPropertiesEdit::commitRecording(const std::string& storedFile,
+                                          const std::string& name) const {
+    std::error_code ignored;
+    if (!std::filesystem::exists(recordingFile(), ignored)) {
+        return;
+    }
+    if (isMacroFile(storedFile)) {
+        std::filesystem::remove(m_folder + storedFile, ignored);
+    }
+    fs::renameWithoutReplacing(recordingFile(), m_folder + macroFileName(name, kRecordedKeys));
+}
+
+void MacroPropertiesEdit::renameInFolder(const std::string& from, const std::string& to) const {
+    if (isMacroFile(from) && isMacroFile(to)) {
+        fs::renameWithoutReplacing(m_folder + from, m_folder + to);
+    }
+}
+
+std::string MacroPropertiesEdit::advancedFile() const {
+    return m_folder + macroFileName(EditedMacroName, kAdvanced);
+}
+
+std::string MacroPropertiesEdit::loadAdvancedText() const {
+    if (!isMacroFile(macroFileName(EditedMacroName, kAdvanced))) {
+        throw Error("Cannot open file " + advancedFile());
+    }
+    std::string script = text::toUtf8(loadScriptFile(advancedFile()));
+    // The loaded lines end in CR LF; the editor's lines end in LF.
+    std::string lines;
+    lines.reserve(script.size());
+    for (char c : script) {
+        if (c != '\r') {
+            lines += c;
+        }
+    }
+    return text::trimControl(lines);
+}
+
+void MacroPropertiesEdit::saveAdvancedText(const std::string& text) const {
+    const std::string path = advancedFile();
+    if (!isMacroFile(macroFileName(EditedMacroName, kAdvanced))) {
+        throw Error("Cannot create file " + path);
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+    file.close();
+    if (!file) {
+        throw Error("Cannot create file " + path);
+    }
+}
+
+}  // namespace keyloom

@@ -1,0 +1,92 @@
+#pragma once
+// The macro properties dialog without its widgets: what it shows of a slot, what its OK writes
+// and renames, and the advanced macro text it edits. One object serves every opening; each
+// opening starts with show(slot).
+
+#include <cstdint>
+#include <string>
+
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/macro_files.h"
+
+namespace keyloom {
+
+// What the dialog shows of a slot.
+struct MacroProperties {
+    int type = 0;  // the stored MacroType; another value than 1 to 4 changes no field
+    std::string name;
+    std::uint16_t hotKey = 0;
+    std::string trigger;
+    LaunchValue launch;      // type 1
+    std::string fileName;    // the stored FileName (the recording to replay, types 2 and 3)
+    bool highSpeed = false;  // type 3: Speed other than 1
+};
+
+// The fields as the user leaves them when pressing OK.
+struct PropertiesFields {
+    std::string name;
+    std::uint16_t hotKey = 0;
+    std::string trigger;
+    LaunchValue launch;
+    bool highSpeed = false;
+};
+
+// Why OK keeps the dialog open (kNone: it was written).
+enum class PropertiesRefusal { kNone, kNoName, kNoLaunch, kNotAFileName, kNameTaken };
+
+// The message box text of a refusal.
+std::string refusalMessage(PropertiesRefusal refusal);
+// A refusal that the Browse button takes the focus for (else the name field does).
+inline bool refusalFocusesBrowse(PropertiesRefusal refusal) {
+    return refusal == PropertiesRefusal::kNoLaunch;
+}
+
+class MacroPropertiesEdit {
+public:
+    // `folder`: the Keyloom folder with its trailing separator.
+    MacroPropertiesEdit(Catalogue& catalogue, std::string folder);
+
+    // FormShow's reads of slot `slot`. Sets EditedMacroName, and EditedMacroType for types 1 to
+    // 4; keeps NewRecording (the dialog shows again after a mouse and keyboard recording).
+    MacroProperties show(int slot);
+
+    // OK: checks the fields, then writes HotKey, renames or replaces the macro's file, writes
+    // Name, FileName, Speed and Trigger. A refusal writes nothing. A rename never replaces a
+    // file that is there; one that cannot be made is left undone, silently. Throws Error
+    // "Unable to write to ..." when a write fails, with the keys before it written.
+    PropertiesRefusal confirm(const PropertiesFields& fields);
+    // Cancel, Escape and every other way of closing: nothing is written.
+    void cancel() { NewRecording = false; }
+
+    // A new recording into recordingFile() has started in this opening.
+    void recordingStarted() { NewRecording = true; }
+    bool newRecording() const { return NewRecording; }
+
+    // The edited advanced macro's text, blanks around it removed, lines ended by "\n". Throws
+    // Error "Cannot open file ..." when the file cannot be read.
+    std::string loadAdvancedText() const;
+    // The assistant's Save in edit mode: writes `text` (UTF-8, exactly) into the file of the
+    // stored name; OK renames it with the rest of the slot, Cancel leaves slot and file
+    // agreeing. Throws Error "Cannot create file ...".
+    void saveAdvancedText(const std::string& text) const;
+
+    const std::string& editedMacroName() const { return EditedMacroName; }
+    int editedMacroType() const { return EditedMacroType; }
+    int slot() const { return m_slot; }
+    // The file a re-recording goes to until OK commits it.
+    std::string recordingFile() const { return m_folder + "~temp.dat"; }
+
+private:
+    std::string advancedFile() const;
+    void commitRecording(const std::string& storedFile, const std::string& name) const;
+    void renameInFolder(const std::string& from, const std::string& to) const;
+
+    Catalogue& m_catalogue;
+    std::string m_folder;
+    int m_slot = 0;
+    std::string EditedMacroName;  // the slot's Name as read when the dialog was shown
+    int EditedMacroType = 0;
+    bool NewRecording = false;
+};
+
+}  // namespace keyloom
