@@ -114,7 +114,7 @@ void KeyloomApp::start() {
     m_windows->hints->onCheckMarkChanged = [this](bool checked) {
         m_windows->Keyloom->setShowHintsChecked(checked);
     };
-    m_windows->frmProperties = std::make_unique<TfrmProperties>();
+    m_windows->frmProperties = std::make_unique<TfrmProperties>(*this);
     m_windows->frmExecute = std::make_unique<TfrmExecute>();
     runGuarded([this] { showOrHideMacroListWindow(); });
 }
@@ -136,7 +136,11 @@ void KeyloomApp::watchDesktopConnection() {
 void KeyloomApp::createMacroListWindow() {
     m_windows->frmMain = std::make_unique<TfrmMain>(*this);
     TfrmMain& frmMain = *m_windows->frmMain;
-    frmMain.showProperties = [this] { m_windows->frmProperties->exec(); };
+    frmMain.showProperties = [this] {
+        if (const auto slot = m_windows->frmMain->selectedSlot()) {
+            m_windows->frmProperties->showModal(*slot);
+        }
+    };
     frmMain.showMacroAssistant = [this] { m_windows->frmWizard->exec(); };
     frmMain.showHelp = [] { openHelp(HelpPage::kOperation); };
     frmMain.onHide = [this] { runGuarded([this] { savePosition(); }); };

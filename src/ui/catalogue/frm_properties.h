@@ -1,12 +1,84 @@
 #pragma once
+// The macro properties dialog: changes the name, triggers, command or speed of the macro in the
+// selected row, records it again and edits an advanced macro's text. It runs modally in a loop
+// of its own, so that it may hide while a mouse and keyboard recording runs and come back.
 
-#include "ui/app/form_shell.h"
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/catalogue/macro_properties.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
 
 namespace keyloom::ui {
 
-// The macro properties dialog.
-struct TfrmProperties final : FormShell {
-    TfrmProperties() : FormShell("frmProperties", "Macro Properties") {}
+class ProgramServices;
+
+class TfrmProperties final : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmProperties(ProgramServices& program, QWidget* parent = nullptr);
+    ~TfrmProperties() override;
+
+    // Shows the dialog for slot `slot` and returns when it has closed.
+    void showModal(int slot);
+
+    // The assistant as the advanced macro editor: shows `text`, and calls `save` with the text
+    // when the user saves it (a throw keeps the editor open). Returns when the editor closes.
+    std::function<void(const QString& text, std::function<void(const std::string&)> save)>
+        editAdvancedMacro;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void createControls();
+    QLabel* addLabel(const char* name, const char* caption, QRect place);
+    QLineEdit* addField(const char* name, const char* label, QRect place);
+    QPushButton* addButton(const char* name, const char* caption, QRect place,
+                           void (TfrmProperties::*handler)());
+    void showType(int type);
+
+    void FormShow();
+    void Button1Click();
+    void cmdCancelPropsClick();
+    void cmdEditManKeysClick();
+    void cmdBrowseClick();
+    void cmdStartInClick();
+    void closeDialog();
+
+    ProgramServices& m_program;
+    MacroPropertiesEdit m_edit;
+    int m_slot = 0;
+    bool m_open = false;
+    std::uint16_t m_hotKey = 0;
+
+    QLabel* lblMacroType = nullptr;
+    QLineEdit* edtMacroName = nullptr;
+    QLineEdit* edtFileName = nullptr;
+    QLineEdit* edtParameters = nullptr;
+    QLineEdit* edtStartIn = nullptr;
+    QLineEdit* edtTrigger = nullptr;
+    QPushButton* cmdBrowse = nullptr;
+    QPushButton* cmdStartIn = nullptr;
+    QPushButton* cmdEditManKeys = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* cmdCancelProps = nullptr;
+    QRadioButton* optNormalSpeed = nullptr;
+    QRadioButton* optHighSpeed = nullptr;
+    QWidget* pnlRecord = nullptr;
+    QLabel* lblTriggers = nullptr;
+    QLabel* imgType = nullptr;
+    std::vector<QWidget*> m_launchControls;
 };
 
 }  // namespace keyloom::ui

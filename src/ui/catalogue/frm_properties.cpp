@@ -1,0 +1,316 @@
+#include "ui/catalogue/frm_properties.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShortcut>
+
+#include "core/app/help_pages.h"
+#include "ui/app/help.h"
+#include "ui/app/program_services.h"
+
+namespace keyloom::ui {
+
+namespace {
+
+const char* typeText(int type) {
+    switch (type) {
+        case kLaunch:
+            return "Start an Application or Launch a Document";
+        case kRecordedKeys:
+            return "Playback Keystrokes";
+        case kRecordedMouse:
+            return "Playback Mouse and Keyboard";
+        default:
+            return "Playback Manually Created Keystrokes";
+    }
+}
+
+const char* typePicture(int type) {
+    switch (type) {
+        case kLaunch:
+            return ":/catalogue/launch.svg";
+        case kRecordedKeys:
+            return ":/catalogue/keystrokes.svg";
+        case kRecordedMouse:
+            return ":/catalogue/mouse_and_keys.svg";
+        default:
+            return ":/catalogue/advanced.svg";
+    }
+}
+
+// The type picture's object name, which says which picture shows.
+const char* pictureName(int type) {
+    switch (type) {
+        case kLaunch:
+            return "imgStartApp";
+        case kRecordedKeys:
+            return "imgKeys";
+        case kRecordedMouse:
+            return "imgRecorder";
+        default:
+            return "imgManKeys";
+    }
+}
+
+// The file chooser's filters. Files here seldom have an extension, so "All Files" matches
+// every name, not only those with a dot.
+const char* const kBrowseFilters =
+    "All Files (*);;Executables (*.exe);;Batch Files (*.bat);;PIF Files (*.pif);;"
+    "Com Files (*.com)";
+
+QString fromUtf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+TfrmProperties::TfrmProperties(ProgramServices& program, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      m_program(program),
+      m_edit(program.catalogue(), program.macroFolder()) {
+    setObjectName("frmProperties");
+    setWindowTitle("Macro Properties");
+    setFixedSize(358, 392);
+    setWindowModality(Qt::ApplicationModal);
+    createControls();
+    connect(this, &QDialog::finished, this, [this] { m_open = false; });
+}
+
+TfrmProperties::~TfrmProperties() = default;
+
+QLabel* TfrmProperties::addLabel(const char* name, const char* caption, QRect place) {
+    auto* label = new QLabel(caption, this);
+    label->setObjectName(name);
+    label->setGeometry(place);
+    return label;
+}
+
+// A field with its label to the left; the field is named after the label.
+QLineEdit* TfrmProperties::addField(const char* name, const char* label, QRect place) {
+    auto* field = new QLineEdit(this);
+    field->setObjectName(name);
+    field->setGeometry(place);
+    QString caption = QString(label).remove(':');
+    field->setAccessibleName(caption);
+    return field;
+}
+
+QPushButton* TfrmProperties::addButton(const char* name, const char* caption, QRect place,
+                                       void (TfrmProperties::*handler)()) {
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(name);
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+    return button;
+}
+
+void TfrmProperties::createControls() {
+    imgType = new QLabel(this);
+    imgType->setGeometry(8, 8, 32, 32);
+    auto* Label5 =
+        addLabel("Label5", "Use the options below to modify the properties of this macro.",
+                 QRect(48, 8, 300, 32));
+    Label5->setWordWrap(true);
+
+    addLabel("Label2", "Type:", QRect(8, 50, 68, 16));
+    lblMacroType = addLabel("lblMacroType", "", QRect(80, 50, 270, 16));
+
+    auto* Label1 = addLabel("Label1", "Name:", QRect(8, 74, 68, 16));
+    edtMacroName = addField("edtMacroName", "Name:", QRect(80, 72, 190, 21));
+    edtMacroName->setMaxLength(50);
+    Label1->setBuddy(edtMacroName);
+
+    auto* lblF = addLabel("lblF", "FileName:", QRect(8, 100, 68, 16));
+    edtFileName = addField("edtFileName", "FileName:", QRect(80, 98, 190, 21));
+    lblF->setBuddy(edtFileName);
+    cmdBrowse =
+        addButton("cmdBrowse", "&Browse", QRect(276, 97, 74, 23), &TfrmProperties::cmdBrowseClick);
+    cmdEditManKeys = addButton("cmdEditManKeys", "&Edit Macro", QRect(276, 97, 74, 23),
+                               &TfrmProperties::cmdEditManKeysClick);
+    auto* lblParams = addLabel("lblParams", "Parameters:", QRect(8, 126, 68, 16));
+    edtParameters = addField("edtParameters", "Parameters:", QRect(80, 124, 190, 21));
+    lblParams->setBuddy(edtParameters);
+    auto* lblStartIn = addLabel("lblStartIn", "Start In:", QRect(8, 152, 68, 16));
+    edtStartIn = addField("edtStartIn", "Start In:", QRect(80, 150, 190, 21));
+    lblStartIn->setBuddy(edtStartIn);
+    cmdStartIn =
+        addButton("cmdStartIn", "..", QRect(276, 149, 24, 23), &TfrmProperties::cmdStartInClick);
+    m_launchControls = {lblF,       edtFileName,   cmdBrowse,  lblParams,
+                        lblStartIn, edtParameters, edtStartIn, cmdStartIn};
+
+    optNormalSpeed = new QRadioButton("Play this macro back at its recorded speed.", this);
+    optNormalSpeed->setObjectName("optNormalSpeed");
+    optNormalSpeed->setGeometry(16, 124, 330, 20);
+    optNormalSpeed->setChecked(true);
+    optHighSpeed = new QRadioButton("Play this macro back at high speed", this);
+    optHighSpeed->setObjectName("optHighSpeed");
+    optHighSpeed->setGeometry(16, 146, 330, 20);
+
+    lblTriggers = addLabel("lblTriggers", "Triggers...", QRect(8, 178, 200, 16));
+    QFont bold = lblTriggers->font();
+    bold.setBold(true);
+    lblTriggers->setFont(bold);
+
+    auto* Label4 = addLabel("Label4", "HotKey:", QRect(16, 202, 60, 16));
+    (void)Label4;
+    auto* Label3 = addLabel("Label3", "Window:", QRect(16, 228, 60, 16));
+    edtTrigger = addField("edtTrigger", "Window:", QRect(80, 226, 270, 21));
+    Label3->setBuddy(edtTrigger);
+
+    pnlRecord = new QWidget(this);
+    pnlRecord->setObjectName("pnlRecord");
+    pnlRecord->setGeometry(8, 254, 342, 98);
+
+    Button2 = addButton("Button2", "&OK", QRect(188, 360, 78, 24), &TfrmProperties::Button1Click);
+    Button2->setDefault(true);
+    cmdCancelProps = addButton("cmdCancelProps", "&Cancel", QRect(272, 360, 78, 24),
+                               &TfrmProperties::cmdCancelPropsClick);
+
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [] { openHelp(HelpPage::kOperation); });
+}
+
+void TfrmProperties::showModal(int slot) {
+    m_slot = slot;
+    m_open = true;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+    show();
+    // A loop of its own, not exec(): hiding the dialog for a recording must not end it.
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    if (m_open) {
+        loop.exec();
+    }
+}
+
+void TfrmProperties::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TfrmProperties::FormShow() {
+    m_program.setHotKeysSuspended(true);
+    edtMacroName->setFocus();
+    const MacroProperties shown = m_edit.show(m_slot);
+    if (shown.type >= kLaunch && shown.type <= kAdvanced) {
+        showType(shown.type);
+    }
+    if (shown.type == kLaunch) {
+        edtFileName->setText(fromUtf8(shown.launch.command));
+        edtParameters->setText(fromUtf8(shown.launch.parameters));
+        edtStartIn->setText(fromUtf8(shown.launch.folder));
+    }
+    if (shown.type == kRecordedMouse) {
+        (shown.highSpeed ? optHighSpeed : optNormalSpeed)->setChecked(true);
+    }
+    edtMacroName->setText(fromUtf8(shown.name));
+    m_hotKey = shown.hotKey;
+    edtTrigger->setText(fromUtf8(shown.trigger));
+}
+
+// Shows the controls of a type and hides the others.
+void TfrmProperties::showType(int type) {
+    lblMacroType->setText(typeText(type));
+    imgType->setObjectName(pictureName(type));
+    imgType->setAccessibleName(typeText(type));
+    imgType->setPixmap(QIcon(typePicture(type)).pixmap(32, 32));
+    for (QWidget* control : m_launchControls) {
+        control->setVisible(type == kLaunch);
+    }
+    cmdEditManKeys->setVisible(type == kAdvanced);
+    optNormalSpeed->setVisible(type == kRecordedMouse);
+    optHighSpeed->setVisible(type == kRecordedMouse);
+    lblTriggers->setVisible(type != kLaunch);
+    pnlRecord->setVisible(type == kRecordedKeys || type == kRecordedMouse);
+}
+
+void TfrmProperties::Button1Click() {
+    const PropertiesFields fields{
+        edtMacroName->text().toStdString(), m_hotKey, edtTrigger->text().toStdString(),
+        LaunchValue{edtFileName->text().toStdString(), edtParameters->text().toStdString(),
+                    edtStartIn->text().toStdString()},
+        optHighSpeed->isChecked()};
+    const PropertiesRefusal refusal = m_edit.confirm(fields);
+    if (refusal != PropertiesRefusal::kNone) {
+        QMessageBox::critical(this, "Error", fromUtf8(refusalMessage(refusal)));
+        (refusalFocusesBrowse(refusal) ? static_cast<QWidget*>(cmdBrowse) : edtMacroName)
+            ->setFocus();
+        return;
+    }
+    m_program.refreshMacroList();
+    m_program.assignMacroHotKeys();
+    closeDialog();
+}
+
+void TfrmProperties::cmdCancelPropsClick() {
+    m_edit.cancel();
+    closeDialog();
+}
+
+void TfrmProperties::closeDialog() {
+    m_program.setHotKeysSuspended(false);
+    accept();
+}
+
+void TfrmProperties::closeEvent(QCloseEvent* event) {
+    // The close box, the window menu and Alt+F4 are Cancel.
+    event->ignore();
+    cmdCancelPropsClick();
+}
+
+void TfrmProperties::keyPressEvent(QKeyEvent* event) {
+    // Escape presses Cancel, when Cancel can be pressed.
+    if (event->key() == Qt::Key_Escape) {
+        if (cmdCancelProps->isEnabled()) {
+            cmdCancelPropsClick();
+        }
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TfrmProperties::cmdEditManKeysClick() {
+    if (!editAdvancedMacro) {
+        return;
+    }
+    std::string text;
+    try {
+        text = m_edit.loadAdvancedText();
+    } catch (const std::exception&) {
+        QMessageBox::critical(this, "Keyloom",
+                              "Error: Keyloom could not load the macro file for this macro");
+        return;
+    }
+    editAdvancedMacro(fromUtf8(text),
+                      [this](const std::string& saved) { m_edit.saveAdvancedText(saved); });
+}
+
+void TfrmProperties::cmdBrowseClick() {
+    const QString file =
+        QFileDialog::getOpenFileName(this, "Open", edtFileName->text(), kBrowseFilters);
+    if (!file.isEmpty()) {
+        edtFileName->setText(file);
+    }
+}
+
+void TfrmProperties::cmdStartInClick() {
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, "Choose a folder below:", edtStartIn->text());
+    if (!folder.isEmpty()) {
+        edtStartIn->setText(folder);
+    }
+}
+
+}  // namespace keyloom::ui

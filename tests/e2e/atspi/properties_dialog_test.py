@@ -1,0 +1,186 @@
+"""The macro properties dialog as a person meets it, opened from the list window of the real
+program: the controls of each type, OK with its refusals, Cancel in its every form, and what
+the macro does afterwards."""
+
+import unittest
+
+import pyatspi
+
+from keyloom_atspi import (KeyloomTestCase, click, find, has_state, is_checked, press_key,
+                           table_cells, text_of, wait_for, xdotool)
+
+CATALOGUE = (
+    "[Main]\nEntries=4\n"
+    "[Macro1]\nName=Notes\nType=2\nHotKey=16449\nFileName=Notes.dat\nTrigger=Mail\n"
+    "[Macro2]\nName=Touch\nType=1\nHotKey=24692\nFileName=sh~~-c \"echo ran >> runs\"~~{folder}\n"
+    "[Macro3]\nName=Clicks\nType=3\nFileName=Clicks.dat\n"
+    "[Macro4]\nName=Greeting\nType=4\nFileName=Greeting.key\n"
+)
+FILES = {"Notes.dat": "keys", "Clicks.dat": "mouse", "Greeting.key": "hello"}
+TITLE = "Macro Properties"
+
+# What shows for each type, by accessible name (roles in brackets where a name is shared).
+LAUNCH_CONTROLS = ["FileName", "Browse", "Parameters", "Start In", ".."]
+SPEED_CONTROLS = ["Play this macro back at its recorded speed.",
+                  "Play this macro back at high speed"]
+ALWAYS = ["Use the options below to modify the properties of this macro.", "Type:", "Name:",
+          "Name", "HotKey:", "Window:", "Window", "OK", "Cancel"]
+
+
+class PropertiesDialogTest(KeyloomTestCase):
+    def open_list(self, catalogue=CATALOGUE, files=FILES):
+        self.program = self.start(catalogue, files)
+        self.window = self.program.window("Ostrel Keyloom")
+        self.list = self.program.control(self.window, "tree", "Macros")
+        wait_for("the rows", lambda: len(table_cells(self.list)) > 0)
+
+    def open_properties(self, row):
+        cell = self.list.queryTable().getAccessibleAt(row, 0)
+        status = find(self.window, "status bar")
+        # The list takes the click once the dialog that closed last has let go of the input.
+        wait_for(f'the row of "{cell.name}" chosen',
+                 lambda: click(cell) or status.name.startswith(cell.name + " - "))
+        edit = self.program.control(self.window, "push button", "Edit Macro")
+        wait_for("Edit Macro enabled", lambda: has_state(edit, pyatspi.STATE_ENABLED))
+        click(edit)
+        self.dialog = self.program.window(TITLE)
+        return self.dialog
+
+    def control(self, role, name):
+        return self.program.control(self.dialog, role, name)
+
+    def field(self, name):
+        return self.control("text", name)
+
+    def set_field(self, name, text):
+        self.field(name).queryEditableText().setTextContents(text)
+        wait_for(f'"{text}" in the field {name}', lambda: text_of(self.field(name)) == text)
+
+    def press(self, caption):
+        click(self.control("push button", caption))
+
+    def closed(self):
+        wait_for("the properties dialog closed",
+                 lambda: self.program.showing_window(TITLE) is None)
+
+    def showing_names(self):
+        return {a.name for a in descendants_showing(self.dialog)}
+
+    def error_box(self, message):
+        box = self.program.window("Error")
+        self.assertIsNotNone(find(box, "label", message), message)
+        click(self.program.control(box, "push button", "OK"))
+        wait_for("the error box closed", lambda: self.program.showing_window("Error") is None)
+
+    def test_each_type_shows_its_own_controls_and_stored_values(self):
+        self.open_list()
+        cases = [
+            (0, "Playback Keystrokes", ["Triggers..."],
+             LAUNCH_CONTROLS + SPEED_CONTROLS + ["Edit Macro"]),
+            (1, "Start an Application or Launch a Document", LAUNCH_CONTROLS,
+             SPEED_CONTROLS + ["Edit Macro", "Triggers..."]),
+            (2, "Playback Mouse and Keyboard", SPEED_CONTROLS + ["Triggers..."],
+             LAUNCH_CONTROLS + ["Edit Macro"]),
+            (3, "Playback Manually Created Keystrokes", ["Edit Macro", "Triggers..."],
+             LAUNCH_CONTROLS + SPEED_CONTROLS),
+        ]
+        for row, type_text, shown, hidden in cases:
+            with self.subTest(type_text):
+                self.open_properties(row)
+                names = self.showing_names()
+                for name in ALWAYS + [type_text] + shown:
+                    self.assertIn(name, names)
+                for name in hidden:
+                    self.assertNotIn(name, names)
+                press_key("Escape")
+                self.closed()
+        # The stored values, as the last openings showed them.
+        self.open_properties(1)
+        self.assertEqual(text_of(self.field("Name")), "Touch")
+        self.assertEqual(text_of(self.field("FileName")), "sh")
+        self.assertEqual(text_of(self.field("Parameters")), '-c "echo ran >> runs"')
+        self.assertEqual(text_of(self.field("Start In")), self.program.folder)
+        press_key("Escape")
+        self.closed()
+        self.open_properties(2)
+        self.assertTrue(is_checked(self.control("radio button", SPEED_CONTROLS[0])))
+        press_key("Escape")
+
+    def test_renaming_a_keystroke_macro_renames_its_file_and_its_row(self):
+        self.open_list()
+        self.open_properties(0)
+        self.assertEqual(text_of(self.field("Window")), "Mail")
+        self.set_field("Name", "Letters  ")
+        self.press("OK")
+        self.closed()
+        wait_for("the row of the new name",
+                 lambda: table_cells(self.list)[0] == ["Letters", "Ctrl+A", "Mail"])
+        catalogue = self.program.read("macros.ini")
+        self.assertIn("[Macro1]\nName=Letters\nType=2\nHotKey=16449\nFileName=Letters.dat\n"
+                      "Trigger=Mail\n", catalogue)
+        self.assertEqual(self.program.read("Letters.dat"), "keys")
+        self.assertFalse(self.program.exists("Notes.dat"))
+
+    def test_refusals_keep_the_dialog_open_and_write_nothing(self):
+        self.open_list()
+        before = self.program.read("macros.ini")
+        self.open_properties(1)
+        for field, text, message, focused in [
+            ("Name", "", "Please enter a name for this macro.", "Name"),
+            ("Name", "clicks", "You have selected a name of an existing macro, please select "
+             "another.", "Name"),
+            ("FileName", "", "Please specify an application or document to launch.  You can "
+             "search for files by selecting 'Browse'.", "Browse"),
+        ]:
+            with self.subTest(message):
+                self.set_field("Name", "Touch")
+                self.set_field(field, text)
+                self.press("OK")
+                self.error_box(message)
+                role = "push button" if focused == "Browse" else "text"
+                wait_for(f"the focus on {focused}",
+                         lambda: has_state(self.control(role, focused), pyatspi.STATE_FOCUSED))
+                self.assertIsNotNone(self.program.showing_window(TITLE))
+        self.assertEqual(self.program.read("macros.ini"), before)
+        press_key("Escape")
+        self.closed()
+
+    def test_cancel_escape_and_the_close_box_write_nothing_and_hotkeys_wait_meanwhile(self):
+        self.open_list()
+        before = self.program.read("macros.ini")
+        for close in ["Cancel", "Escape", "close box"]:
+            with self.subTest(close):
+                self.open_properties(1)
+                self.set_field("Name", "Changed")
+                self.set_field("Window", "Changed")
+                # While the dialog is open, the macro's hotkey runs nothing.
+                press_key("ctrl+shift+F5")
+                if close == "Cancel":
+                    self.press("Cancel")
+                elif close == "Escape":
+                    press_key("Escape")
+                else:
+                    press_key("alt+F4")
+                self.closed()
+                self.assertEqual(self.program.read("macros.ini"), before)
+        # Closed, the hotkeys run their macros again; the presses before ran nothing.
+        press_key("ctrl+shift+F5")
+        wait_for("the line that Touch writes", lambda: self.program.exists("runs"))
+        self.assertEqual(self.program.read("runs"), "ran\n")
+
+
+def descendants_showing(root):
+    """Every showing object under root."""
+    stack = [root]
+    while stack:
+        current = stack.pop()
+        if current is None:
+            continue
+        if current is not root and not has_state(current, pyatspi.STATE_SHOWING):
+            continue
+        yield current
+        stack.extend(current.getChildAtIndex(i) for i in range(current.childCount))
+
+
+if __name__ == "__main__":
+    unittest.main()
