@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QShowEvent>
 
 #include "core/app/help_pages.h"
 #include "ui/app/help.h"
@@ -197,7 +198,10 @@ void TfrmProperties::showModal(int slot) {
 
 void TfrmProperties::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormShow();
+    // Each showing by the program, also the one after a mouse and keyboard recording.
+    if (!event->spontaneous()) {
+        FormShow();
+    }
 }
 
 void TfrmProperties::FormShow() {
