@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "core/authoring/macro_name_rules.h"
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/macro_properties.h"
 #include "core/error.h"
@@ -86,7 +87,7 @@ TEST_P(ConfirmTest, WritesTheSlotAndKeepsItsFileAgreeing) {
         c.before(folder);
     }
     c.change(fields);
-    EXPECT_EQ(folder.edit.confirm(fields), PropertiesRefusal::kNone);
+    EXPECT_EQ(folder.edit.confirm(fields), std::nullopt);
     for (const auto& [key, value] : c.keys) {
         EXPECT_EQ(folder.key(c.slot, key.c_str()), value) << key;
     }
@@ -212,12 +213,29 @@ INSTANTIATE_TEST_SUITE_P(
             {{"Name", "Gone"}, {"FileName", "Gone.dat"}},
             filesWith({}, {"Notes.dat"})}));
 
+const PropertiesRefusal kNoName{"Please enter a name for this macro."};
+const PropertiesRefusal kNoLaunch{
+    "Please specify an application or document to launch.  You can search for files by "
+    "selecting 'Browse'.",
+    true};
+const PropertiesRefusal kTaken{
+    "You have selected a name of an existing macro, please select another."};
+const PropertiesRefusal kNotAFile{kNotAFileNameMessage};
+
 struct RefusalCase {
     const char* what;
     int slot;
     std::function<void(PropertiesFields&)> change;
     PropertiesRefusal refusal;
 };
+
+}  // namespace
+
+void PrintTo(const PropertiesRefusal& refusal, std::ostream* out) {
+    *out << '"' << refusal.message << '"' << (refusal.focusesBrowse ? " at Browse" : "");
+}
+
+namespace {
 
 void PrintTo(const RefusalCase& c, std::ostream* out) {
     *out << c.what;
@@ -242,34 +260,28 @@ TEST_P(RefusalTest, WritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, RefusalTest,
-    ::testing::Values(RefusalCase{"empty name", 1, [](PropertiesFields& f) { f.name = ""; },
-                                  PropertiesRefusal::kNoName},
-                      RefusalCase{"name of blanks", 2, [](PropertiesFields& f) { f.name = "  "; },
-                                  PropertiesRefusal::kNoName},
-                      RefusalCase{"empty name before an empty command", 4,
-                                  [](PropertiesFields& f) {
-                                      f.name = "";
-                                      f.launch.command = "";
-                                  },
-                                  PropertiesRefusal::kNoName},
-                      RefusalCase{"launch without a command", 4,
-                                  [](PropertiesFields& f) {
-                                      f.launch = LaunchValue{" ", "-s", "/tmp"};
-                                  },
-                                  PropertiesRefusal::kNoLaunch},
-                      RefusalCase{"another macro's name in other letters", 1,
-                                  [](PropertiesFields& f) { f.name = "greeting "; },
-                                  PropertiesRefusal::kNameTaken},
-                      RefusalCase{"a slash", 1, [](PropertiesFields& f) { f.name = "../Mouse"; },
-                                  PropertiesRefusal::kNotAFileName},
-                      RefusalCase{"a double quote", 3,
-                                  [](PropertiesFields& f) { f.name = "say \"hi\""; },
-                                  PropertiesRefusal::kNotAFileName},
-                      RefusalCase{"a control character", 3,
-                                  [](PropertiesFields& f) { f.name = "a\tb"; },
-                                  PropertiesRefusal::kNotAFileName},
-                      RefusalCase{"two dots", 2, [](PropertiesFields& f) { f.name = ".."; },
-                                  PropertiesRefusal::kNotAFileName}));
+    ::testing::Values(
+        RefusalCase{"empty name", 1, [](PropertiesFields& f) { f.name = ""; }, kNoName},
+        RefusalCase{"name of blanks", 2, [](PropertiesFields& f) { f.name = "  "; }, kNoName},
+        RefusalCase{"empty name before an empty command", 4,
+                    [](PropertiesFields& f) {
+                        f.name = "";
+                        f.launch.command = "";
+                    },
+                    kNoName},
+        RefusalCase{"launch without a command", 4,
+                    [](PropertiesFields& f) {
+                        f.launch = LaunchValue{" ", "-s", "/tmp"};
+                    },
+                    kNoLaunch},
+        RefusalCase{"another macro's name in other letters", 1,
+                    [](PropertiesFields& f) { f.name = "greeting "; }, kTaken},
+        RefusalCase{"a slash", 1, [](PropertiesFields& f) { f.name = "../Mouse"; }, kNotAFile},
+        RefusalCase{"a double quote", 3, [](PropertiesFields& f) { f.name = "say \"hi\""; },
+                    kNotAFile},
+        RefusalCase{"a control character", 3, [](PropertiesFields& f) { f.name = "a\tb"; },
+                    kNotAFile},
+        RefusalCase{"two dots", 2, [](PropertiesFields& f) { f.name = ".."; }, kNotAFile}));
 
 // Only a changed name is checked: macros that share a name already (made by hand) keep it.
 TEST(Confirm, AnUnchangedNameIsNotCheckedAgainstTheOthers) {
@@ -277,7 +289,7 @@ TEST(Confirm, AnUnchangedNameIsNotCheckedAgainstTheOthers) {
     folder.catalogue.writeString("Macro2", "Name", "notes");
     PropertiesFields fields = fieldsShown(folder.edit.show(1));
     fields.hotKey = 1;
-    EXPECT_EQ(folder.edit.confirm(fields), PropertiesRefusal::kNone);
+    EXPECT_EQ(folder.edit.confirm(fields), std::nullopt);
     EXPECT_EQ(folder.key(1, "HotKey"), "1");
 }
 
@@ -288,9 +300,9 @@ TEST(Confirm, ASlotWithoutANameHoldsItsCaption) {
     folder.catalogue.writeInteger("Macro5", "Type", 2);
     PropertiesFields fields = fieldsShown(folder.edit.show(1));
     fields.name = "MACRO5";
-    EXPECT_EQ(folder.edit.confirm(fields), PropertiesRefusal::kNameTaken);
+    EXPECT_EQ(folder.edit.confirm(fields), kTaken);
     fields.name = "Macro6";
-    EXPECT_EQ(folder.edit.confirm(fields), PropertiesRefusal::kNone);
+    EXPECT_EQ(folder.edit.confirm(fields), std::nullopt);
 }
 
 struct ShowCase {
@@ -366,7 +378,7 @@ TEST(Cancel, AfterARerecordingNothingIsCommittedLater) {
     EXPECT_FALSE(folder.edit.newRecording());
     EXPECT_EQ(folder.dir.read("macros.ini"), kCatalogue);
     PropertiesFields fields = fieldsShown(folder.edit.show(1));
-    EXPECT_EQ(folder.edit.confirm(fields), PropertiesRefusal::kNone);
+    EXPECT_EQ(folder.edit.confirm(fields), std::nullopt);
     EXPECT_EQ(folder.files(), filesWith({{"~temp.dat", "new"}}));
 }
 
@@ -388,7 +400,7 @@ TEST(EditMode, SaveThenOkRenamesTheSavedFile) {
     PropertiesFields fields = fieldsShown(folder.edit.show(3));
     fields.name = "Hello";
     folder.edit.saveAdvancedText("héllo");
-    EXPECT_EQ(folder.edit.confirm(fields), PropertiesRefusal::kNone);
+    EXPECT_EQ(folder.edit.confirm(fields), std::nullopt);
     EXPECT_EQ(folder.key(3, "FileName"), "Hello.key");
     EXPECT_EQ(folder.files(), filesWith({{"Hello.key", "héllo"}}, {"Greeting.key"}));
 }

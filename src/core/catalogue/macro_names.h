@@ -1,9 +1,10 @@
 #pragma once
-// Which names a macro may take. A macro's name also names its files in the Keyloom folder, and
-// the command line looks macros up by name, so a name must stay a plain file name there and
-// belong to one macro only.
+// Names of macros as the catalogue holds them, and the files they may name: a macro's name
+// also names its files in the Keyloom folder.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/catalogue/catalogue.h"
 
@@ -12,13 +13,8 @@ namespace keyloom {
 // Appended to a folder, the name cannot lead out of it: no "/" or NUL, not "." or "..".
 bool namesFileInFolder(std::string_view name);
 
-// A name (trailing blanks removed) that makes a usable file name and shortcut: it names a file
-// in the folder, is not empty and holds no double quote (the command line drops them) and no
-// control character.
-bool isUsableMacroName(std::string_view trimmedName);
-
-// Another slot than `slot` has this name, compared as the lookups compare: trailing blanks
-// removed, ASCII letter case ignored. A slot without a name goes by its list caption.
-bool nameTakenByAnotherSlot(const Catalogue& catalogue, int slot, std::string_view name);
+// The names of every slot but `slot`, as the macro list shows them ("Macro" and the number for
+// a slot without a name).
+std::vector<std::string> otherSlotNames(const Catalogue& catalogue, int slot);
 
 }  // namespace keyloom

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "core/authoring/macro_name_rules.h"
 #include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/file_system.h"
 #include "core/catalogue/macro_names.h"
@@ -35,24 +36,6 @@ bool isMacroFile(const std::string& fileName) {
 
 }  // namespace
 
-std::string refusalMessage(PropertiesRefusal refusal) {
-    switch (refusal) {
-        case PropertiesRefusal::kNone:
-            break;
-        case PropertiesRefusal::kNoName:
-            return "Please enter a name for this macro.";
-        case PropertiesRefusal::kNoLaunch:
-            return "Please specify an application or document to launch.  You can search for "
-                   "files by selecting 'Browse'.";
-        case PropertiesRefusal::kNotAFileName:
-            return "This name cannot name a macro: it may not hold \"/\", a double quote or a "
-                   "control character, nor be \".\" or \"..\".  Please type another name.";
-        case PropertiesRefusal::kNameTaken:
-            return "You have selected a name of an existing macro, please select another.";
-    }
-    return {};
-}
-
 MacroPropertiesEdit::MacroPropertiesEdit(Catalogue& catalogue, std::string folder)
     : m_catalogue(catalogue), m_folder(std::move(folder)) {}
 
@@ -80,26 +63,25 @@ MacroProperties MacroPropertiesEdit::show(int slot) {
     return shown;
 }
 
-PropertiesRefusal MacroPropertiesEdit::confirm(const PropertiesFields& fields) {
+std::optional<PropertiesRefusal> MacroPropertiesEdit::confirm(const PropertiesFields& fields) {
     const std::string section = macroSection(m_slot);
     const std::string name = text::trimTrailingControl(fields.name);
     // A name of blanks alone would be stored empty: it is no name.
     if (name.empty()) {
-        return PropertiesRefusal::kNoName;
+        return PropertiesRefusal{kNoPropertiesNameMessage};
     }
     const int type = m_catalogue.readInteger(section, kType, 0);
     const std::string command = text::trimTrailingControl(fields.launch.command);
     if (type == kLaunch && command.empty()) {
-        return PropertiesRefusal::kNoLaunch;
+        return PropertiesRefusal{kNoLaunchMessage, true};
     }
     const std::string storedName = m_catalogue.readString(section, kName);
     const bool renamed = fields.name != storedName;
-    if (renamed && !isUsableMacroName(name)) {
-        return PropertiesRefusal::kNotAFileName;
-    }
     // Two slots of one name would name one file, and one of the macros would be lost.
-    if (renamed && nameTakenByAnotherSlot(m_catalogue, m_slot, name)) {
-        return PropertiesRefusal::kNameTaken;
+    if (renamed) {
+        if (auto refusal = nameRefusal(name, otherSlotNames(m_catalogue, m_slot))) {
+            return PropertiesRefusal{*refusal};
+        }
     }
 
     m_catalogue.writeInteger(section, kHotKey, fields.hotKey);
@@ -126,7 +108,7 @@ PropertiesRefusal MacroPropertiesEdit::confirm(const PropertiesFields& fields) {
     }
     m_catalogue.writeString(section, kTrigger, fields.trigger);
     NewRecording = false;
-    return PropertiesRefusal::kNone;
+    return std::nullopt;
 }
 
 // The new recording takes the place of the slot's file, under the name being confirmed. A

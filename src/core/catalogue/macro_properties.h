@@ -4,6 +4,7 @@
 // opening starts with show(slot).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/catalogue/catalogue.h"
@@ -31,15 +32,17 @@ struct PropertiesFields {
     bool highSpeed = false;
 };
 
-// Why OK keeps the dialog open (kNone: it was written).
-enum class PropertiesRefusal { kNone, kNoName, kNoLaunch, kNotAFileName, kNameTaken };
+// Why OK keeps the dialog open: the message box's text, and the control that takes the focus.
+struct PropertiesRefusal {
+    std::string message;
+    bool focusesBrowse = false;  // else the name field
+    bool operator==(const PropertiesRefusal&) const = default;
+};
 
-// The message box text of a refusal.
-std::string refusalMessage(PropertiesRefusal refusal);
-// A refusal that the Browse button takes the focus for (else the name field does).
-inline bool refusalFocusesBrowse(PropertiesRefusal refusal) {
-    return refusal == PropertiesRefusal::kNoLaunch;
-}
+inline constexpr const char* kNoPropertiesNameMessage = "Please enter a name for this macro.";
+inline constexpr const char* kNoLaunchMessage =
+    "Please specify an application or document to launch.  You can search for files by "
+    "selecting 'Browse'.";
 
 class MacroPropertiesEdit {
 public:
@@ -50,11 +53,12 @@ public:
     // 4; keeps NewRecording (the dialog shows again after a mouse and keyboard recording).
     MacroProperties show(int slot);
 
-    // OK: checks the fields, then writes HotKey, renames or replaces the macro's file, writes
-    // Name, FileName, Speed and Trigger. A refusal writes nothing. A rename never replaces a
-    // file that is there; one that cannot be made is left undone, silently. Throws Error
-    // "Unable to write to ..." when a write fails, with the keys before it written.
-    PropertiesRefusal confirm(const PropertiesFields& fields);
+    // OK: checks the fields (a changed name as the assistant checks a new one), then writes HotKey,
+    // renames or replaces the macro's file, writes Name, FileName, Speed and Trigger. A refusal
+    // writes nothing. A rename never replaces a file that is there; one that cannot be made is left
+    // undone, silently. Throws Error "Unable to write to ..." when a write fails, with the keys
+    // before it written.
+    std::optional<PropertiesRefusal> confirm(const PropertiesFields& fields);
     // Cancel, Escape and every other way of closing: nothing is written.
     void cancel() { NewRecording = false; }
 

@@ -27,6 +27,7 @@
 #include "ui/app/paths.h"
 #include "ui/app/tray_host.h"
 #include "ui/authoring/forms.h"
+#include "ui/authoring/frm_wizard.h"
 #include "ui/catalogue/frm_main.h"
 #include "ui/catalogue/frm_properties.h"
 #include "ui/playback/frm_get_var.h"
@@ -102,7 +103,7 @@ void KeyloomApp::start() {
     desktop.recorder.OnFinished = [this](bool) { m_engine->dispatcher.RecorderFinished(); };
 
     runGuarded([this] { createMacroListWindow(); });
-    m_windows->frmWizard = std::make_unique<TfrmWizard>();
+    m_windows->frmWizard = std::make_unique<TfrmWizard>(*this);
     m_windows->frmGetVar = std::make_unique<TfrmGetVar>();
     createTrayHost();
     m_windows->frmWait = std::make_unique<TfrmWait>();
@@ -115,6 +116,9 @@ void KeyloomApp::start() {
         m_windows->Keyloom->setShowHintsChecked(checked);
     };
     m_windows->frmProperties = std::make_unique<TfrmProperties>(*this);
+    m_windows->frmProperties->editAdvancedMacro = [this](const QString& text, auto save) {
+        m_windows->frmWizard->editAdvancedMacro(text, std::move(save));
+    };
     m_windows->frmExecute = std::make_unique<TfrmExecute>();
     runGuarded([this] { showOrHideMacroListWindow(); });
 }
@@ -141,7 +145,7 @@ void KeyloomApp::createMacroListWindow() {
             m_windows->frmProperties->showModal(*slot);
         }
     };
-    frmMain.showMacroAssistant = [this] { m_windows->frmWizard->exec(); };
+    frmMain.showMacroAssistant = [this] { m_windows->frmWizard->newMacro(); };
     frmMain.showHelp = [] { openHelp(HelpPage::kOperation); };
     frmMain.onHide = [this] { runGuarded([this] { savePosition(); }); };
     frmMain.onClose = [this] {
@@ -236,6 +240,10 @@ void KeyloomApp::assignMacroHotKeys() {
 
 HotkeyRouter& KeyloomApp::hotkeyRouter() {
     return m_engine->router;
+}
+
+const platform::KeyboardLayout& KeyloomApp::keyboardLayout() const {
+    return m_engine->desktop.keyboard;
 }
 
 void KeyloomApp::slotDeleted(int slot) {

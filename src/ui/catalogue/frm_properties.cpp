@@ -246,11 +246,9 @@ void TfrmProperties::Button1Click() {
         LaunchValue{edtFileName->text().toStdString(), edtParameters->text().toStdString(),
                     edtStartIn->text().toStdString()},
         optHighSpeed->isChecked()};
-    const PropertiesRefusal refusal = m_edit.confirm(fields);
-    if (refusal != PropertiesRefusal::kNone) {
-        QMessageBox::critical(this, "Error", fromUtf8(refusalMessage(refusal)));
-        (refusalFocusesBrowse(refusal) ? static_cast<QWidget*>(cmdBrowse) : edtMacroName)
-            ->setFocus();
+    if (const auto refusal = m_edit.confirm(fields)) {
+        QMessageBox::critical(this, "Error", fromUtf8(refusal->message));
+        (refusal->focusesBrowse ? static_cast<QWidget*>(cmdBrowse) : edtMacroName)->setFocus();
         return;
     }
     m_program.refreshMacroList();
@@ -299,6 +297,8 @@ void TfrmProperties::cmdEditManKeysClick() {
     }
     editAdvancedMacro(fromUtf8(text),
                       [this](const std::string& saved) { m_edit.saveAdvancedText(saved); });
+    // The assistant lets the hotkeys go when it closes; this dialog is still open.
+    m_program.setHotKeysSuspended(true);
 }
 
 void TfrmProperties::cmdBrowseClick() {
