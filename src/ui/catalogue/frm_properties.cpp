@@ -297,8 +297,6 @@ void TfrmProperties::cmdEditManKeysClick() {
     }
     editAdvancedMacro(fromUtf8(text),
                       [this](const std::string& saved) { m_edit.saveAdvancedText(saved); });
-    // The assistant lets the hotkeys go when it closes; this dialog is still open.
-    m_program.setHotKeysSuspended(true);
 }
 
 void TfrmProperties::cmdBrowseClick() {

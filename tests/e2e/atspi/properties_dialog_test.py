@@ -27,7 +27,9 @@ ALWAYS = ["Use the options below to modify the properties of this macro.", "Type
           "Name", "HotKey:", "Window:", "Window", "OK", "Cancel"]
 
 
-class PropertiesDialogTest(KeyloomTestCase):
+class PropertiesDialogCase(KeyloomTestCase):
+    """The program with the catalogue above, and the dialog opened from its list window."""
+
     def open_list(self, catalogue=CATALOGUE, files=FILES):
         self.program = self.start(catalogue, files)
         self.window = self.program.window("Ostrel Keyloom")
@@ -72,6 +74,8 @@ class PropertiesDialogTest(KeyloomTestCase):
         click(self.program.control(box, "push button", "OK"))
         wait_for("the error box closed", lambda: self.program.showing_window("Error") is None)
 
+
+class PropertiesDialogTest(PropertiesDialogCase):
     def test_each_type_shows_its_own_controls_and_stored_values(self):
         self.open_list()
         cases = [
@@ -167,6 +171,64 @@ class PropertiesDialogTest(KeyloomTestCase):
         press_key("ctrl+shift+F5")
         wait_for("the line that Touch writes", lambda: self.program.exists("runs"))
         self.assertEqual(self.program.read("runs"), "ran\n")
+
+
+class AdvancedMacroEditTest(PropertiesDialogCase):
+    def open_editor(self):
+        self.open_list()
+        self.open_properties(3)
+        self.press("Edit Macro")
+        self.editor = self.program.window("Macro Assistant")
+        self.text_area = self.program.control(self.editor, "text", "Advanced Macro")
+
+    def edit_and_save(self, text):
+        self.text_area.queryEditableText().setTextContents(text)
+        wait_for("the new text in the editor", lambda: text_of(self.text_area) == text)
+        click(self.program.control(self.editor, "push button", "Save"))
+        wait_for("the editor closed",
+                 lambda: self.program.showing_window("Macro Assistant") is None)
+
+    def test_the_editor_saves_under_the_stored_name_and_ok_renames_it(self):
+        self.open_editor()
+        self.assertEqual(text_of(self.text_area), "hello")
+        self.edit_and_save("bye<<ENTER>>")
+        self.assertEqual(self.program.read("Greeting.key"), "bye<<ENTER>>")
+        self.set_field("Name", "Farewell")
+        self.press("OK")
+        self.closed()
+        wait_for("the row of the new name", lambda: table_cells(self.list)[3][0] == "Farewell")
+        self.assertEqual(self.program.read("Farewell.key"), "bye<<ENTER>>")
+        self.assertFalse(self.program.exists("Greeting.key"))
+        self.assertIn("[Macro4]\nName=Farewell\nType=4\nFileName=Farewell.key\n",
+                      self.program.read("macros.ini"))
+
+    def test_cancel_after_a_save_leaves_slot_and_file_agreeing(self):
+        self.open_editor()
+        self.set_field("Name", "Farewell")
+        self.edit_and_save("bye")
+        # Back in the dialog, hotkeys still wait; after it, they run again.
+        press_key("ctrl+shift+F5")
+        self.press("Cancel")
+        self.closed()
+        press_key("ctrl+shift+F5")
+        wait_for("the line that Touch writes", lambda: self.program.exists("runs"))
+        self.assertEqual(self.program.read("runs"), "ran\n")
+        self.assertEqual(self.program.read("Greeting.key"), "bye")
+        self.assertFalse(self.program.exists("Farewell.key"))
+        self.assertIn("[Macro4]\nName=Greeting\nType=4\nFileName=Greeting.key\n",
+                      self.program.read("macros.ini"))
+
+    def test_a_missing_file_is_reported_and_opens_no_editor(self):
+        self.open_list(files={})
+        self.open_properties(3)
+        self.press("Edit Macro")
+        box = self.program.window("Keyloom")
+        self.assertIsNotNone(
+            find(box, "label", "Error: Keyloom could not load the macro file for this macro"))
+        click(self.program.control(box, "push button", "OK"))
+        wait_for("the message closed", lambda: self.program.showing_window("Keyloom") is None)
+        self.assertIsNone(self.program.showing_window("Macro Assistant"))
+        self.assertIsNotNone(self.program.showing_window(TITLE))
 
 
 def descendants_showing(root):
