@@ -68,9 +68,10 @@ struct ConfirmCase {
     const char* what;
     int slot;
     std::function<void(PropertiesFields&)> change;
-    std::function<void(PropertiesFolder&)> before;  // files or steps before OK
-    std::map<std::string, std::string> keys;        // key -> value afterwards
-    Files files;                                    // the folder afterwards
+    // Files made before OK; true for a new recording made in this opening.
+    std::function<bool(PropertiesFolder&)> before;
+    std::map<std::string, std::string> keys;  // key -> value afterwards
+    Files files;                              // the folder afterwards
 };
 
 void PrintTo(const ConfirmCase& c, std::ostream* out) {
@@ -83,16 +84,13 @@ TEST_P(ConfirmTest, WritesTheSlotAndKeepsItsFileAgreeing) {
     const ConfirmCase& c = GetParam();
     PropertiesFolder folder;
     PropertiesFields fields = fieldsShown(folder.edit.show(c.slot));
-    if (c.before) {
-        c.before(folder);
-    }
+    const bool newRecording = c.before && c.before(folder);
     c.change(fields);
-    EXPECT_EQ(folder.edit.confirm(fields), std::nullopt);
+    EXPECT_EQ(folder.edit.confirm(fields, newRecording), std::nullopt);
     for (const auto& [key, value] : c.keys) {
         EXPECT_EQ(folder.key(c.slot, key.c_str()), value) << key;
     }
     EXPECT_EQ(folder.files(), c.files);
-    EXPECT_FALSE(folder.edit.newRecording());
 }
 
 Files filesWith(std::initializer_list<std::pair<const std::string, std::string>> changes,
@@ -110,7 +108,7 @@ Files filesWith(std::initializer_list<std::pair<const std::string, std::string>>
 const auto reRecord = [](const char* bytes) {
     return [bytes](PropertiesFolder& folder) {
         folder.dir.write("~temp.dat", bytes);
-        folder.edit.recordingStarted();
+        return true;
     };
 };
 
@@ -175,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConfirmCase{"keystrokes, a recording that never reached the disk keeps the old file",
                     1,
                     [](PropertiesFields&) {},
-                    [](PropertiesFolder& folder) { folder.edit.recordingStarted(); },
+                    [](PropertiesFolder&) { return true; },
                     {{"FileName", "Notes.dat"}},
                     filesWith({})},
         ConfirmCase{"advanced, renamed",
@@ -202,16 +200,21 @@ INSTANTIATE_TEST_SUITE_P(
         ConfirmCase{"keystrokes, renamed onto a stray file",
                     1,
                     [](PropertiesFields& f) { f.name = "Stray"; },
-                    [](PropertiesFolder& folder) { folder.dir.write("Stray.dat", "stray"); },
+                    [](PropertiesFolder& folder) {
+                        folder.dir.write("Stray.dat", "stray");
+                        return false;
+                    },
                     {{"Name", "Stray"}, {"FileName", "Stray.dat"}},
                     filesWith({{"Stray.dat", "stray"}})},
-        ConfirmCase{
-            "keystrokes, renamed with its file missing",
-            1,
-            [](PropertiesFields& f) { f.name = "Gone"; },
-            [](PropertiesFolder& folder) { std::filesystem::remove(folder.dir.file("Notes.dat")); },
-            {{"Name", "Gone"}, {"FileName", "Gone.dat"}},
-            filesWith({}, {"Notes.dat"})}));
+        ConfirmCase{"keystrokes, renamed with its file missing",
+                    1,
+                    [](PropertiesFields& f) { f.name = "Gone"; },
+                    [](PropertiesFolder& folder) {
+                        std::filesystem::remove(folder.dir.file("Notes.dat"));
+                        return false;
+                    },
+                    {{"Name", "Gone"}, {"FileName", "Gone.dat"}},
+                    filesWith({}, {"Notes.dat"})}));
 
 const PropertiesRefusal kNoName{"Please enter a name for this macro."};
 const PropertiesRefusal kNoLaunch{
@@ -248,14 +251,11 @@ TEST_P(RefusalTest, WritesNothing) {
     PropertiesFolder folder;
     PropertiesFields fields = fieldsShown(folder.edit.show(c.slot));
     folder.dir.write("~temp.dat", "new");
-    folder.edit.recordingStarted();
     c.change(fields);
     fields.hotKey = 24641;
-    EXPECT_EQ(folder.edit.confirm(fields), c.refusal);
+    EXPECT_EQ(folder.edit.confirm(fields, true), c.refusal);
     EXPECT_EQ(folder.dir.read("macros.ini"), kCatalogue);
     EXPECT_EQ(folder.files(), filesWith({{"~temp.dat", "new"}}));
-    // The dialog stays open with its new recording still to commit.
-    EXPECT_TRUE(folder.edit.newRecording());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -289,7 +289,7 @@ TEST(Confirm, AnUnchangedNameIsNotCheckedAgainstTheOthers) {
     folder.catalogue.writeString("Macro2", "Name", "notes");
     PropertiesFields fields = fieldsShown(folder.edit.show(1));
     fields.hotKey = 1;
-    EXPECT_EQ(folder.edit.confirm(fields), std::nullopt);
+    EXPECT_EQ(folder.edit.confirm(fields, false), std::nullopt);
     EXPECT_EQ(folder.key(1, "HotKey"), "1");
 }
 
@@ -300,9 +300,9 @@ TEST(Confirm, ASlotWithoutANameHoldsItsCaption) {
     folder.catalogue.writeInteger("Macro5", "Type", 2);
     PropertiesFields fields = fieldsShown(folder.edit.show(1));
     fields.name = "MACRO5";
-    EXPECT_EQ(folder.edit.confirm(fields), kTaken);
+    EXPECT_EQ(folder.edit.confirm(fields, false), kTaken);
     fields.name = "Macro6";
-    EXPECT_EQ(folder.edit.confirm(fields), std::nullopt);
+    EXPECT_EQ(folder.edit.confirm(fields, false), std::nullopt);
 }
 
 struct ShowCase {
@@ -368,28 +368,13 @@ TEST(Show, AnUnknownTypeKeepsTheEditedType) {
     EXPECT_EQ(folder.edit.editedMacroType(), 3);
 }
 
-// Cancel after a re-recording commits nothing, then or at a later OK on another macro.
-TEST(Cancel, AfterARerecordingNothingIsCommittedLater) {
-    PropertiesFolder folder;
-    folder.edit.show(2);
-    folder.dir.write("~temp.dat", "new");
-    folder.edit.recordingStarted();
-    folder.edit.cancel();
-    EXPECT_FALSE(folder.edit.newRecording());
-    EXPECT_EQ(folder.dir.read("macros.ini"), kCatalogue);
-    PropertiesFields fields = fieldsShown(folder.edit.show(1));
-    EXPECT_EQ(folder.edit.confirm(fields), std::nullopt);
-    EXPECT_EQ(folder.files(), filesWith({{"~temp.dat", "new"}}));
-}
-
 // The text saved in edit mode goes into the file the slot names; a Cancel afterwards leaves
 // the slot and that file agreeing, an OK renames the file with the slot.
 TEST(EditMode, SaveThenCancelKeepsSlotAndFileAgreeing) {
     PropertiesFolder folder;
     PropertiesFields fields = fieldsShown(folder.edit.show(3));
-    fields.name = "Hello";  // typed before Edit Macro
-    folder.edit.saveAdvancedText("hi <<ENTER>>\nthere");
-    folder.edit.cancel();
+    fields.name = "Hello";                                // typed before Edit Macro
+    folder.edit.saveAdvancedText("hi <<ENTER>>\nthere");  // then Cancel: nothing more
     EXPECT_EQ(folder.key(3, "Name"), "Greeting");
     EXPECT_EQ(folder.key(3, "FileName"), "Greeting.key");
     EXPECT_EQ(folder.files(), filesWith({{"Greeting.key", "hi <<ENTER>>\nthere"}}));
@@ -400,7 +385,7 @@ TEST(EditMode, SaveThenOkRenamesTheSavedFile) {
     PropertiesFields fields = fieldsShown(folder.edit.show(3));
     fields.name = "Hello";
     folder.edit.saveAdvancedText("héllo");
-    EXPECT_EQ(folder.edit.confirm(fields), std::nullopt);
+    EXPECT_EQ(folder.edit.confirm(fields, false), std::nullopt);
     EXPECT_EQ(folder.key(3, "FileName"), "Hello.key");
     EXPECT_EQ(folder.files(), filesWith({{"Hello.key", "héllo"}}, {"Greeting.key"}));
 }

@@ -63,7 +63,8 @@ MacroProperties MacroPropertiesEdit::show(int slot) {
     return shown;
 }
 
-std::optional<PropertiesRefusal> MacroPropertiesEdit::confirm(const PropertiesFields& fields) {
+std::optional<PropertiesRefusal> MacroPropertiesEdit::confirm(const PropertiesFields& fields,
+                                                              bool newRecording) {
     const std::string section = macroSection(m_slot);
     const std::string name = text::trimTrailingControl(fields.name);
     // A name of blanks alone would be stored empty: it is no name.
@@ -86,7 +87,7 @@ std::optional<PropertiesRefusal> MacroPropertiesEdit::confirm(const PropertiesFi
 
     m_catalogue.writeInteger(section, kHotKey, fields.hotKey);
     const std::string storedFile = m_catalogue.readString(section, kFileName);
-    if (NewRecording && isRecorded(type)) {
+    if (newRecording && isRecorded(type)) {
         commitRecording(storedFile, name);
     } else if (renamed && hasOwnFile(type)) {
         renameInFolder(storedFile, macroFileName(name, type));
@@ -107,7 +108,6 @@ std::optional<PropertiesRefusal> MacroPropertiesEdit::confirm(const PropertiesFi
         m_catalogue.writeInteger(section, kSpeed, fields.highSpeed ? 2 : 1);
     }
     m_catalogue.writeString(section, kTrigger, fields.trigger);
-    NewRecording = false;
     return std::nullopt;
 }
 

@@ -50,21 +50,16 @@ public:
     MacroPropertiesEdit(Catalogue& catalogue, std::string folder);
 
     // FormShow's reads of slot `slot`. Sets EditedMacroName, and EditedMacroType for types 1 to
-    // 4; keeps NewRecording (the dialog shows again after a mouse and keyboard recording).
+    // 4.
     MacroProperties show(int slot);
 
-    // OK: checks the fields (a changed name as the assistant checks a new one), then writes HotKey,
-    // renames or replaces the macro's file, writes Name, FileName, Speed and Trigger. A refusal
-    // writes nothing. A rename never replaces a file that is there; one that cannot be made is left
-    // undone, silently. Throws Error "Unable to write to ..." when a write fails, with the keys
-    // before it written.
-    std::optional<PropertiesRefusal> confirm(const PropertiesFields& fields);
-    // Cancel, Escape and every other way of closing: nothing is written.
-    void cancel() { NewRecording = false; }
-
-    // A new recording into recordingFile() has started in this opening.
-    void recordingStarted() { NewRecording = true; }
-    bool newRecording() const { return NewRecording; }
+    // OK: checks the fields (a changed name as the assistant checks a new one), then writes
+    // HotKey, renames the macro's file or, after `newRecording` (a recording made into
+    // recordingFile() in this opening), puts that in its place, and writes Name, FileName,
+    // Speed and Trigger. A refusal writes nothing. A rename never replaces a file that is there;
+    // one that cannot be made is left undone, silently. Throws Error "Unable to write to ..."
+    // when a write fails, with the keys before it written.
+    std::optional<PropertiesRefusal> confirm(const PropertiesFields& fields, bool newRecording);
 
     // The edited advanced macro's text, blanks around it removed, lines ended by "\n". Throws
     // Error "Cannot open file ..." when the file cannot be read.
@@ -90,7 +85,6 @@ private:
     int m_slot = 0;
     std::string EditedMacroName;  // the slot's Name as read when the dialog was shown
     int EditedMacroType = 0;
-    bool NewRecording = false;
 };
 
 }  // namespace keyloom

@@ -246,7 +246,7 @@ void TfrmProperties::Button1Click() {
         LaunchValue{edtFileName->text().toStdString(), edtParameters->text().toStdString(),
                     edtStartIn->text().toStdString()},
         optHighSpeed->isChecked()};
-    if (const auto refusal = m_edit.confirm(fields)) {
+    if (const auto refusal = m_edit.confirm(fields, false)) {
         QMessageBox::critical(this, "Error", fromUtf8(refusal->message));
         (refusal->focusesBrowse ? static_cast<QWidget*>(cmdBrowse) : edtMacroName)->setFocus();
         return;
@@ -257,7 +257,6 @@ void TfrmProperties::Button1Click() {
 }
 
 void TfrmProperties::cmdCancelPropsClick() {
-    m_edit.cancel();
     closeDialog();
 }
 
