@@ -47,6 +47,9 @@ public:
     HotkeyRouter& hotkeyRouter() override {
         throw std::logic_error("showing the list needs no hotkeys");
     }
+    ui::HotKeyEditServices& hotKeyEditServices() override {
+        throw std::logic_error("showing the list needs no hotkey field");
+    }
     void slotDeleted(int) override {}
 
 private:

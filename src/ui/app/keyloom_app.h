@@ -41,6 +41,7 @@ public:
     void setHotKeysSuspended(bool suspended) override { m_state.HotKeysSuspended = suspended; }
     bool hotKeysSuspended() const override { return m_state.HotKeysSuspended; }
     HotkeyRouter& hotkeyRouter() override;
+    HotKeyEditServices& hotKeyEditServices() override;
     void slotDeleted(int slot) override;
 
 private:
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<QtHost> m_host;
     std::unique_ptr<Windows> m_windows;
     std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<HotKeyEditServices> m_hotKeyEditServices;
     std::unique_ptr<InstanceLock> m_running;
 };
 

@@ -13,6 +13,8 @@ class HotkeyRouter;
 
 namespace keyloom::ui {
 
+class HotKeyEditServices;
+
 class ProgramServices {
 public:
     virtual ~ProgramServices() = default;
@@ -29,6 +31,8 @@ public:
     virtual void setHotKeysSuspended(bool suspended) = 0;
     virtual bool hotKeysSuspended() const = 0;
     virtual HotkeyRouter& hotkeyRouter() = 0;
+    // What the hotkey fields (HotKeyEdit) of the forms ask: key names and taken keys.
+    virtual HotKeyEditServices& hotKeyEditServices() = 0;
     // The slots after `slot` have moved down by one: state kept per slot follows them.
     virtual void slotDeleted(int slot) = 0;
 };
