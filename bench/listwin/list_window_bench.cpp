@@ -50,6 +50,9 @@ public:
     const platform::KeyboardLayout& keyboardLayout() const override {
         throw std::logic_error("showing the list names no hotkeys");
     }
+    ui::HotKeyEditServices& hotKeyEditServices() override {
+        throw std::logic_error("showing the list needs no hotkey field");
+    }
     void slotDeleted(int) override {}
 
 private:

@@ -31,6 +31,7 @@
 #include "ui/catalogue/frm_main.h"
 #include "ui/catalogue/frm_properties.h"
 #include "ui/playback/frm_get_var.h"
+#include "ui/triggers/desktop_hotkey_services.h"
 
 namespace keyloom::ui {
 
@@ -100,6 +101,8 @@ void KeyloomApp::start() {
     watchDesktopConnection();
     platform::Desktop& desktop = m_x11->desktop(*m_host);
     m_engine = std::make_unique<Engine>(m_catalogue, m_folder, *m_host, desktop, m_state);
+    m_hotKeyEditServices = std::make_unique<DesktopHotKeyServices>(
+        *m_x11, desktop.keyboard, m_engine->bank, m_engine->router, m_catalogue);
     desktop.recorder.OnFinished = [this](bool) { m_engine->dispatcher.RecorderFinished(); };
 
     runGuarded([this] { createMacroListWindow(); });
@@ -239,6 +242,10 @@ const platform::KeyboardLayout& KeyloomApp::keyboardLayout() const {
     return m_engine->desktop.keyboard;
 }
 
+HotKeyEditServices& KeyloomApp::hotKeyEditServices() {
+    return *m_hotKeyEditServices;
+}
+
 void KeyloomApp::slotDeleted(int slot) {
     m_engine->trigger.slotDeleted(slot);
 }
@@ -285,6 +292,7 @@ void KeyloomApp::runGuarded(const std::function<void()>& operation) {
 }
 
 void KeyloomApp::endNow() {
+    m_hotKeyEditServices.reset();
     m_engine.reset();
     m_x11.reset();  // gives back every key and button a replay holds
     _exit(0);

@@ -42,6 +42,7 @@ public:
     bool hotKeysSuspended() const override { return m_state.HotKeysSuspended; }
     HotkeyRouter& hotkeyRouter() override;
     const platform::KeyboardLayout& keyboardLayout() const override;
+    HotKeyEditServices& hotKeyEditServices() override;
     void slotDeleted(int slot) override;
 
 private:
@@ -61,6 +62,7 @@ private:
     std::unique_ptr<QtHost> m_host;
     std::unique_ptr<Windows> m_windows;
     std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<HotKeyEditServices> m_hotKeyEditServices;
     std::unique_ptr<InstanceLock> m_running;
 };
 

@@ -14,6 +14,8 @@ class HotkeyRouter;
 
 namespace keyloom::ui {
 
+class HotKeyEditServices;
+
 class ProgramServices {
 public:
     virtual ~ProgramServices() = default;
@@ -32,6 +34,8 @@ public:
     virtual HotkeyRouter& hotkeyRouter() = 0;
     // The keyboard layout of the desktop: it names the keys of hotkeys.
     virtual const platform::KeyboardLayout& keyboardLayout() const = 0;
+    // What the hotkey fields (HotKeyEdit) of the forms ask: key names and taken keys.
+    virtual HotKeyEditServices& hotKeyEditServices() = 0;
     // The slots after `slot` have moved down by one: state kept per slot follows them.
     virtual void slotDeleted(int slot) = 0;
 };
