@@ -48,6 +48,9 @@ public:
         throw std::logic_error("showing the list needs no hotkeys");
     }
     void slotDeleted(int) override {}
+    void Shortcut_Create(TShellFolder, int) override {
+        throw std::logic_error("showing the list makes no shortcut");
+    }
 
 private:
     std::string m_folder;

@@ -42,6 +42,7 @@ public:
     bool hotKeysSuspended() const override { return m_state.HotKeysSuspended; }
     HotkeyRouter& hotkeyRouter() override;
     void slotDeleted(int slot) override;
+    void Shortcut_Create(TShellFolder folder, int slot) override;
 
 private:
     void watchDesktopConnection();
