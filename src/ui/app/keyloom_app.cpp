@@ -28,6 +28,7 @@
 #include "ui/app/paths.h"
 #include "ui/app/tray_host.h"
 #include "ui/authoring/forms.h"
+#include "ui/authoring/frm_wizard.h"
 #include "ui/catalogue/frm_main.h"
 #include "ui/catalogue/frm_properties.h"
 #include "ui/playback/frm_get_var.h"
@@ -103,7 +104,7 @@ void KeyloomApp::start() {
     desktop.recorder.OnFinished = [this](bool) { m_engine->dispatcher.RecorderFinished(); };
 
     runGuarded([this] { createMacroListWindow(); });
-    m_windows->frmWizard = std::make_unique<TfrmWizard>();
+    m_windows->frmWizard = std::make_unique<TfrmWizard>(*this);
     m_windows->frmGetVar = std::make_unique<TfrmGetVar>();
     createTrayHost();
     m_windows->frmWait = std::make_unique<TfrmWait>();
@@ -138,7 +139,7 @@ void KeyloomApp::createMacroListWindow() {
     m_windows->frmMain = std::make_unique<TfrmMain>(*this);
     TfrmMain& frmMain = *m_windows->frmMain;
     frmMain.showProperties = [this] { m_windows->frmProperties->exec(); };
-    frmMain.showMacroAssistant = [this] { m_windows->frmWizard->exec(); };
+    frmMain.showMacroAssistant = [this] { m_windows->frmWizard->newMacro(); };
     frmMain.showHelp = [] { openHelp(HelpPage::kOperation); };
     frmMain.runGuarded = [this](const std::function<void()>& operation) { runGuarded(operation); };
     frmMain.onHide = [this] { runGuarded([this] { savePosition(); }); };
@@ -234,6 +235,10 @@ void KeyloomApp::assignMacroHotKeys() {
 
 HotkeyRouter& KeyloomApp::hotkeyRouter() {
     return m_engine->router;
+}
+
+const platform::KeyboardLayout& KeyloomApp::keyboardLayout() const {
+    return m_engine->desktop.keyboard;
 }
 
 void KeyloomApp::slotDeleted(int slot) {
