@@ -262,8 +262,8 @@ class ShortcutCreate : public ::testing::Test {
 protected:
     ShortcutCreate() : catalogue(keyloom.file("macros.ini")) {
         keyloom.write("macros.ini",
-                      "[Main]\nEntries=3\n[Macro1]\nName=Mail Reply\nHotKey=19789\n"
-                      "[Macro2]\nType=4\n[Macro3]\nName=ends/\n");
+                      "[Main]\nEntries=4\n[Macro1]\nName=Mail Reply\nHotKey=19789\n"
+                      "[Macro2]\nType=4\n[Macro3]\nName=ends/\n[Macro4]\nName=bell\a\n");
     }
 
     ShortcutPlaces places() const {
@@ -327,6 +327,8 @@ TEST_F(ShortcutCreate, FailuresRaiseTheWriteError) {
     EXPECT_EQ(create(TShellFolder::sfDesktop, 1), "Erreur en écriture.");
     EXPECT_EQ(create(TShellFolder::sfFonts, 1), "Erreur en écriture.");
     EXPECT_EQ(create(TShellFolder::sfPersonal, 3), "Erreur en écriture.");
+    // A control character would make the launcher invalid.
+    EXPECT_EQ(create(TShellFolder::sfPersonal, 4), "Erreur en écriture.");
     EXPECT_FALSE(fs::exists(home.path() / "Documents"));
 }
 

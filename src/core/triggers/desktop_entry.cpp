@@ -54,6 +54,16 @@ bool placesInApplicationsOrAutostart(TShellFolder folder) {
 
 }  // namespace
 
+bool fitsInDesktopEntry(std::string_view text) {
+    for (const char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        if ((code < 0x20 && c != '\t' && c != '\n' && c != '\r') || code == 0x7f) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string execArgument(std::string_view argument) {
     const bool plain =
         !argument.empty() && argument.find_first_of(kReservedInExec) == std::string_view::npos;

@@ -20,6 +20,10 @@ struct ShortcutEntry {
 // The file's whole text.
 std::string desktopEntryText(const ShortcutEntry& entry);
 
+// Whether a text can stand in a launcher: a control character other than tab, line feed and
+// carriage return (which have escapes) makes the file invalid.
+bool fitsInDesktopEntry(std::string_view text);
+
 // One argument of an Exec line: in double quotes, with the characters that are special there
 // escaped, when it holds anything the launcher would otherwise split or interpret.
 std::string execArgument(std::string_view argument);

@@ -25,11 +25,13 @@ void Shortcut_Create(TShellFolder folder, int slot, const Catalogue& catalogue,
     const std::string name = catalogue.readString(macroSection(slot), kName, "Error");
     const auto path = shellFolderPath(folder, places.user);
     const std::string fileName = shortcutFileName(folder, name);
-    if (!path || fileName.empty()) {
-        throw Error(kShortcutWriteError);
-    }
     const ShortcutEntry entry{name, places.programFolder + "keyloom", places.keyloomFolder,
                               programIconFile(places.programFolder)};
+    const bool fits = fitsInDesktopEntry(entry.macroName) && fitsInDesktopEntry(entry.program) &&
+                      fitsInDesktopEntry(entry.workingFolder) && fitsInDesktopEntry(entry.icon);
+    if (!path || fileName.empty() || !fits) {
+        throw Error(kShortcutWriteError);
+    }
     writeShortcutFile(*path / fileName, desktopEntryText(entry));
 }
 

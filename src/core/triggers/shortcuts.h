@@ -22,7 +22,8 @@ std::string programIconFile(const std::string& programFolder);
 
 // Writes the shortcut of slot `slot` (its Name, "Error" when it has none) into `folder`,
 // replacing one of the same name. Throws Error "Erreur en écriture." when the folder has no
-// counterpart here, the name leaves no file name, or the file cannot be written.
+// counterpart here, the name leaves no file name or holds a character no launcher can, or the
+// file cannot be written.
 void Shortcut_Create(TShellFolder folder, int slot, const Catalogue& catalogue,
                      const ShortcutPlaces& places);
 
