@@ -54,6 +54,9 @@ public:
         throw std::logic_error("showing the list needs no hotkey field");
     }
     void slotDeleted(int) override {}
+    void Shortcut_Create(TShellFolder, int) override {
+        throw std::logic_error("showing the list makes no shortcut");
+    }
 
 private:
     std::string m_folder;

@@ -19,6 +19,7 @@
 #include "core/triggers/hotkey_bank.h"
 #include "core/triggers/hotkey_router.h"
 #include "core/triggers/instance_lock.h"
+#include "core/triggers/shortcuts.h"
 #include "core/triggers/window_trigger.h"
 #include "ui/app/error_report.h"
 #include "ui/app/frm_hint.h"
@@ -143,6 +144,7 @@ void KeyloomApp::createMacroListWindow() {
     frmMain.showProperties = [this] { m_windows->frmProperties->exec(); };
     frmMain.showMacroAssistant = [this] { m_windows->frmWizard->newMacro(); };
     frmMain.showHelp = [] { openHelp(HelpPage::kOperation); };
+    frmMain.runGuarded = [this](const std::function<void()>& operation) { runGuarded(operation); };
     frmMain.onHide = [this] { runGuarded([this] { savePosition(); }); };
     frmMain.onClose = [this] {
         if (m_windows->frmMain->isVisible()) {
@@ -248,6 +250,13 @@ HotKeyEditServices& KeyloomApp::hotKeyEditServices() {
 
 void KeyloomApp::slotDeleted(int slot) {
     m_engine->trigger.slotDeleted(slot);
+}
+
+void KeyloomApp::Shortcut_Create(TShellFolder folder, int slot) {
+    const std::string programFolder = (QCoreApplication::applicationDirPath() + "/").toStdString();
+    keyloom::Shortcut_Create(
+        folder, slot, m_catalogue,
+        ShortcutPlaces{UserEnvironment::ofThisProcess(), programFolder, m_folder});
 }
 
 void KeyloomApp::showOrHideMacroListWindow() {

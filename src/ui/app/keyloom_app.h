@@ -44,6 +44,7 @@ public:
     const platform::KeyboardLayout& keyboardLayout() const override;
     HotKeyEditServices& hotKeyEditServices() override;
     void slotDeleted(int slot) override;
+    void Shortcut_Create(TShellFolder folder, int slot) override;
 
 private:
     void watchDesktopConnection();
