@@ -17,6 +17,7 @@
 #include "core/app/help_pages.h"
 #include "ui/app/help.h"
 #include "ui/app/program_services.h"
+#include "ui/triggers/hotkey_edit.h"
 
 namespace keyloom::ui {
 
@@ -163,7 +164,10 @@ void TfrmProperties::createControls() {
     lblTriggers->setFont(bold);
 
     auto* Label4 = addLabel("Label4", "HotKey:", QRect(16, 202, 60, 16));
-    (void)Label4;
+    HotKey1 = new HotKeyEdit(m_program.hotKeyEditServices(), this);
+    HotKey1->setObjectName("HotKey1");
+    HotKey1->setGeometry(80, 200, 190, 21);
+    Label4->setBuddy(HotKey1);
     auto* Label3 = addLabel("Label3", "Window:", QRect(16, 228, 60, 16));
     edtTrigger = addField("edtTrigger", "Window:", QRect(80, 226, 270, 21));
     Label3->setBuddy(edtTrigger);
@@ -220,7 +224,8 @@ void TfrmProperties::FormShow() {
         (shown.highSpeed ? optHighSpeed : optNormalSpeed)->setChecked(true);
     }
     edtMacroName->setText(fromUtf8(shown.name));
-    m_hotKey = shown.hotKey;
+    HotKey1->setOwnSlot(m_slot);
+    HotKey1->setHotKey(shown.hotKey);
     edtTrigger->setText(fromUtf8(shown.trigger));
 }
 
@@ -242,7 +247,7 @@ void TfrmProperties::showType(int type) {
 
 void TfrmProperties::Button1Click() {
     const PropertiesFields fields{
-        edtMacroName->text().toStdString(), m_hotKey, edtTrigger->text().toStdString(),
+        edtMacroName->text().toStdString(), HotKey1->hotKey(), edtTrigger->text().toStdString(),
         LaunchValue{edtFileName->text().toStdString(), edtParameters->text().toStdString(),
                     edtStartIn->text().toStdString()},
         optHighSpeed->isChecked()};

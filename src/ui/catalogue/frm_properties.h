@@ -19,6 +19,7 @@ class QWidget;
 
 namespace keyloom::ui {
 
+class HotKeyEdit;
 class ProgramServices;
 
 class TfrmProperties final : public QDialog {
@@ -60,7 +61,6 @@ private:
     MacroPropertiesEdit m_edit;
     int m_slot = 0;
     bool m_open = false;
-    std::uint16_t m_hotKey = 0;
 
     QLabel* lblMacroType = nullptr;
     QLineEdit* edtMacroName = nullptr;
@@ -68,6 +68,7 @@ private:
     QLineEdit* edtParameters = nullptr;
     QLineEdit* edtStartIn = nullptr;
     QLineEdit* edtTrigger = nullptr;
+    HotKeyEdit* HotKey1 = nullptr;
     QPushButton* cmdBrowse = nullptr;
     QPushButton* cmdStartIn = nullptr;
     QPushButton* cmdEditManKeys = nullptr;

@@ -2,6 +2,7 @@
 program: the controls of each type, OK with its refusals, Cancel in its every form, and what
 the macro does afterwards."""
 
+import os
 import unittest
 
 import pyatspi
@@ -24,7 +25,7 @@ LAUNCH_CONTROLS = ["FileName", "Browse", "Parameters", "Start In", ".."]
 SPEED_CONTROLS = ["Play this macro back at its recorded speed.",
                   "Play this macro back at high speed"]
 ALWAYS = ["Use the options below to modify the properties of this macro.", "Type:", "Name:",
-          "Name", "HotKey:", "Window:", "Window", "OK", "Cancel"]
+          "Name", "HotKey:", "HotKey", "Window:", "Window", "OK", "Cancel"]
 
 
 class PropertiesDialogCase(KeyloomTestCase):
@@ -124,6 +125,30 @@ class PropertiesDialogTest(PropertiesDialogCase):
                       "Trigger=Mail\n", catalogue)
         self.assertEqual(self.program.read("Letters.dat"), "keys")
         self.assertFalse(self.program.exists("Notes.dat"))
+
+    def test_a_new_hotkey_runs_the_macro_at_once_and_the_old_one_nothing(self):
+        self.open_list()
+        files = sorted(os.listdir(self.program.folder))
+        self.open_properties(1)
+        hotkey = self.control("text", "HotKey")
+        click(hotkey)
+        wait_for("the hotkey field focused", lambda: has_state(hotkey, pyatspi.STATE_FOCUSED))
+        press_key("ctrl+alt+t")
+        wait_for("the new combination in the field", lambda: text_of(hotkey) == "Ctrl+Alt+T")
+        self.press("OK")
+        self.closed()
+        wait_for("the row's new hotkey", lambda: table_cells(self.list)[1][1] == "Ctrl+Alt+T")
+        self.assertIn("[Macro2]\nName=Touch\nType=1\nHotKey=49236\n",
+                      self.program.read("macros.ini"))
+        self.assertEqual(sorted(os.listdir(self.program.folder)), files)
+        # The old combination first: presses are handled in order, so once the new one has run
+        # twice the old one has had its chance.
+        press_key("ctrl+shift+F5")
+        press_key("ctrl+alt+t")
+        wait_for("the line that Touch writes", lambda: self.program.exists("runs"))
+        press_key("ctrl+alt+t")
+        wait_for("the second line", lambda: self.program.read("runs").count("\n") >= 2)
+        self.assertEqual(self.program.read("runs"), "ran\nran\n")
 
     def test_refusals_keep_the_dialog_open_and_write_nothing(self):
         self.open_list()
