@@ -8,14 +8,15 @@ import unittest
 import pyatspi
 
 from keyloom_atspi import (KeyloomTestCase, click, find, has_state, is_checked, press_key,
-                           table_cells, text_of, wait_for, xdotool)
+                           table_cells, text_of, wait_for)
+from raw_xterm import CatXterm
 
 CATALOGUE = (
     "[Main]\nEntries=4\n"
     "[Macro1]\nName=Notes\nType=2\nHotKey=16449\nFileName=Notes.dat\nTrigger=Mail\n"
     "[Macro2]\nName=Touch\nType=1\nHotKey=24692\nFileName=sh~~-c \"echo ran >> runs\"~~{folder}\n"
     "[Macro3]\nName=Clicks\nType=3\nFileName=Clicks.dat\n"
-    "[Macro4]\nName=Greeting\nType=4\nFileName=Greeting.key\n"
+    "[Macro4]\nName=Greeting\nType=4\nFileName=Greeting.key\nHotKey=49223\n"
 )
 FILES = {"Notes.dat": "keys", "Clicks.dat": "mouse", "Greeting.key": "hello"}
 TITLE = "Macro Properties"
@@ -226,6 +227,12 @@ class AdvancedMacroEditTest(PropertiesDialogCase):
         self.assertFalse(self.program.exists("Greeting.key"))
         self.assertIn("[Macro4]\nName=Farewell\nType=4\nFileName=Farewell.key\n",
                       self.program.read("macros.ini"))
+        # Its hotkey, Ctrl+Alt+G, types the new text.
+        xterm = CatXterm("Farewell")
+        self.addCleanup(xterm.close)
+        xterm.focus()
+        press_key("ctrl+alt+g")
+        self.assertEqual(xterm.wait_for_text(b"bye\r"), b"bye\r")
 
     def test_cancel_after_a_save_leaves_slot_and_file_agreeing(self):
         self.open_editor()
