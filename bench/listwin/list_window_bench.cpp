@@ -50,6 +50,10 @@ public:
     ui::HotKeyEditServices& hotKeyEditServices() override {
         throw std::logic_error("showing the list needs no hotkey field");
     }
+
+    const platform::KeyboardLayout& keyboardLayout() const override {
+        throw std::logic_error("showing the list names no hotkeys");
+    }
     void slotDeleted(int) override {}
 
 private:

@@ -27,6 +27,7 @@
 #include "ui/app/paths.h"
 #include "ui/app/tray_host.h"
 #include "ui/authoring/forms.h"
+#include "ui/authoring/frm_wizard.h"
 #include "ui/catalogue/frm_main.h"
 #include "ui/catalogue/frm_properties.h"
 #include "ui/playback/frm_get_var.h"
@@ -105,7 +106,7 @@ void KeyloomApp::start() {
     desktop.recorder.OnFinished = [this](bool) { m_engine->dispatcher.RecorderFinished(); };
 
     runGuarded([this] { createMacroListWindow(); });
-    m_windows->frmWizard = std::make_unique<TfrmWizard>();
+    m_windows->frmWizard = std::make_unique<TfrmWizard>(*this);
     m_windows->frmGetVar = std::make_unique<TfrmGetVar>();
     createTrayHost();
     m_windows->frmWait = std::make_unique<TfrmWait>();
@@ -140,7 +141,7 @@ void KeyloomApp::createMacroListWindow() {
     m_windows->frmMain = std::make_unique<TfrmMain>(*this);
     TfrmMain& frmMain = *m_windows->frmMain;
     frmMain.showProperties = [this] { m_windows->frmProperties->exec(); };
-    frmMain.showMacroAssistant = [this] { m_windows->frmWizard->exec(); };
+    frmMain.showMacroAssistant = [this] { m_windows->frmWizard->newMacro(); };
     frmMain.showHelp = [] { openHelp(HelpPage::kOperation); };
     frmMain.onHide = [this] { runGuarded([this] { savePosition(); }); };
     frmMain.onClose = [this] {
@@ -239,6 +240,10 @@ HotkeyRouter& KeyloomApp::hotkeyRouter() {
 
 HotKeyEditServices& KeyloomApp::hotKeyEditServices() {
     return *m_hotKeyEditServices;
+}
+
+const platform::KeyboardLayout& KeyloomApp::keyboardLayout() const {
+    return m_engine->desktop.keyboard;
 }
 
 void KeyloomApp::slotDeleted(int slot) {
