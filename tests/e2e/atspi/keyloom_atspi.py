@@ -199,6 +199,32 @@ def window_of(application, title):
     return wait_for(f'the window "{title}"', lambda: showing_window_of(application, title))
 
 
+class BrowserStandIn:
+    """A stand-in for the default browser: an xdg-open first on the PATH that writes down the
+    pages it is given. Programs started within `path()` use it."""
+
+    def __init__(self):
+        self.folder = tempfile.mkdtemp(prefix="keyloom-browser.")
+        self.opened = os.path.join(self.folder, "opened")
+        opener = os.path.join(self.folder, "xdg-open")
+        with open(opener, "w", encoding="utf-8") as file:
+            file.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{self.opened}"\n')
+        os.chmod(opener, 0o755)
+
+    def path(self):
+        return self.folder + os.pathsep + os.environ["PATH"]
+
+    def pages(self):
+        """The pages opened so far, in order."""
+        if not os.path.exists(self.opened):
+            return []
+        with open(self.opened, encoding="utf-8") as file:
+            return file.read().splitlines()
+
+    def close(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
 class KeyloomProgram:
     """The program started with a Keyloom folder of its own ($XDG_CONFIG_HOME/keyloom). In the
     catalogue's text, "{folder}" stands for that folder."""

@@ -4,11 +4,12 @@ the macro does afterwards."""
 
 import os
 import unittest
+from unittest import mock
 
 import pyatspi
 
-from keyloom_atspi import (KeyloomTestCase, click, find, has_state, is_checked, press_key,
-                           table_cells, text_of, wait_for)
+from keyloom_atspi import (BrowserStandIn, KeyloomTestCase, click, find, has_state, is_checked,
+                           press_key, table_cells, text_of, wait_for)
 from raw_xterm import CatXterm
 
 CATALOGUE = (
@@ -150,6 +151,22 @@ class PropertiesDialogTest(PropertiesDialogCase):
         press_key("ctrl+alt+t")
         wait_for("the second line", lambda: self.program.read("runs").count("\n") >= 2)
         self.assertEqual(self.program.read("runs"), "ran\nran\n")
+
+    def test_f1_opens_the_help_at_operation_from_any_field(self):
+        browser = BrowserStandIn()
+        self.addCleanup(browser.close)
+        with mock.patch.dict(os.environ, PATH=browser.path()):
+            self.open_list()
+        self.open_properties(1)
+        for opened, field in enumerate(["Name", "HotKey"], start=1):
+            click(self.field(field))
+            wait_for(f"the focus on {field}",
+                     lambda: has_state(self.field(field), pyatspi.STATE_FOCUSED))
+            press_key("F1")
+            wait_for(f"the help opened from {field}", lambda: len(browser.pages()) == opened)
+        for page in browser.pages():
+            self.assertTrue(page.endswith("/Keyloom.html#Operation"), page)
+        self.assertIsNotNone(self.program.showing_window(TITLE))
 
     def test_refusals_keep_the_dialog_open_and_write_nothing(self):
         self.open_list()
