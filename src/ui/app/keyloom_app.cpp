@@ -25,6 +25,7 @@
 #include "ui/app/frm_hint.h"
 #include "ui/app/help.h"
 #include "ui/app/hints.h"
+#include "ui/app/on_first_use.h"
 #include "ui/app/paths.h"
 #include "ui/app/tray_host.h"
 #include "ui/authoring/forms.h"
@@ -40,13 +41,13 @@ namespace keyloom::ui {
 struct Windows {
     std::unique_ptr<TfrmMain> frmMain;
     std::unique_ptr<TfrmWizard> frmWizard;
-    std::unique_ptr<TfrmGetVar> frmGetVar;
+    OnFirstUse<TfrmGetVar> frmGetVar;
     std::unique_ptr<TKeyloom> Keyloom;
     std::unique_ptr<TfrmWait> frmWait;
     std::unique_ptr<TfrmRepeat> frmRepeat;
     std::unique_ptr<TfrmInputBox> frmInputBox;
     std::unique_ptr<TfrmWaitforWindow> frmWaitforWindow;
-    std::unique_ptr<TfrmHint> frmHint;
+    OnFirstUse<TfrmHint> frmHint;
     std::unique_ptr<Hints> hints;
     std::unique_ptr<TfrmProperties> frmProperties;
     std::unique_ptr<TfrmExecute> frmExecute;
@@ -108,14 +109,15 @@ void KeyloomApp::start() {
 
     runGuarded([this] { createMacroListWindow(); });
     m_windows->frmWizard = std::make_unique<TfrmWizard>(*this);
-    m_windows->frmGetVar = std::make_unique<TfrmGetVar>();
+    m_windows->frmGetVar.makeWith([] { return std::make_unique<TfrmGetVar>(); });
     createTrayHost();
     m_windows->frmWait = std::make_unique<TfrmWait>();
     m_windows->frmRepeat = std::make_unique<TfrmRepeat>();
     m_windows->frmInputBox = std::make_unique<TfrmInputBox>();
     m_windows->frmWaitforWindow = std::make_unique<TfrmWaitforWindow>();
-    m_windows->frmHint = std::make_unique<TfrmHint>();
-    m_windows->hints = std::make_unique<Hints>(m_catalogue, *m_windows->frmHint);
+    m_windows->frmHint.makeWith([] { return std::make_unique<TfrmHint>(); });
+    m_windows->hints =
+        std::make_unique<Hints>(m_catalogue, [this]() -> TfrmHint& { return *m_windows->frmHint; });
     m_windows->hints->onCheckMarkChanged = [this](bool checked) {
         m_windows->Keyloom->setShowHintsChecked(checked);
     };
