@@ -49,7 +49,7 @@ struct Windows {
     std::unique_ptr<TfrmWaitforWindow> frmWaitforWindow;
     OnFirstUse<TfrmHint> frmHint;
     std::unique_ptr<Hints> hints;
-    std::unique_ptr<TfrmProperties> frmProperties;
+    OnFirstUse<TfrmProperties> frmProperties;
     std::unique_ptr<TfrmExecute> frmExecute;
     bool macroListPlaced = false;     // shown on screen at least once
     std::uint64_t listedVersion = 0;  // the catalogue version the list shows
@@ -121,10 +121,13 @@ void KeyloomApp::start() {
     m_windows->hints->onCheckMarkChanged = [this](bool checked) {
         m_windows->Keyloom->setShowHintsChecked(checked);
     };
-    m_windows->frmProperties = std::make_unique<TfrmProperties>(*this);
-    m_windows->frmProperties->editAdvancedMacro = [this](const QString& text, auto save) {
-        m_windows->frmWizard->editAdvancedMacro(text, std::move(save));
-    };
+    m_windows->frmProperties.makeWith([this] {
+        auto properties = std::make_unique<TfrmProperties>(*this);
+        properties->editAdvancedMacro = [this](const QString& text, auto save) {
+            m_windows->frmWizard->editAdvancedMacro(text, std::move(save));
+        };
+        return properties;
+    });
     m_windows->frmExecute = std::make_unique<TfrmExecute>();
     runGuarded([this] { showOrHideMacroListWindow(); });
 }
