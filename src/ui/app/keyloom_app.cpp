@@ -4,6 +4,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -27,11 +28,26 @@
 #include "ui/app/paths.h"
 #include "ui/app/tray_host.h"
 #include "ui/authoring/forms.h"
+#include "ui/authoring/frm_execute.h"
+#include "ui/authoring/frm_input_box.h"
+#include "ui/authoring/frm_repeat.h"
+#include "ui/authoring/frm_wait.h"
+#include "ui/authoring/frm_waitfor_window.h"
 #include "ui/catalogue/frm_main.h"
 #include "ui/catalogue/frm_properties.h"
 #include "ui/playback/frm_get_var.h"
 
 namespace keyloom::ui {
+namespace {
+
+// The assistant's file-open dialog: a program or a document; empty when cancelled.
+QString chooseProgramFile(QWidget* owner) {
+    return QFileDialog::getOpenFileName(owner, {}, {},
+                                        "All Files (*);;Executables (*.exe);;Batch Files "
+                                        "(*.bat);;PIF Files (*.pif);;Com Files (*.com)");
+}
+
+}  // namespace
 
 // The program's windows, in the order they are created.
 struct Windows {
@@ -108,14 +124,14 @@ void KeyloomApp::start() {
     m_windows->frmWait = std::make_unique<TfrmWait>();
     m_windows->frmRepeat = std::make_unique<TfrmRepeat>();
     m_windows->frmInputBox = std::make_unique<TfrmInputBox>();
-    m_windows->frmWaitforWindow = std::make_unique<TfrmWaitforWindow>();
+    m_windows->frmWaitforWindow = std::make_unique<TfrmWaitforWindow>(m_catalogue);
     m_windows->frmHint = std::make_unique<TfrmHint>();
     m_windows->hints = std::make_unique<Hints>(m_catalogue, *m_windows->frmHint);
     m_windows->hints->onCheckMarkChanged = [this](bool checked) {
         m_windows->Keyloom->setShowHintsChecked(checked);
     };
     m_windows->frmProperties = std::make_unique<TfrmProperties>();
-    m_windows->frmExecute = std::make_unique<TfrmExecute>();
+    m_windows->frmExecute = std::make_unique<TfrmExecute>(chooseProgramFile);
     runGuarded([this] { showOrHideMacroListWindow(); });
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The Macro Assistant and the command dialogs of the advanced macro editor.
+// The Macro Assistant.
 
 #include "ui/app/form_shell.h"
 
@@ -7,21 +7,6 @@ namespace keyloom::ui {
 
 struct TfrmWizard final : FormShell {
     TfrmWizard() : FormShell("frmWizard", "Macro Assistant") {}
-};
-struct TfrmWait final : FormShell {
-    TfrmWait() : FormShell("frmWait", "Wait Time") {}
-};
-struct TfrmRepeat final : FormShell {
-    TfrmRepeat() : FormShell("frmRepeat", "Number of Times to Repeat") {}
-};
-struct TfrmInputBox final : FormShell {
-    TfrmInputBox() : FormShell("frmInputBox", "Input Box") {}
-};
-struct TfrmWaitforWindow final : FormShell {
-    TfrmWaitforWindow() : FormShell("frmWaitforWindow", "Wait for a Window") {}
-};
-struct TfrmExecute final : FormShell {
-    TfrmExecute() : FormShell("frmExecute", "Execute an Application") {}
 };
 
 }  // namespace keyloom::ui
