@@ -4,7 +4,6 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -27,28 +26,18 @@
 #include "ui/app/hints.h"
 #include "ui/app/paths.h"
 #include "ui/app/tray_host.h"
-#include "ui/authoring/forms.h"
 #include "ui/authoring/frm_execute.h"
 #include "ui/authoring/frm_input_box.h"
 #include "ui/authoring/frm_repeat.h"
 #include "ui/authoring/frm_wait.h"
 #include "ui/authoring/frm_waitfor_window.h"
+#include "ui/authoring/frm_wizard.h"
+#include "ui/authoring/manual_keys_page.h"
 #include "ui/catalogue/frm_main.h"
 #include "ui/catalogue/frm_properties.h"
 #include "ui/playback/frm_get_var.h"
 
 namespace keyloom::ui {
-namespace {
-
-// The assistant's file-open dialog: a program or a document; empty when cancelled.
-QString chooseProgramFile(QWidget* owner) {
-    return QFileDialog::getOpenFileName(owner, {}, {},
-                                        "All Files (*);;Executables (*.exe);;Batch Files "
-                                        "(*.bat);;PIF Files (*.pif);;Com Files (*.com)");
-}
-
-}  // namespace
-
 // The program's windows, in the order they are created.
 struct Windows {
     std::unique_ptr<TfrmMain> frmMain;
@@ -118,7 +107,7 @@ void KeyloomApp::start() {
     desktop.recorder.OnFinished = [this](bool) { m_engine->dispatcher.RecorderFinished(); };
 
     runGuarded([this] { createMacroListWindow(); });
-    m_windows->frmWizard = std::make_unique<TfrmWizard>();
+    m_windows->frmWizard = std::make_unique<TfrmWizard>(*this);
     m_windows->frmGetVar = std::make_unique<TfrmGetVar>();
     createTrayHost();
     m_windows->frmWait = std::make_unique<TfrmWait>();
@@ -131,7 +120,12 @@ void KeyloomApp::start() {
         m_windows->Keyloom->setShowHintsChecked(checked);
     };
     m_windows->frmProperties = std::make_unique<TfrmProperties>();
-    m_windows->frmExecute = std::make_unique<TfrmExecute>(chooseProgramFile);
+    m_windows->frmExecute = std::make_unique<TfrmExecute>(
+        [this](QWidget* owner) { return m_windows->frmWizard->OpenDialog1(owner); });
+    m_windows->frmWizard->setEditorPage(new ManualKeysPage(
+        m_catalogue, *m_windows->hints,
+        CommandDialogs{*m_windows->frmWait, *m_windows->frmRepeat, *m_windows->frmInputBox,
+                       *m_windows->frmWaitforWindow, *m_windows->frmExecute}));
     runGuarded([this] { showOrHideMacroListWindow(); });
 }
 
@@ -153,7 +147,7 @@ void KeyloomApp::createMacroListWindow() {
     m_windows->frmMain = std::make_unique<TfrmMain>(*this);
     TfrmMain& frmMain = *m_windows->frmMain;
     frmMain.showProperties = [this] { m_windows->frmProperties->exec(); };
-    frmMain.showMacroAssistant = [this] { m_windows->frmWizard->exec(); };
+    frmMain.showMacroAssistant = [this] { m_windows->frmWizard->newMacro(); };
     frmMain.showHelp = [] { openHelp(HelpPage::kOperation); };
     frmMain.onHide = [this] { runGuarded([this] { savePosition(); }); };
     frmMain.onClose = [this] {
@@ -248,6 +242,10 @@ void KeyloomApp::assignMacroHotKeys() {
 
 HotkeyRouter& KeyloomApp::hotkeyRouter() {
     return m_engine->router;
+}
+
+const platform::KeyboardLayout& KeyloomApp::keyboardLayout() const {
+    return m_engine->desktop.keyboard;
 }
 
 void KeyloomApp::slotDeleted(int slot) {

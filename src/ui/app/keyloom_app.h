@@ -41,6 +41,7 @@ public:
     void setHotKeysSuspended(bool suspended) override { m_state.HotKeysSuspended = suspended; }
     bool hotKeysSuspended() const override { return m_state.HotKeysSuspended; }
     HotkeyRouter& hotkeyRouter() override;
+    const platform::KeyboardLayout& keyboardLayout() const override;
     void slotDeleted(int slot) override;
 
 private:

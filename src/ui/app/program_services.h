@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/catalogue/catalogue.h"
+#include "platform/platform.h"
 
 namespace keyloom {
 class HotkeyRouter;
@@ -29,6 +30,8 @@ public:
     virtual void setHotKeysSuspended(bool suspended) = 0;
     virtual bool hotKeysSuspended() const = 0;
     virtual HotkeyRouter& hotkeyRouter() = 0;
+    // The keyboard layout of the desktop: it names the keys of hotkeys.
+    virtual const platform::KeyboardLayout& keyboardLayout() const = 0;
     // The slots after `slot` have moved down by one: state kept per slot follows them.
     virtual void slotDeleted(int slot) = 0;
 };

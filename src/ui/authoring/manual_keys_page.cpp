@@ -38,13 +38,9 @@ ManualKeysPage::ManualKeysPage(Catalogue& catalogue, Hints& hints, CommandDialog
       cmdDelay(qs(authoring::delayButton().caption)),
       m_hints(hints),
       m_dialogs(dialogs) {
-    setObjectName("pnlManualKeys");
+    setObjectName("manualKeysEditor");
     auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel("Create an advanced macro");
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    layout->addWidget(title);
+    layout->setContentsMargins(0, 0, 0, 0);
     auto* instruction = new QLabel(
         "Type the keys to be played back below.  Use the extra options for additional "
         "features.");

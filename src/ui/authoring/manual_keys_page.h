@@ -1,7 +1,7 @@
 #pragma once
-// The advanced macro editor page of the assistant: the text area, the five drop-down buttons
-// whose items insert commands (after their hints), "&Start a Delay", and the command dialogs
-// and input boxes the items open.
+// The advanced macro editor, the body of the assistant's page "Create an advanced macro": the
+// instruction, the text area, the five drop-down buttons whose items insert commands (after
+// their hints), "&Start a Delay", and the command dialogs and input boxes the items open.
 
 #include <QLineEdit>
 #include <QPushButton>
