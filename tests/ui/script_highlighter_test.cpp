@@ -1,7 +1,7 @@
 // The text area's marks on the offscreen platform: commands coloured and problems underlined in
 // the paragraphs they touch, with their reason as the tooltip; the text and its undo history
-// untouched; a change re-marked once the pending input is handled, laying out again only the
-// paragraphs whose marks changed.
+// untouched; a change re-marked once typing pauses, laying out again only the paragraphs whose
+// marks changed.
 
 #include "ui/authoring/script_highlighter.h"
 
@@ -92,7 +92,7 @@ TEST_F(ScriptHighlighterTest, LeavesTheTextAndItsUndoHistoryAlone) {
     EXPECT_EQ(edit.document()->revision(), revision);
 }
 
-TEST_F(ScriptHighlighterTest, AChangeIsMarkedOnceThePendingInputIsHandled) {
+TEST_F(ScriptHighlighterTest, AChangeIsMarkedOnceTypingPauses) {
     edit.setPlainText("<<INPUT:name\nmore\nend");
     const std::vector<std::string> unterminated = {"0+13:p", "0+5:p", "0+3:p"};
     EXPECT_EQ(marksOnceThey(unterminated), unterminated);

@@ -10,6 +10,7 @@ namespace {
 using namespace keyloom::script;
 using Kind = HighlightRange::Kind;
 
+constexpr std::u32string_view kOpen = U"<<";
 constexpr std::u32string_view kEndRep = U"<<ENDREP>>";
 
 bool isBlank(char32_t c) {
@@ -59,11 +60,37 @@ private:
             --to;
         }
         const std::u32string_view script = m_text.substr(from, to - from);
-        ScriptReader reader(script, [this] { return std::u32string(m_separator); });
-        while (!reader.atEnd()) {
-            const ReadElement read = reader.next();
-            element(read, from, script);
+        // Plain characters are elements of their own, and reading from the start of any
+        // element gives what reading up to it would: only the commands are read.
+        std::size_t pos = 0;
+        while (pos < script.size()) {
+            const std::size_t at = script.find(kOpen, pos);
+            if (at == std::u32string_view::npos) {
+                return;
+            }
+            pos = at + readCommands(script.substr(at), from + at);
         }
+    }
+
+    // Reads the commands at the start of `rest` (at `offset` in the text) and returns where
+    // plain text follows them. A reader that searched the text to its end in vain keeps
+    // reading to the end instead, so that its answers serve every later command.
+    std::size_t readCommands(std::u32string_view rest, std::size_t offset) {
+        ScriptReader reader(rest, [this] { return std::u32string(m_separator); });
+        bool searchedInVain = false;
+        while (!reader.atEnd()) {
+            if (!searchedInVain && !rest.substr(reader.position()).starts_with(kOpen)) {
+                return reader.position();
+            }
+            const ReadElement read = reader.next();
+            element(read, offset, rest);
+            // A command line without "~~" was looked for "~~" to the end of the text.
+            searchedInVain = searchedInVain || !read.terminated ||
+                             (std::holds_alternative<ExecuteCommand>(read.element) &&
+                              rest.substr(read.begin, read.end - read.begin).find(U"~~") ==
+                                  std::u32string_view::npos);
+        }
+        return rest.size();
     }
 
     void element(const ReadElement& read, std::size_t offset, std::u32string_view script) {

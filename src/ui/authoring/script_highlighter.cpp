@@ -10,6 +10,9 @@ namespace {
 
 using Kind = authoring::HighlightRange::Kind;
 
+// A pause in typing this long has the text marked again: a burst of keys pays nothing.
+constexpr int kPauseMs = 150;
+
 QTextCharFormat formatOf(Kind kind) {
     QTextCharFormat format;
     if (kind == Kind::kCommand) {
@@ -35,9 +38,9 @@ ScriptHighlighter::ScriptHighlighter(QTextDocument& document,
                                      std::function<std::u32string()> waitSeparator)
     : QObject(&document), m_document(document), m_waitSeparator(std::move(waitSeparator)) {
     m_pending.setSingleShot(true);
-    m_pending.setInterval(0);
+    m_pending.setInterval(kPauseMs);
     connect(&m_pending, &QTimer::timeout, this, [this] { rehighlight(); });
-    // Typing goes on at once; the marks follow once the pending input is handled.
+    // Typing goes on at once; the marks follow once it pauses.
     connect(&document, &QTextDocument::contentsChange, &m_pending,
             static_cast<void (QTimer::*)()>(&QTimer::start));
 }
@@ -47,8 +50,9 @@ void ScriptHighlighter::rehighlight() {
     const QString separator = QString::fromStdU32String(m_waitSeparator());
     m_ranges = authoring::highlightScript(unitsOf(m_document.toPlainText()), unitsOf(separator));
 
-    const QTextCharFormat command = formatOf(Kind::kCommand);
-    const QTextCharFormat problem = formatOf(Kind::kProblem);
+    // The same two formats every time: a paragraph's marks compare equal at a glance.
+    static const QTextCharFormat command = formatOf(Kind::kCommand);
+    static const QTextCharFormat problem = formatOf(Kind::kProblem);
     auto range = m_ranges.cbegin();
     for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
         const auto begin = static_cast<std::size_t>(block.position());

@@ -1,8 +1,8 @@
 #pragma once
 // Marks an advanced macro's text as it will play: every command coloured, every problem
 // underlined with its reason at hand for a tooltip. Works on the text's layout only (the text
-// and its undo history stay as they are). After a change the whole text is read again, once
-// the pending input has been handled; only the paragraphs whose marks changed are laid out again.
+// and its undo history stay as they are). After a change the whole text is read again once
+// typing pauses; only the paragraphs whose marks changed are laid out again.
 
 #include <QObject>
 #include <QTextDocument>
