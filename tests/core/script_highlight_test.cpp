@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "core/playback/script_reader.h"
 #include "core/text/text.h"
 #include "support/printable.h"
@@ -151,6 +153,29 @@ TEST(ScriptHighlightPositionsTest, PositionsCountTheCodeUnitsGiven) {
     ASSERT_EQ(ranges.size(), 1u);
     EXPECT_EQ(ranges[0].begin, 2u);
     EXPECT_EQ(ranges[0].end, 9u);
+}
+
+}  // namespace
+}  // namespace keyloom::authoring
+
+namespace keyloom::authoring {
+namespace {
+
+// Commands that search the rest of the text in vain, each of them: marked in one pass, not
+// with a search to the end for every one of them.
+TEST(ScriptHighlightLengthTest, CommandsLackingWhatTheySeekAreMarkedInOnePass) {
+    const std::string_view commands[] = {"<<EXECUTE:a>> ", "<<REP1>>a", "<<LOOKFOR:a>> "};
+    for (const std::string_view command : commands) {
+        std::string script;
+        while (script.size() < 400'000) {
+            script += command;
+        }
+        const auto started = std::chrono::steady_clock::now();
+        const auto ranges = highlight(script);
+        const auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_EQ(ranges.size(), script.size() / command.size()) << command;
+        EXPECT_LT(took, std::chrono::seconds(2)) << command;
+    }
 }
 
 }  // namespace
