@@ -28,15 +28,19 @@
 #include "ui/app/on_first_use.h"
 #include "ui/app/paths.h"
 #include "ui/app/tray_host.h"
-#include "ui/authoring/forms.h"
+#include "ui/authoring/frm_execute.h"
+#include "ui/authoring/frm_input_box.h"
+#include "ui/authoring/frm_repeat.h"
+#include "ui/authoring/frm_wait.h"
+#include "ui/authoring/frm_waitfor_window.h"
 #include "ui/authoring/frm_wizard.h"
+#include "ui/authoring/manual_keys_page.h"
 #include "ui/catalogue/frm_main.h"
 #include "ui/catalogue/frm_properties.h"
 #include "ui/playback/frm_get_var.h"
 #include "ui/triggers/desktop_hotkey_services.h"
 
 namespace keyloom::ui {
-
 // The program's windows, in the order they are created.
 struct Windows {
     std::unique_ptr<TfrmMain> frmMain;
@@ -114,7 +118,7 @@ void KeyloomApp::start() {
     m_windows->frmWait = std::make_unique<TfrmWait>();
     m_windows->frmRepeat = std::make_unique<TfrmRepeat>();
     m_windows->frmInputBox = std::make_unique<TfrmInputBox>();
-    m_windows->frmWaitforWindow = std::make_unique<TfrmWaitforWindow>();
+    m_windows->frmWaitforWindow = std::make_unique<TfrmWaitforWindow>(m_catalogue);
     m_windows->frmHint.makeWith([] { return std::make_unique<TfrmHint>(); });
     m_windows->hints =
         std::make_unique<Hints>(m_catalogue, [this]() -> TfrmHint& { return *m_windows->frmHint; });
@@ -128,7 +132,12 @@ void KeyloomApp::start() {
         };
         return properties;
     });
-    m_windows->frmExecute = std::make_unique<TfrmExecute>();
+    m_windows->frmExecute = std::make_unique<TfrmExecute>(
+        [this](QWidget* owner) { return m_windows->frmWizard->OpenDialog1(owner); });
+    m_windows->frmWizard->setEditorPage(new ManualKeysPage(
+        m_catalogue, *m_windows->hints,
+        CommandDialogs{*m_windows->frmWait, *m_windows->frmRepeat, *m_windows->frmInputBox,
+                       *m_windows->frmWaitforWindow, *m_windows->frmExecute}));
     runGuarded([this] { showOrHideMacroListWindow(); });
 }
 
