@@ -16,6 +16,7 @@
 #include "core/catalogue/macro_list.h"
 #include "core/playback/interpreter.h"
 #include "core/playback/send_key.h"
+#include "core/recording/recording_control.h"
 #include "core/triggers/hotkey_bank.h"
 #include "core/triggers/hotkey_router.h"
 #include "core/triggers/instance_lock.h"
@@ -30,6 +31,7 @@
 #include "ui/catalogue/frm_main.h"
 #include "ui/catalogue/frm_properties.h"
 #include "ui/playback/frm_get_var.h"
+#include "ui/recording/recording_windows.h"
 
 namespace keyloom::ui {
 
@@ -61,7 +63,8 @@ struct Engine {
           trigger(catalogue, dispatcher, host, desktop.windows),
           interpreter(host, SendKey1, catalogue, dispatcher, state, desktop, &trigger.Timer1()),
           router(desktop.hotkeys, host),
-          bank(router, catalogue, dispatcher, host, desktop.injector, state) {
+          bank(router, catalogue, dispatcher, host, desktop.injector, state),
+          recording(desktop.recorder, router, dispatcher, folder) {
         dispatcher.setScriptPlayer(interpreter);
         router.applicationActive = [] { return QApplication::activeWindow() != nullptr; };
     }
@@ -73,6 +76,7 @@ struct Engine {
     ScriptInterpreter interpreter;
     HotkeyRouter router;
     HotkeyBank bank;
+    RecordingControl recording;
 };
 
 KeyloomApp::KeyloomApp(std::unique_ptr<x11::X11Desktop> x11, std::vector<std::string> parameters)
@@ -99,7 +103,6 @@ void KeyloomApp::start() {
     watchDesktopConnection();
     platform::Desktop& desktop = m_x11->desktop(*m_host);
     m_engine = std::make_unique<Engine>(m_catalogue, m_folder, *m_host, desktop, m_state);
-    desktop.recorder.OnFinished = [this](bool) { m_engine->dispatcher.RecorderFinished(); };
 
     runGuarded([this] { createMacroListWindow(); });
     m_windows->frmWizard = std::make_unique<TfrmWizard>();
@@ -116,6 +119,7 @@ void KeyloomApp::start() {
     };
     m_windows->frmProperties = std::make_unique<TfrmProperties>();
     m_windows->frmExecute = std::make_unique<TfrmExecute>();
+    connectRecording();
     runGuarded([this] { showOrHideMacroListWindow(); });
 }
 
@@ -194,6 +198,21 @@ void KeyloomApp::createTrayHost() {
     tray.enableOpen();
 }
 
+void KeyloomApp::connectRecording() {
+    RecordingControl& control = m_engine->recording;
+    RecordingWindows& windows = control.windows;
+    windows.showHint = [this](const std::string& text) { m_windows->hints->ShowHint(text); };
+    windows.hideMainWindow = [this] { hideForRecording(*m_windows->frmMain); };
+    windows.showMainWindow = [this] { showAfterRecording(*m_windows->frmMain); };
+    windows.hideAssistant = [this] { hideForRecording(*m_windows->frmWizard); };
+    windows.showAssistant = [this] { showAfterRecording(*m_windows->frmWizard); };
+    windows.hideProperties = [this] { hideForRecording(*m_windows->frmProperties); };
+    windows.showProperties = [this] { showAfterRecording(*m_windows->frmProperties); };
+    control.addListener([this, &control] {
+        m_windows->Keyloom->setRecording(control.recordingPlace().has_value());
+    });
+}
+
 void KeyloomApp::openMacroList(bool activate) {
     TfrmMain& frmMain = *m_windows->frmMain;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -232,6 +251,10 @@ void KeyloomApp::assignMacroHotKeys() {
 
 HotkeyRouter& KeyloomApp::hotkeyRouter() {
     return m_engine->router;
+}
+
+RecordingControl& KeyloomApp::recording() {
+    return m_engine->recording;
 }
 
 void KeyloomApp::slotDeleted(int slot) {

@@ -41,12 +41,14 @@ public:
     void setHotKeysSuspended(bool suspended) override { m_state.HotKeysSuspended = suspended; }
     bool hotKeysSuspended() const override { return m_state.HotKeysSuspended; }
     HotkeyRouter& hotkeyRouter() override;
+    RecordingControl& recording() override;
     void slotDeleted(int slot) override;
 
 private:
     void watchDesktopConnection();
     void createMacroListWindow();
     void createTrayHost();
+    void connectRecording();
     void showOrHideMacroListWindow();
     void openMacroList(bool activate);
     void savePosition();

@@ -9,7 +9,8 @@
 
 namespace keyloom {
 class HotkeyRouter;
-}
+class RecordingControl;
+}  // namespace keyloom
 
 namespace keyloom::ui {
 
@@ -29,6 +30,9 @@ public:
     virtual void setHotKeysSuspended(bool suspended) = 0;
     virtual bool hotKeysSuspended() const = 0;
     virtual HotkeyRouter& hotkeyRouter() = 0;
+    // The one recorder's recording and trial playback, for the assistant and the properties
+    // dialog.
+    virtual RecordingControl& recording() = 0;
     // The slots after `slot` have moved down by one: state kept per slot follows them.
     virtual void slotDeleted(int slot) = 0;
 };
