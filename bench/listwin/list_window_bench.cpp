@@ -50,6 +50,9 @@ public:
     RecordingControl& recording() override {
         throw std::logic_error("showing the list records nothing");
     }
+    const platform::KeyboardLayout& keyboardLayout() const override {
+        throw std::logic_error("showing the list names no hotkeys");
+    }
     void slotDeleted(int) override {}
 
 private:

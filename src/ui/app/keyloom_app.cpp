@@ -28,9 +28,12 @@
 #include "ui/app/paths.h"
 #include "ui/app/tray_host.h"
 #include "ui/authoring/forms.h"
+#include "ui/authoring/frm_wizard.h"
 #include "ui/catalogue/frm_main.h"
 #include "ui/catalogue/frm_properties.h"
 #include "ui/playback/frm_get_var.h"
+#include "ui/recording/record_keys_page.h"
+#include "ui/recording/record_mouse_page.h"
 #include "ui/recording/recording_windows.h"
 
 namespace keyloom::ui {
@@ -105,7 +108,7 @@ void KeyloomApp::start() {
     m_engine = std::make_unique<Engine>(m_catalogue, m_folder, *m_host, desktop, m_state);
 
     runGuarded([this] { createMacroListWindow(); });
-    m_windows->frmWizard = std::make_unique<TfrmWizard>();
+    m_windows->frmWizard = std::make_unique<TfrmWizard>(*this);
     m_windows->frmGetVar = std::make_unique<TfrmGetVar>();
     createTrayHost();
     m_windows->frmWait = std::make_unique<TfrmWait>();
@@ -141,7 +144,7 @@ void KeyloomApp::createMacroListWindow() {
     m_windows->frmMain = std::make_unique<TfrmMain>(*this);
     TfrmMain& frmMain = *m_windows->frmMain;
     frmMain.showProperties = [this] { m_windows->frmProperties->exec(); };
-    frmMain.showMacroAssistant = [this] { m_windows->frmWizard->exec(); };
+    frmMain.showMacroAssistant = [this] { m_windows->frmWizard->newMacro(); };
     frmMain.showHelp = [] { openHelp(HelpPage::kOperation); };
     frmMain.onHide = [this] { runGuarded([this] { savePosition(); }); };
     frmMain.onClose = [this] {
@@ -211,6 +214,22 @@ void KeyloomApp::connectRecording() {
     control.addListener([this, &control] {
         m_windows->Keyloom->setRecording(control.recordingPlace().has_value());
     });
+
+    TfrmWizard& wizard = *m_windows->frmWizard;
+    const auto recordingFile = [&wizard] { return wizard.recordingFile(); };
+    wizard.setPageWidget(WizardPage::pnlRecordKeys, new RecordKeysPage(control, recordingFile));
+    auto* mousePage = new RecordMousePage(control, recordingFile);
+    wizard.setPageWidget(WizardPage::pnlRecordMouse, mousePage);
+    wizard.highSpeedChosen = [mousePage] { return mousePage->optHighSpeed->isChecked(); };
+    windows.enableNext = [&wizard] { wizard.recordingStopped(); };
+    wizard.onFormShow = [&wizard, &control] {
+        control.assistantShown();
+        if (!control.AssistantRecording() && !wizard.flow().editing()) {
+            control.newMacroOpened();
+        }
+    };
+    wizard.keepPagesOnShow = [&control] { return control.AssistantRecording(); };
+    wizard.onFormClose = [&control] { control.assistantClosed(); };
 }
 
 void KeyloomApp::openMacroList(bool activate) {
@@ -255,6 +274,10 @@ HotkeyRouter& KeyloomApp::hotkeyRouter() {
 
 RecordingControl& KeyloomApp::recording() {
     return m_engine->recording;
+}
+
+const platform::KeyboardLayout& KeyloomApp::keyboardLayout() const {
+    return m_engine->desktop.keyboard;
 }
 
 void KeyloomApp::slotDeleted(int slot) {

@@ -42,6 +42,7 @@ public:
     bool hotKeysSuspended() const override { return m_state.HotKeysSuspended; }
     HotkeyRouter& hotkeyRouter() override;
     RecordingControl& recording() override;
+    const platform::KeyboardLayout& keyboardLayout() const override;
     void slotDeleted(int slot) override;
 
 private:

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/catalogue/catalogue.h"
+#include "platform/platform.h"
 
 namespace keyloom {
 class HotkeyRouter;
@@ -33,6 +34,8 @@ public:
     // The one recorder's recording and trial playback, for the assistant and the properties
     // dialog.
     virtual RecordingControl& recording() = 0;
+    // The keyboard layout of the desktop: it names the keys of hotkeys.
+    virtual const platform::KeyboardLayout& keyboardLayout() const = 0;
     // The slots after `slot` have moved down by one: state kept per slot follows them.
     virtual void slotDeleted(int slot) = 0;
 };

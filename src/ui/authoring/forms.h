@@ -1,13 +1,10 @@
 #pragma once
-// The Macro Assistant and the command dialogs of the advanced macro editor.
+// The command dialogs of the advanced macro editor.
 
 #include "ui/app/form_shell.h"
 
 namespace keyloom::ui {
 
-struct TfrmWizard final : FormShell {
-    TfrmWizard() : FormShell("frmWizard", "Macro Assistant") {}
-};
 struct TfrmWait final : FormShell {
     TfrmWait() : FormShell("frmWait", "Wait Time") {}
 };

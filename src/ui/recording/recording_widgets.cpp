@@ -28,7 +28,12 @@ QLabel* stopKeysLabel(QWidget* parent) {
 }
 
 QLabel* pageTitle(const QString& title, QWidget* parent) {
-    return boldLabel(title, parent);
+    parent->setAccessibleName(title);
+    QLabel* label = boldLabel(title, parent);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * 1.2);  // as the assistant's other pages
+    label->setFont(font);
+    return label;
 }
 
 QLabel* pageText(const QString& text, QWidget* parent) {

@@ -15,7 +15,7 @@ namespace keyloom::ui {
 QPushButton* recordingButton(const QString& caption, QWidget* parent);
 // The bold "Shift+Ctrl+F12" label.
 QLabel* stopKeysLabel(QWidget* parent);
-// A page's bold title, and a wrapped text.
+// A page's bold title (also the page's accessible name), and a wrapped text.
 QLabel* pageTitle(const QString& title, QWidget* parent);
 QLabel* pageText(const QString& text, QWidget* parent);
 

@@ -1,0 +1,74 @@
+#include "core/authoring/new_macro.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "core/catalogue/catalogue_keys.h"
+#include "core/error.h"
+#include "core/text/text.h"
+
+namespace keyloom {
+namespace {
+
+constexpr std::string_view kLaunchSeparator = "~~";
+
+// The recording was made under the name then typed; the slot names the file of the final
+// name, so the file follows. Like every rename of a macro file, a failure is silent.
+void renameRecording(const std::string& folder, const NewMacro& macro, const std::string& file) {
+    if (macro.recordedUnder.empty()) {
+        return;
+    }
+    const std::string recorded = macroFileName(macro.recordedUnder, macro.kind);
+    if (recorded == file) {
+        return;
+    }
+    std::error_code ignored;
+    std::filesystem::rename(folder + recorded, folder + file, ignored);
+}
+
+}  // namespace
+
+void writeMacroText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) {
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+    }
+    if (!out) {
+        throw Error("Cannot create file " + path);
+    }
+}
+
+int saveNewMacro(Catalogue& catalogue, const std::string& folder, const NewMacro& macro) {
+    using namespace catalogue_keys;
+    const std::string stored = text::trimTrailingControl(macro.name);
+    const std::string file = macroFileName(stored, macro.kind);
+    renameRecording(folder, macro, file);
+
+    catalogue.writeInteger(kMain, kEntries, catalogue.readInteger(kMain, kEntries, 0) + 1);
+    const int slot = catalogue.readInteger(kMain, kEntries, 0);
+    const std::string section = macroSection(slot);
+    catalogue.writeString(section, kName, stored);
+    catalogue.writeInteger(section, kType, macro.kind);
+    catalogue.writeString(section, kHotKey, std::to_string(macro.hotKey));
+    if (macro.kind == kLaunch) {
+        const LaunchValue& launch = macro.launch;
+        catalogue.writeString(section, kFileName,
+                              launch.command + std::string(kLaunchSeparator) + launch.parameters +
+                                  std::string(kLaunchSeparator) + launch.folder);
+        catalogue.writeString(section, kTrigger, macro.trigger);
+        return slot;
+    }
+    catalogue.writeString(section, kTrigger, macro.trigger);
+    if (macro.kind == kAdvanced) {
+        writeMacroText(folder + file, macro.text);
+    }
+    catalogue.writeString(section, kFileName, file);
+    if (macro.kind == kRecordedMouse) {
+        catalogue.writeInteger(section, kSpeed, macro.highSpeed ? 2 : 1);
+    }
+    return slot;
+}
+
+}  // namespace keyloom

@@ -1,0 +1,35 @@
+#pragma once
+// Storing what the Macro Assistant gathered as a new catalogue slot, and writing an advanced
+// macro's text file.
+
+#include <cstdint>
+#include <string>
+
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/macro_files.h"
+
+namespace keyloom {
+
+struct NewMacro {
+    MacroType kind = kAdvanced;
+    std::string name;  // as typed; stored without its trailing blanks
+    std::uint16_t hotKey = 0;
+    std::string trigger;  // as typed
+    LaunchValue launch;   // a launch: command line, parameters and start folder as typed
+    bool highSpeed = false;
+    std::string text;  // an advanced macro's text (UTF-8)
+    // A recording: the stored name it was recorded under, when that is not the final name.
+    std::string recordedUnder;
+};
+
+// Takes slot Entries + 1 and writes its keys, key by key in the order of the kind; writes an
+// advanced macro's text file between Trigger and FileName; a recording made under another name
+// becomes the file of the final name. Returns the slot. Throws Error "Unable to write to ..."
+// or "Cannot create file ..."; what was written before stays.
+int saveNewMacro(Catalogue& catalogue, const std::string& folder, const NewMacro& macro);
+
+// Creates or replaces the file with exactly `text`: no line end is added. Throws Error
+// "Cannot create file <path>".
+void writeMacroText(const std::string& path, const std::string& text);
+
+}  // namespace keyloom

@@ -1,0 +1,443 @@
+#include "ui/authoring/frm_wizard.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "core/authoring/new_macro.h"
+#include "core/catalogue/macro_list.h"
+#include "core/text/text.h"
+#include "core/triggers/hotkey_value.h"
+#include "ui/app/error_report.h"
+#include "ui/app/help.h"
+#include "ui/app/program_services.h"
+
+namespace keyloom::ui {
+namespace {
+
+// A name holds at most this many characters (not UTF-16 units: an emoji is one).
+constexpr qsizetype kMaxNameCharacters = 30;
+
+const char* const kHotKeyHelp =
+    "If you would like to launch this macro using a set of keys, type them directly into this "
+    "area.  You may use Alt, Ctrl, and or Shift together with other keys to create a valid "
+    "shortcut combination.  ";
+const char* const kHotKeyHelpMore =
+    "It is important to choose a unique set of keys that are not globally assigned or used by "
+    "the program that this macro is intended for.  For more information, see ";
+const char* const kWinTitleHelp =
+    "To have this macro run when a particular window appears, type the entire title (not case "
+    "sensitive) of the window that you would like Keyloom to look for before running this "
+    "macro.  To skip this option, leave the area blank.";
+const char* const kProgramFilter =
+    "All Files (*);;Executables (*.exe);;Batch Files (*.bat);;PIF Files (*.pif);;"
+    "Com Files (*.com)";
+
+void showPlainMessage(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok,
+                    parent);
+    box.exec();
+}
+
+QLabel* picture(const char* name, const char* file) {
+    auto* label = new QLabel;
+    label->setObjectName(name);
+    label->setAccessibleName("Macro Assistant");
+    label->setPixmap(QPixmap(file));
+    label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    return label;
+}
+
+}  // namespace
+
+TfrmWizard::TfrmWizard(ProgramServices& program, QWidget* parent)
+    : FormShell("frmWizard", "Macro Assistant"), m_program(program) {
+    setParent(parent, windowFlags());
+    createControls();
+    m_flow.openForNewMacro();
+    showFlow();
+}
+
+TfrmWizard::~TfrmWizard() = default;
+
+void TfrmWizard::createControls() {
+    m_start = createStartPage();
+    m_name = createNamePage();
+    m_triggers = createTriggersPage();
+    m_keysType = createKeysTypePage();
+    m_manual = createManualKeysPage();
+    m_startApp = createStartAppPage();
+    m_finished = createFinishedPage();
+
+    m_pages = new QStackedWidget;
+    m_pages->setObjectName("pages");
+    const std::pair<WizardPage, QWidget*> pages[] = {
+        {WizardPage::pnlStart, m_start.page},
+        {WizardPage::pnlName, m_name.page},
+        {WizardPage::pnlHotKey, m_triggers.page},
+        {WizardPage::pnlKeystype, m_keysType.page},
+        {WizardPage::pnlRecordKeys, createRecordKeysPage()},
+        {WizardPage::pnlRecordMouse, createRecordMousePage()},
+        {WizardPage::pnlManualKeys, m_manual.page},
+        {WizardPage::pnlStartApp, m_startApp.page},
+        {WizardPage::pnlFinished, m_finished.page},
+    };
+    for (const auto& [page, widget] : pages) {
+        m_pages->addWidget(widget);
+        m_pageWidgets[page] = widget;
+    }
+
+    // The left strip; in the editor the narrow picture covers its left edge instead.
+    imgWizard = picture("imgWizard", ":/authoring/wizard_strip.svg");
+    imgEditWizard = picture("imgEditWizard", ":/authoring/edit_strip.svg");
+    auto* pictures = new QHBoxLayout;
+    pictures->setSpacing(0);
+    pictures->addWidget(imgEditWizard);
+    pictures->addWidget(imgWizard);
+
+    auto* content = new QHBoxLayout;
+    content->addLayout(pictures);
+    content->addWidget(m_pages, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    cmdStepBack = addButton("cmdStepBack", "< &Back", &TfrmWizard::cmdStepBackClick);
+    cmdNext = addButton("cmdNext", "&Next >", &TfrmWizard::cmdNextClick);
+    cmdFinished = addButton("cmdFinished", "&Finished", &TfrmWizard::cmdFinishedClick);
+    cmdSave = addButton("cmdSave", "&Save", &TfrmWizard::cmdSaveClick);
+    cmdCancel = addButton("cmdCancel", "&Cancel", &TfrmWizard::cmdCancelClick);
+    for (QPushButton* button : {cmdStepBack, cmdNext, cmdFinished, cmdSave, cmdCancel}) {
+        buttons->addWidget(button);
+    }
+    cmdNext->setDefault(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(content, 1);
+    layout->addLayout(buttons);
+    resize(520, 380);
+
+    connect(m_triggers.cmdHotKeyHelp, &QPushButton::clicked, this,
+            [this] { cmdHotKeyHelpClick(); });
+    connect(m_triggers.cmdWinTitleHelp, &QPushButton::clicked, this,
+            [this] { cmdWinTitleHelpClick(); });
+    connect(m_startApp.cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowseClick(); });
+    connect(m_startApp.cmdStartIn, &QPushButton::clicked, this, [this] { cmdStartInClick(); });
+    connect(m_name.edtMacroName, &QLineEdit::textChanged, this, [this](const QString& typed) {
+        const QList<uint> characters = typed.toUcs4();
+        if (characters.size() > kMaxNameCharacters) {
+            m_name.edtMacroName->setText(QString::fromUcs4(
+                reinterpret_cast<const char32_t*>(characters.constData()), kMaxNameCharacters));
+        }
+    });
+    // Enter in the advanced macro's text presses Next; it never starts a line.
+    m_manual.mmoManKeys->installEventFilter(this);
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [] { openHelp(HelpPage::kOperation); });
+}
+
+QPushButton* TfrmWizard::addButton(const char* name, const QString& caption,
+                                   void (TfrmWizard::*handler)()) {
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+    return button;
+}
+
+void TfrmWizard::newMacro() {
+    m_flow.openForNewMacro();
+    runModal();
+}
+
+void TfrmWizard::editAdvancedMacro(const QString& text,
+                                   std::function<void(const std::string&)> save) {
+    m_save = std::move(save);
+    m_flow.openForEditing();
+    m_manual.mmoManKeys->setPlainText(text);
+    showFlow();
+    runModal();
+    m_save = nullptr;
+}
+
+// Modal like exec(), except that hiding the form (for a mouse and keyboard recording) does
+// not end it: only closing does.
+void TfrmWizard::runModal() {
+    setWindowModality(Qt::ApplicationModal);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    show();
+    raise();
+    activateWindow();
+    if (isVisible()) {
+        loop.exec(QEventLoop::DialogExec);
+    }
+    m_modalLoop = nullptr;
+}
+
+void TfrmWizard::done(int result) {
+    FormClose();
+    FormShell::done(result);
+    if (m_modalLoop != nullptr) {
+        m_modalLoop->quit();
+    }
+}
+
+void TfrmWizard::showEvent(QShowEvent* event) {
+    FormShell::showEvent(event);
+    if (!event->spontaneous()) {
+        FormShow();
+    }
+}
+
+void TfrmWizard::FormShow() {
+    if (onFormShow) {
+        onFormShow();
+    }
+    if (keepPagesOnShow && keepPagesOnShow()) {
+        return;
+    }
+    if (m_flow.editing()) {
+        m_manual.mmoManKeys->setFocus();
+        return;
+    }
+    m_program.setHotKeysSuspended(true);
+    resetForNewMacro();
+}
+
+void TfrmWizard::resetForNewMacro() {
+    m_flow.openForNewMacro();
+    m_name.edtMacroName->clear();
+    m_startApp.edtCommandLine->clear();
+    m_triggers.edtTrigger->clear();
+    m_manual.mmoManKeys->clear();
+    m_recordedUnder.clear();
+    showFlow();
+}
+
+void TfrmWizard::FormClose() {
+    // The properties dialog keeps the hotkeys suspended while its editor closes.
+    if (!m_flow.editing()) {
+        m_program.setHotKeysSuspended(false);
+    }
+    if (onFormClose) {
+        onFormClose();
+    }
+}
+
+void TfrmWizard::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cmdCancelClick();
+        return;
+    }
+    FormShell::keyPressEvent(event);
+}
+
+bool TfrmWizard::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_manual.mmoManKeys && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (cmdNext->isVisible() && cmdNext->isEnabled()) {
+                cmdNext->click();
+            }
+            return true;
+        }
+    }
+    return FormShell::eventFilter(watched, event);
+}
+
+void TfrmWizard::setPageWidget(WizardPage page, QWidget* widget) {
+    QWidget*& place = m_pageWidgets[page];
+    const bool current = m_pages->currentWidget() == place;
+    const int index = m_pages->indexOf(place);
+    m_pages->insertWidget(index, widget);
+    m_pages->removeWidget(place);
+    place->deleteLater();
+    place = widget;
+    if (current) {
+        m_pages->setCurrentWidget(widget);
+    }
+}
+
+void TfrmWizard::recordingStopped() {
+    m_flow.recordingStopped();
+    showFlow();
+}
+
+std::string TfrmWizard::recordingFile() {
+    m_recordedUnder = text::trimTrailingControl(m_name.edtMacroName->text().toStdString());
+    return m_program.macroFolder() + macroFileName(m_recordedUnder, kRecordedKeys);
+}
+
+WizardChoices TfrmWizard::choices() const {
+    WizardChoices choices;
+    choices.start = m_start.optStartApp->isChecked()   ? StartChoice::optStartApp
+                    : m_start.optRecMouse->isChecked() ? StartChoice::optRecMouse
+                                                       : StartChoice::optRecKeys;
+    choices.record =
+        m_keysType.optManual->isChecked() ? RecordChoice::optManual : RecordChoice::optCapture;
+    choices.name = m_name.edtMacroName->text().toStdString();
+    choices.hotKey = hotKeyValue();
+    choices.trigger = m_triggers.edtTrigger->text().toStdString();
+    choices.commandLine = m_startApp.edtCommandLine->text().toStdString();
+    if (m_flow.page() == WizardPage::pnlName) {
+        for (const MacroRow& row :
+             RefreshMacroList(m_program.catalogue(), m_program.keyboardLayout())) {
+            choices.listedNames.push_back(row.name);
+        }
+    }
+    return choices;
+}
+
+void TfrmWizard::apply(const WizardStep& step) {
+    if (step.selectNoShortcut) {
+        m_triggers.cbShortCuts->setCurrentIndex(0);
+    }
+    if (step.fillSummary) {
+        fillSummary();
+    }
+    showFlow();
+    if (!step.error.empty()) {
+        QMessageBox::critical(this, "Error", QString::fromStdString(step.error));
+    }
+    switch (step.focus) {
+        case WizardFocus::kUnchanged:
+            break;
+        case WizardFocus::edtMacroName:
+            m_name.edtMacroName->setFocus();
+            break;
+        case WizardFocus::HotKey1:
+            m_triggers.edtTrigger->setFocus();
+            break;
+        case WizardFocus::mmoManKeys:
+            m_manual.mmoManKeys->setFocus();
+            break;
+        case WizardFocus::cmdBrowse:
+            m_startApp.cmdBrowse->setFocus();
+            break;
+    }
+}
+
+void TfrmWizard::showFlow() {
+    m_pages->setCurrentWidget(m_pageWidgets.at(m_flow.page()));
+    const WizardButtons& buttons = m_flow.buttons();
+    cmdNext->setVisible(buttons.nextVisible);
+    cmdNext->setEnabled(buttons.nextEnabled);
+    cmdStepBack->setVisible(buttons.backVisible);
+    cmdStepBack->setEnabled(buttons.backEnabled);
+    cmdFinished->setVisible(buttons.finishedVisible);
+    cmdSave->setVisible(buttons.saveVisible);
+    imgEditWizard->setVisible(m_flow.editing());
+    imgWizard->setVisible(!m_flow.editing());
+}
+
+void TfrmWizard::fillSummary() {
+    const WizardChoices current = choices();
+    const WizardSummary summary =
+        summaryOf(current, hotkeyText(current.hotKey, m_program.keyboardLayout()));
+    m_finished.lblMacroName->setText(QString::fromStdString(summary.macroName));
+    m_finished.lblMacroType->setText(QString::fromStdString(summary.macroType));
+    m_finished.lblShortcutKeys->setText(QString::fromStdString(summary.shortcutKeys));
+    m_finished.lblWTrigger->setText(QString::fromStdString(summary.windowTrigger));
+}
+
+void TfrmWizard::cmdNextClick() {
+    apply(m_flow.next(choices()));
+}
+
+void TfrmWizard::cmdStepBackClick() {
+    apply(m_flow.back(choices()));
+}
+
+void TfrmWizard::cmdCancelClick() {
+    if (m_flow.cancelAsks() &&
+        QMessageBox::warning(this, "Warning", kCancelQuestion,
+                             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+        return;
+    }
+    reject();
+}
+
+void TfrmWizard::cmdFinishedClick() {
+    const WizardChoices current = choices();
+    NewMacro macro;
+    macro.kind = current.kind();
+    macro.name = current.name;
+    macro.hotKey = current.hotKey;
+    macro.trigger = current.trigger;
+    macro.launch = LaunchValue{current.commandLine, m_startApp.edtParameters->text().toStdString(),
+                               m_startApp.edtStartIn->text().toStdString()};
+    macro.highSpeed = highSpeedChosen && highSpeedChosen();
+    macro.text = m_manual.mmoManKeys->toPlainText().toStdString();
+    macro.recordedUnder = m_recordedUnder;
+    try {
+        saveNewMacro(m_program.catalogue(), m_program.macroFolder(), macro);
+    } catch (...) {
+        showErrorReport(currentExceptionMessage());
+        return;
+    }
+    accept();
+    QCoreApplication::processEvents();
+    try {
+        m_program.assignMacroHotKeys();
+    } catch (...) {
+        showErrorReport(currentExceptionMessage());
+    }
+}
+
+void TfrmWizard::cmdSaveClick() {
+    try {
+        if (m_save) {
+            m_save(m_manual.mmoManKeys->toPlainText().toStdString());
+        }
+    } catch (...) {
+        showErrorReport(currentExceptionMessage());
+        return;
+    }
+    accept();
+}
+
+void TfrmWizard::cmdHotKeyHelpClick() {
+    const QUrl support = helpUrl(HelpPage::kSupport, QCoreApplication::applicationDirPath());
+    showPlainMessage(this, QString(kHotKeyHelp) + kHotKeyHelpMore + support.toString());
+}
+
+void TfrmWizard::cmdWinTitleHelpClick() {
+    showPlainMessage(this, kWinTitleHelp);
+}
+
+void TfrmWizard::cmdBrowseClick() {
+    const QString file = QFileDialog::getOpenFileName(this, "Open", QString(), kProgramFilter);
+    if (!file.isEmpty()) {
+        m_startApp.edtCommandLine->setText(file);
+    }
+}
+
+void TfrmWizard::cmdStartInClick() {
+    const QString folder = QFileDialog::getExistingDirectory(this, "Choose a folder below:");
+    if (!folder.isEmpty()) {
+        m_startApp.edtStartIn->setText(folder);
+    }
+}
+
+std::uint16_t TfrmWizard::hotKeyValue() const {
+    return 0;
+}
+
+}  // namespace keyloom::ui

@@ -1,0 +1,113 @@
+#pragma once
+// The Macro Assistant: the step-by-step dialog in which every new macro is made, and, reduced
+// to its advanced-macro page with Save, the editor of an existing advanced macro. Which page
+// shows and what the buttons do is the core's page flow; this form shows it, reads its fields
+// for it and, at Finished, stores the new macro.
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "core/authoring/wizard_flow.h"
+#include "ui/app/form_shell.h"
+#include "ui/authoring/wizard_pages.h"
+
+class QEventLoop;
+class QLabel;
+class QStackedWidget;
+
+namespace keyloom::ui {
+
+class ProgramServices;
+
+class TfrmWizard final : public FormShell {
+    Q_OBJECT
+public:
+    explicit TfrmWizard(ProgramServices& program, QWidget* parent = nullptr);
+    ~TfrmWizard() override;
+
+    // "New Macro": the assistant, modal, from its first page; returns once it has closed.
+    void newMacro();
+    // The editor of an existing advanced macro, modal: its text area holding `text`, with Save
+    // and Cancel. Save hands the text to `save` and closes; an error `save` throws is reported
+    // and the editor stays open. Cancel closes without a question.
+    void editAdvancedMacro(const QString& text, std::function<void(const std::string&)> save);
+
+    // Puts `widget` in the place of the page `page` (the recording pages, the editor page).
+    void setPageWidget(WizardPage page, QWidget* widget);
+    // A recording stopped on a recording page: Next may be pressed.
+    void recordingStopped();
+    // The file a recording for this macro goes into: the Keyloom folder, the name without its
+    // trailing blanks and ".dat". Finished moves it to the final name if the name changes.
+    std::string recordingFile();
+
+    // For the recording pages: every showing (also the one after a mouse and keyboard
+    // recording) runs onFormShow first; while keepPagesOnShow() holds, a showing resets
+    // nothing. Every closing runs onFormClose.
+    std::function<void()> onFormShow;
+    std::function<bool()> keepPagesOnShow;
+    std::function<void()> onFormClose;
+    // The mouse and keyboard page's choice of high-speed playback, which Finished stores.
+    std::function<bool()> highSpeedChosen;
+
+    const WizardFlow& flow() const { return m_flow; }
+
+    // Every way of closing ends here.
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    QPushButton* addButton(const char* name, const QString& caption, void (TfrmWizard::*handler)());
+    void runModal();
+
+    void FormShow();
+    void FormClose();
+    void cmdNextClick();
+    void cmdStepBackClick();
+    void cmdCancelClick();
+    void cmdFinishedClick();
+    void cmdSaveClick();
+    void cmdHotKeyHelpClick();
+    void cmdWinTitleHelpClick();
+    void cmdBrowseClick();
+    void cmdStartInClick();
+
+    void resetForNewMacro();
+    WizardChoices choices() const;
+    std::uint16_t hotKeyValue() const;
+    void apply(const WizardStep& step);
+    void showFlow();
+    void fillSummary();
+
+    ProgramServices& m_program;
+    WizardFlow m_flow;
+    QEventLoop* m_modalLoop = nullptr;
+    std::function<void(const std::string&)> m_save;
+    std::string m_recordedUnder;  // the stored name the last recording was made under
+
+    QLabel* imgWizard = nullptr;
+    QLabel* imgEditWizard = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    std::map<WizardPage, QWidget*> m_pageWidgets;
+    StartPage m_start{};
+    NamePage m_name{};
+    TriggersPage m_triggers{};
+    KeysTypePage m_keysType{};
+    ManualKeysPage m_manual{};
+    StartAppPage m_startApp{};
+    FinishedPage m_finished{};
+    QPushButton* cmdStepBack = nullptr;
+    QPushButton* cmdNext = nullptr;
+    QPushButton* cmdFinished = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdCancel = nullptr;
+};
+
+}  // namespace keyloom::ui

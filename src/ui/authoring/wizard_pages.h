@@ -1,0 +1,83 @@
+#pragma once
+// The Macro Assistant's pages, each with its bold title, its texts and its controls. The form
+// puts them into its page stack and drives them; the recording pages and the advanced editor
+// page are filled in by their own subsystems.
+
+#include <QString>
+
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace keyloom::ui {
+
+// A page: its panel named `objectName` with the bold title on top; `body` takes the rest.
+QWidget* createPage(const char* objectName, const QString& title, QVBoxLayout** body);
+
+struct StartPage {
+    QWidget* page;
+    QRadioButton* optRecKeys;
+    QRadioButton* optRecMouse;
+    QRadioButton* optStartApp;
+};
+StartPage createStartPage();
+
+struct NamePage {
+    QWidget* page;
+    QLineEdit* edtMacroName;
+};
+NamePage createNamePage();
+
+struct TriggersPage {
+    QWidget* page;
+    QHBoxLayout* hotKeyRow;  // holds the hotkey field, then its Help button
+    QPushButton* cmdHotKeyHelp;
+    QLineEdit* edtTrigger;
+    QPushButton* cmdWinTitleHelp;
+    QComboBox* cbShortCuts;
+};
+TriggersPage createTriggersPage();
+
+struct KeysTypePage {
+    QWidget* page;
+    QRadioButton* optCapture;
+    QRadioButton* optManual;
+};
+KeysTypePage createKeysTypePage();
+
+// The two recording pages with their titles and instructions.
+QWidget* createRecordKeysPage();
+QWidget* createRecordMousePage();
+
+struct ManualKeysPage {
+    QWidget* page;
+    QPlainTextEdit* mmoManKeys;
+};
+ManualKeysPage createManualKeysPage();
+
+struct StartAppPage {
+    QWidget* page;
+    QLineEdit* edtCommandLine;
+    QPushButton* cmdBrowse;
+    QLineEdit* edtParameters;
+    QLineEdit* edtStartIn;
+    QPushButton* cmdStartIn;
+};
+StartAppPage createStartAppPage();
+
+struct FinishedPage {
+    QWidget* page;
+    QLabel* lblMacroName;
+    QLabel* lblMacroType;
+    QLabel* lblShortcutKeys;
+    QLabel* lblWTrigger;
+};
+FinishedPage createFinishedPage();
+
+}  // namespace keyloom::ui

@@ -1,0 +1,322 @@
+// The Macro Assistant's page flow: every page's Next and Back for every kind of macro, with
+// the checks, the buttons they leave and what the form is told to do.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+#include "core/authoring/macro_name_rules.h"
+#include "core/authoring/wizard_flow.h"
+
+namespace keyloom {
+namespace {
+
+using P = WizardPage;
+using F = WizardFocus;
+
+enum class Action { kNext, kBack };
+
+// Button states by where the user is: Next visible and enabled, Back visible and enabled,
+// Finished visible, Save visible.
+constexpr WizardButtons kOnStart{true, true, true, false, false, false};
+constexpr WizardButtons kOnLaterPage{true, true, true, true, false, false};
+constexpr WizardButtons kRecordingAwaited{true, false, true, true, false, false};
+constexpr WizardButtons kOnSummary{false, true, true, true, true, false};
+constexpr WizardButtons kInTheEditor{false, true, false, false, false, true};
+
+const std::vector<std::string> kListed = {"Editor", "Mail", "Greeting"};
+
+struct FlowCase {
+    const char* what;
+    MacroType kind;
+    P from;
+    Action action;
+    P to;
+    WizardButtons buttons;
+    WizardStep step;
+    std::string name = "Letter";
+    std::string commandLine = "xterm";
+    bool recordingStopped = false;  // on the recording page, before the action
+};
+
+void PrintTo(const FlowCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+// What a step tells the form besides the page: an error, the focus, "No Shortcut", the summary.
+const WizardStep kNothing{"", F::kUnchanged, false, false};
+const WizardStep kSummaryStep{"", F::kUnchanged, false, true};
+
+WizardStep focusOn(F focus) {
+    return WizardStep{"", focus, false, false};
+}
+
+// A refused name: the message, the focus on the name, the shortcut choice reset all the same.
+WizardStep nameRefused(const char* message) {
+    return WizardStep{message, F::edtMacroName, true, false};
+}
+
+const FlowCase kFlowCases[] = {
+    // The start page.
+    {"start, Next", kAdvanced, P::pnlStart, Action::kNext, P::pnlName, kOnLaterPage,
+     focusOn(F::edtMacroName)},
+    {"start, Back enables Next and stays", kAdvanced, P::pnlStart, Action::kBack, P::pnlStart,
+     kOnStart, kNothing},
+    // The name page and its checks; every Next there resets the shortcut choice.
+    {"name, Next",
+     kAdvanced,
+     P::pnlName,
+     Action::kNext,
+     P::pnlHotKey,
+     kOnLaterPage,
+     {"", F::HotKey1, true, false}},
+    {"name, Next with an empty name", kAdvanced, P::pnlName, Action::kNext, P::pnlName,
+     kOnLaterPage, nameRefused(kNoNameMessage), ""},
+    {"name, Next with blanks alone", kLaunch, P::pnlName, Action::kNext, P::pnlName, kOnLaterPage,
+     nameRefused(kNoNameMessage), "   "},
+    {"name, Next with a listed name in other letters", kRecordedKeys, P::pnlName, Action::kNext,
+     P::pnlName, kOnLaterPage, nameRefused(kExistingNameMessage), "mAIL"},
+    {"name, Next with a listed name and trailing blanks", kAdvanced, P::pnlName, Action::kNext,
+     P::pnlName, kOnLaterPage, nameRefused(kExistingNameMessage), "Mail  "},
+    {"name, Next with a slash", kAdvanced, P::pnlName, Action::kNext, P::pnlName, kOnLaterPage,
+     nameRefused(kNotAFileNameMessage), "a/b"},
+    {"name, Back", kAdvanced, P::pnlName, Action::kBack, P::pnlStart, kOnStart, kNothing},
+    // The triggers page leads to the kind's content.
+    {"triggers, Next, advanced", kAdvanced, P::pnlHotKey, Action::kNext, P::pnlManualKeys,
+     kOnLaterPage, focusOn(F::mmoManKeys)},
+    {"triggers, Next, launch", kLaunch, P::pnlHotKey, Action::kNext, P::pnlStartApp, kOnLaterPage,
+     focusOn(F::cmdBrowse)},
+    {"triggers, Next, keystrokes", kRecordedKeys, P::pnlHotKey, Action::kNext, P::pnlKeystype,
+     kOnLaterPage, kNothing},
+    {"triggers, Next, mouse and keyboard", kRecordedMouse, P::pnlHotKey, Action::kNext,
+     P::pnlKeystype, kOnLaterPage, kNothing},
+    {"triggers, Back", kLaunch, P::pnlHotKey, Action::kBack, P::pnlName, kOnLaterPage,
+     focusOn(F::edtMacroName)},
+    // The recording kind and the recording pages: Next waits for a stopped recording.
+    {"recording kind, Next, keystrokes", kRecordedKeys, P::pnlKeystype, Action::kNext,
+     P::pnlRecordKeys, kRecordingAwaited, kSummaryStep},
+    {"recording kind, Next, mouse and keyboard", kRecordedMouse, P::pnlKeystype, Action::kNext,
+     P::pnlRecordMouse, kRecordingAwaited, kSummaryStep},
+    {"recording kind, Back", kRecordedMouse, P::pnlKeystype, Action::kBack, P::pnlHotKey,
+     kOnLaterPage, kNothing},
+    {"keystrokes page, Next before a recording does nothing", kRecordedKeys, P::pnlRecordKeys,
+     Action::kNext, P::pnlRecordKeys, kRecordingAwaited, kNothing},
+    {"keystrokes page, Next after a recording", kRecordedKeys, P::pnlRecordKeys, Action::kNext,
+     P::pnlFinished, kOnSummary, kSummaryStep, "Letter", "xterm", true},
+    {"mouse page, Next after a recording", kRecordedMouse, P::pnlRecordMouse, Action::kNext,
+     P::pnlFinished, kOnSummary, kSummaryStep, "Letter", "xterm", true},
+    {"keystrokes page, Back enables Next", kRecordedKeys, P::pnlRecordKeys, Action::kBack,
+     P::pnlKeystype, kOnLaterPage, kNothing},
+    {"mouse page, Back after a recording", kRecordedMouse, P::pnlRecordMouse, Action::kBack,
+     P::pnlKeystype, kOnLaterPage, kNothing, "Letter", "xterm", true},
+    // The content pages.
+    {"advanced text, Next (an empty text is accepted)", kAdvanced, P::pnlManualKeys, Action::kNext,
+     P::pnlFinished, kOnSummary, kSummaryStep},
+    {"advanced text, Back", kAdvanced, P::pnlManualKeys, Action::kBack, P::pnlHotKey, kOnLaterPage,
+     kNothing},
+    {"application, Next", kLaunch, P::pnlStartApp, Action::kNext, P::pnlFinished, kOnSummary,
+     kSummaryStep},
+    {"application, Next without a command line",
+     kLaunch,
+     P::pnlStartApp,
+     Action::kNext,
+     P::pnlStartApp,
+     kOnLaterPage,
+     {kNoCommandLineMessage, F::cmdBrowse, false, false},
+     "Letter",
+     ""},
+    {"application, Next with a command line of blanks",
+     kLaunch,
+     P::pnlStartApp,
+     Action::kNext,
+     P::pnlStartApp,
+     kOnLaterPage,
+     {kNoCommandLineMessage, F::cmdBrowse, false, false},
+     "Letter",
+     "  "},
+    {"application, Back", kLaunch, P::pnlStartApp, Action::kBack, P::pnlHotKey, kOnLaterPage,
+     focusOn(F::HotKey1)},
+    // The summary: Next is hidden; Back returns to the kind's content page.
+    {"summary, Next does nothing", kAdvanced, P::pnlFinished, Action::kNext, P::pnlFinished,
+     kOnSummary, kNothing},
+    {"summary, Back, advanced", kAdvanced, P::pnlFinished, Action::kBack, P::pnlManualKeys,
+     kOnLaterPage, focusOn(F::mmoManKeys)},
+    {"summary, Back, launch", kLaunch, P::pnlFinished, Action::kBack, P::pnlStartApp, kOnLaterPage,
+     focusOn(F::cmdBrowse)},
+    {"summary, Back, keystrokes keeps the recording", kRecordedKeys, P::pnlFinished, Action::kBack,
+     P::pnlRecordKeys, kOnLaterPage, kNothing},
+    {"summary, Back, mouse and keyboard keeps the recording", kRecordedMouse, P::pnlFinished,
+     Action::kBack, P::pnlRecordMouse, kOnLaterPage, kNothing},
+};
+
+WizardChoices choicesFor(MacroType kind) {
+    WizardChoices choices;
+    choices.start = kind == kAdvanced ? StartChoice::optRecKeys
+                    : kind == kLaunch ? StartChoice::optStartApp
+                                      : StartChoice::optRecMouse;
+    choices.record = kind == kRecordedMouse ? RecordChoice::optManual : RecordChoice::optCapture;
+    choices.name = "Letter";
+    choices.commandLine = "xterm";
+    choices.listedNames = kListed;
+    return choices;
+}
+
+// Walks with valid entries from the start page to `page`, stopping a recording on the way.
+void reach(WizardFlow& flow, const WizardChoices& choices, P page) {
+    flow.openForNewMacro();
+    for (int steps = 0; flow.page() != page; ++steps) {
+        ASSERT_LT(steps, 8) << "the page was not reached";
+        if (flow.page() == P::pnlRecordKeys || flow.page() == P::pnlRecordMouse) {
+            flow.recordingStopped();
+        }
+        const P before = flow.page();
+        ASSERT_EQ(flow.next(choices).error, "");
+        ASSERT_NE(flow.page(), before);
+    }
+}
+
+class FlowTest : public ::testing::TestWithParam<FlowCase> {};
+
+TEST_P(FlowTest, LeadsToItsPageWithItsButtons) {
+    const FlowCase& c = GetParam();
+    WizardFlow flow;
+    WizardChoices choices = choicesFor(c.kind);
+    reach(flow, choices, c.from);
+    if (c.recordingStopped) {
+        flow.recordingStopped();
+    }
+    choices.name = c.name;
+    choices.commandLine = c.commandLine;
+    const WizardStep step = c.action == Action::kNext ? flow.next(choices) : flow.back(choices);
+    EXPECT_EQ(flow.page(), c.to);
+    EXPECT_EQ(flow.buttons(), c.buttons);
+    EXPECT_EQ(step.error, c.step.error);
+    EXPECT_EQ(step.focus, c.step.focus);
+    EXPECT_EQ(step.selectNoShortcut, c.step.selectNoShortcut);
+    EXPECT_EQ(step.fillSummary, c.step.fillSummary);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPage, FlowTest, ::testing::ValuesIn(kFlowCases));
+
+TEST(FlowTest, OpeningForANewMacroStartsAfreshWhereverTheLastOneEnded) {
+    WizardFlow flow;
+    // Cancelled on a recording page before any recording: Next was disabled there.
+    reach(flow, choicesFor(kRecordedMouse), P::pnlKeystype);
+    flow.next(choicesFor(kRecordedMouse));
+    ASSERT_FALSE(flow.buttons().nextEnabled);
+    flow.openForNewMacro();
+    EXPECT_EQ(flow.page(), P::pnlStart);
+    EXPECT_EQ(flow.buttons(), kOnStart);
+    // Closed on the summary.
+    reach(flow, choicesFor(kAdvanced), P::pnlFinished);
+    flow.openForNewMacro();
+    EXPECT_EQ(flow.page(), P::pnlStart);
+    EXPECT_EQ(flow.buttons(), kOnStart);
+}
+
+TEST(FlowTest, AStoppedRecordingEnablesNextOnlyWhenStopped) {
+    WizardFlow flow;
+    reach(flow, choicesFor(kRecordedKeys), P::pnlKeystype);
+    flow.next(choicesFor(kRecordedKeys));
+    EXPECT_FALSE(flow.buttons().nextEnabled);
+    flow.recordingStopped();
+    EXPECT_TRUE(flow.buttons().nextEnabled);
+    // Back to the kind page and forth again: the page waits for a recording once more.
+    flow.back(choicesFor(kRecordedKeys));
+    flow.next(choicesFor(kRecordedKeys));
+    EXPECT_EQ(flow.page(), P::pnlRecordKeys);
+    EXPECT_FALSE(flow.buttons().nextEnabled);
+}
+
+TEST(FlowTest, TheEditorShowsItsPageWithSaveAloneAndClosesWithoutAQuestion) {
+    WizardFlow flow;
+    reach(flow, choicesFor(kLaunch), P::pnlStartApp);
+    EXPECT_TRUE(flow.cancelAsks());
+    flow.openForEditing();
+    EXPECT_EQ(flow.page(), P::pnlManualKeys);
+    EXPECT_EQ(flow.buttons(), kInTheEditor);
+    EXPECT_FALSE(flow.cancelAsks());
+    // Next and Back are hidden there: Enter in the text area leads nowhere.
+    EXPECT_EQ(flow.next(choicesFor(kAdvanced)), kNothing);
+    EXPECT_EQ(flow.back(choicesFor(kAdvanced)), kNothing);
+    EXPECT_EQ(flow.page(), P::pnlManualKeys);
+    flow.openForNewMacro();
+    EXPECT_TRUE(flow.cancelAsks());
+    EXPECT_EQ(flow.buttons(), kOnStart);
+}
+
+TEST(FlowTest, TheKindFollowsTheTwoChoices) {
+    EXPECT_EQ(macroKind(StartChoice::optRecKeys, RecordChoice::optManual), kAdvanced);
+    EXPECT_EQ(macroKind(StartChoice::optStartApp, RecordChoice::optManual), kLaunch);
+    EXPECT_EQ(macroKind(StartChoice::optRecMouse, RecordChoice::optCapture), kRecordedKeys);
+    EXPECT_EQ(macroKind(StartChoice::optRecMouse, RecordChoice::optManual), kRecordedMouse);
+}
+
+struct SummaryCase {
+    MacroType kind;
+    std::uint16_t hotKey;
+    std::string hotkeyText;
+    std::string trigger;
+    WizardSummary expected;
+};
+
+TEST(FlowTest, TheSummaryNamesTheKindAndSaysNoneForWhatIsNotSet) {
+    const SummaryCase cases[] = {
+        {kAdvanced,
+         0x4000 | 0x8000 | 'G',
+         "Ctrl+Alt+G",
+         "",
+         {"Letter ", "Playback advanced macro", "Ctrl+Alt+G", "None"}},
+        {kLaunch, 0, "", "Mail", {"Letter ", "Start an Application", "None", "Mail"}},
+        {kRecordedKeys, 0, "", "", {"Letter ", "Playback keyboard", "None", "None"}},
+        {kRecordedMouse,
+         0x2000 | 0x4000 | 0x7B,
+         "Shift+Ctrl+F12",
+         " x ",
+         {"Letter ", "Playback mouse and keyboard", "Shift+Ctrl+F12", " x "}},
+    };
+    for (const SummaryCase& c : cases) {
+        WizardChoices choices = choicesFor(c.kind);
+        choices.name = "Letter ";  // as typed
+        choices.hotKey = c.hotKey;
+        choices.trigger = c.trigger;
+        EXPECT_EQ(summaryOf(choices, c.hotkeyText), c.expected) << c.expected.macroType;
+    }
+}
+
+struct NameCase {
+    const char* typed;
+    std::optional<std::string> refusal;
+};
+
+void PrintTo(const NameCase& c, std::ostream* out) {
+    *out << '"' << c.typed << '"';
+}
+
+class NameRuleTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(NameRuleTest, RefusesNamesThatAreTakenEmptyOrNoFileName) {
+    EXPECT_EQ(nameRefusal(GetParam().typed, {"Editor", "Mail", "Ünïcode "}), GetParam().refusal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NameRuleTest,
+    ::testing::Values(
+        NameCase{"Letter", std::nullopt}, NameCase{"  Letter", std::nullopt},
+        NameCase{"MAIL", kExistingNameMessage}, NameCase{"editor\t ", kExistingNameMessage},
+        // Only a to z change case: these are other names.
+        NameCase{"ünïcode", std::nullopt}, NameCase{"Ünïcode", kExistingNameMessage},
+        NameCase{"", kNoNameMessage}, NameCase{" \t", kNoNameMessage},
+        NameCase{"a/b", kNotAFileNameMessage}, NameCase{"/", kNotAFileNameMessage},
+        NameCase{"say \"hi\"", kNotAFileNameMessage}, NameCase{"a\tb", kNotAFileNameMessage},
+        NameCase{"a\x7f", kNotAFileNameMessage}, NameCase{"a\u0085b", kNotAFileNameMessage},
+        NameCase{".", kNotAFileNameMessage}, NameCase{"..", kNotAFileNameMessage},
+        NameCase{".. ", kNotAFileNameMessage}, NameCase{"...", std::nullopt},
+        NameCase{"$(touch x)", std::nullopt}, NameCase{"`id`", std::nullopt},
+        NameCase{"-x y", std::nullopt}, NameCase{"'single' quotes", std::nullopt},
+        NameCase{"50% %f", std::nullopt}, NameCase{"back\\slash", std::nullopt},
+        NameCase{"Grüße 😀 שלום", std::nullopt}));
+
+}  // namespace
+}  // namespace keyloom

@@ -1,0 +1,151 @@
+"""The Macro Assistant as a person meets it: "New Macro" in the list window, its pages, its
+checks and its question, and the macros it makes, on the real program through its
+accessibility tree and real input."""
+
+import pyatspi
+
+from keyloom_atspi import (KeyloomTestCase, click, find, find_all, is_enabled, press_key,
+                           text_of, wait_for, xdotool)
+
+# No FirstRun key: a first start shows the list window.
+CATALOGUE = "[Main]\nEntries=1\n[Macro1]\nName=Mail\nType=1\nHotKey=0\nFileName=xterm~~~~\n"
+ASSISTANT = "Macro Assistant"
+
+
+class MacroAssistantTest(KeyloomTestCase):
+    def open_assistant(self, catalogue=CATALOGUE, files=None):
+        self.program = self.start(catalogue, files)
+        self.main = self.program.window("Ostrel Keyloom")
+        click(self.program.control(self.main, "push button", "New Macro"))
+        self.assistant = self.program.window(ASSISTANT)
+        return self.assistant
+
+    def button(self, caption):
+        return self.program.control(self.assistant, "push button", caption)
+
+    def showing_buttons(self):
+        """The captions of the assistant's buttons that show, with whether each is enabled."""
+        return {b.name: is_enabled(b) for b in find_all(self.assistant, "push button")
+                if b.getState().contains(pyatspi.STATE_SHOWING) and b.name in (
+                    "< Back", "Next >", "Finished", "Save", "Cancel")}
+
+    def page_title(self, title):
+        """Waits until the page with this title shows."""
+        return wait_for(f'the page "{title}"', lambda: next(
+            (a for a in find_all(self.assistant, "label")
+             if a.name == title and a.getState().contains(pyatspi.STATE_SHOWING)), None))
+
+    def next_page(self, title):
+        click(self.button("Next >"))
+        return self.page_title(title)
+
+    def type_into(self, role, name, text):
+        field = self.program.control(self.assistant, role, name)
+        click(field)
+        wait_for(f'the focus in "{name}"',
+                 lambda: field.getState().contains(pyatspi.STATE_FOCUSED))
+        xdotool("type", "--delay", 20, text)
+        wait_for(f'"{text}" in "{name}"', lambda: text in text_of(field))
+        return field
+
+    def choose(self, caption):
+        choice = self.program.control(self.assistant, "radio button", caption)
+        click(choice)
+        wait_for(f'"{caption}" chosen',
+                 lambda: choice.getState().contains(pyatspi.STATE_CHECKED))
+
+    def error_box(self, message):
+        """The message box with this text: pressed OK, and gone."""
+        box = self.program.window("Error")
+        self.assertIsNotNone(find(box, "label", message))
+        click(self.program.control(box, "push button", "OK"))
+        wait_for("the error box gone", lambda: self.program.showing_window("Error") is None)
+
+    def summary(self):
+        """The summary page's four values in order."""
+        page = self.page_title("Finished")
+        labels = [a.name for a in find_all(self.assistant, "label")
+                  if a.getState().contains(pyatspi.STATE_SHOWING)]
+        captions = ["Macro Name:", "Macro Type:", "Shortcut Keys:", "Window Trigger:"]
+        return [labels[labels.index(caption) + 1] for caption in captions] if page else None
+
+    def test_an_application_macro_is_stored_with_its_keys_in_order(self):
+        self.open_assistant()
+        self.page_title("What would you like this macro to do?")
+        self.assertEqual(self.showing_buttons(),
+                         {"< Back": False, "Next >": True, "Cancel": True})
+        self.choose("Start an Application or Launch a Document")
+        self.next_page("Name Your Macro")
+        self.type_into("text", "Name", "Terminal  ")
+        self.next_page("Select Triggers")
+        self.type_into("text", "Window Title", "Mail")
+        self.next_page("Start an Application")
+        # The command line is required; parameters and start folder are not.
+        click(self.button("Next >"))
+        self.error_box("Please specify an application or document to launch.  You can search "
+                       "for files by selecting 'Browse'.")
+        self.page_title("Start an Application")
+        self.type_into("text", "Command Line", "xterm")
+        self.type_into("text", "Parameters", "Hello there")
+        click(self.button("Next >"))
+        self.assertEqual(self.summary(), ["Terminal  ", "Start an Application", "None", "Mail"])
+        self.assertEqual(self.showing_buttons(),
+                         {"< Back": True, "Finished": True, "Cancel": True})
+        click(self.button("Finished"))
+        wait_for("the assistant closed", lambda: self.program.showing_window(ASSISTANT) is None)
+        catalogue = self.program.read("macros.ini")
+        self.assertIn("[Main]\nEntries=2\n", catalogue)
+        self.assertTrue(catalogue.endswith(
+            "[Macro2]\nName=Terminal\nType=1\nHotKey=0\nFileName=xterm~~Hello there~~\n"
+            "Trigger=Mail\n"), catalogue)
+        table = self.program.control(self.main, "tree", "Macros")
+        wait_for("the new macro listed", lambda: table.queryTable().nRows == 2)
+
+    def test_a_taken_name_is_refused_and_the_page_stays(self):
+        self.open_assistant()
+        self.next_page("Name Your Macro")
+        self.type_into("text", "Name", "MAIL ")
+        click(self.button("Next >"))
+        self.error_box("You have selected a name of an existing macro, please select another.")
+        self.page_title("Name Your Macro")
+        field = self.program.control(self.assistant, "text", "Name")
+        wait_for("the focus back in the name",
+                 lambda: field.getState().contains(pyatspi.STATE_FOCUSED))
+
+    def test_cancel_asks_and_yes_closes_without_writing(self):
+        self.open_assistant()
+        before = self.program.read("macros.ini")
+        self.next_page("Name Your Macro")
+        self.type_into("text", "Name", "Letter")
+        self.next_page("Select Triggers")
+        self.next_page("Create an advanced macro")
+        self.type_into("text", "Advanced Macro", "Dear")
+        for answer, closes in (("No", False), ("Yes", True)):
+            click(self.button("Cancel"))
+            question = self.program.window("Warning")
+            self.assertIsNotNone(find(
+                question, "label", "The Macro Setup Wizard has not finished creating your "
+                "macro.  Are you sure you want to exit the wizard?"))
+            click(self.program.control(question, "push button", answer))
+            wait_for("the question gone", lambda: self.program.showing_window("Warning") is None)
+            self.assertEqual(self.program.showing_window(ASSISTANT) is None, closes)
+        self.assertEqual(self.program.read("macros.ini"), before)
+        self.assertFalse(self.program.exists("Letter.key"))
+        # Opened again, it starts afresh on its first page.
+        click(self.program.control(self.main, "push button", "New Macro"))
+        self.assistant = self.program.window(ASSISTANT)
+        self.page_title("What would you like this macro to do?")
+        self.next_page("Name Your Macro")
+        self.assertEqual(text_of(self.program.control(self.assistant, "text", "Name")), "")
+
+    def test_escape_asks_the_question_and_the_close_box_does_not(self):
+        self.open_assistant()
+        self.next_page("Name Your Macro")
+        press_key("Escape")
+        question = self.program.window("Warning")
+        click(self.program.control(question, "push button", "No"))
+        wait_for("the question gone", lambda: self.program.showing_window("Warning") is None)
+        self.page_title("Name Your Macro")
+        xdotool("key", "alt+F4")
+        wait_for("the assistant closed", lambda: self.program.showing_window(ASSISTANT) is None)
+        self.assertIsNone(self.program.showing_window("Warning"))
