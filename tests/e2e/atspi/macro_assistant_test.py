@@ -12,7 +12,9 @@ CATALOGUE = "[Main]\nEntries=1\n[Macro1]\nName=Mail\nType=1\nHotKey=0\nFileName=
 ASSISTANT = "Macro Assistant"
 
 
-class MacroAssistantTest(KeyloomTestCase):
+class AssistantTestCase(KeyloomTestCase):
+    """The assistant opened from the list window, and the steps a person takes in it."""
+
     def open_assistant(self, catalogue=CATALOGUE, files=None):
         self.program = self.start(catalogue, files)
         self.main = self.program.window("Ostrel Keyloom")
@@ -69,6 +71,8 @@ class MacroAssistantTest(KeyloomTestCase):
         captions = ["Macro Name:", "Macro Type:", "Shortcut Keys:", "Window Trigger:"]
         return [labels[labels.index(caption) + 1] for caption in captions] if page else None
 
+
+class MacroAssistantTest(AssistantTestCase):
     def test_an_application_macro_is_stored_with_its_keys_in_order(self):
         self.open_assistant()
         self.page_title("What would you like this macro to do?")
