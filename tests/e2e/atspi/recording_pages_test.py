@@ -15,12 +15,14 @@ from keyloom_atspi import (DEADLINE, click, find_all, has_state, is_enabled, tex
                            xdotool)
 from macro_assistant_test import ASSISTANT, AssistantTestCase
 from raw_xterm import CatXterm
-from tray_menu_test import start_tray
+from tray_menu_test import start_tray, window_geometry, x_windows
 
 LIST_WINDOW = "Ostrel Keyloom"
 HINTS = "Keyloom Hints"
 # A first start shows the list window; hints are off unless a test turns them on.
 CATALOGUE = "[Main]\nShow Hints=0\nEntries=1\n[Macro1]\nName=Mail\nType=1\nFileName=xterm~~~~\n"
+# The red of the tray icon's recording mark.
+RECORDING_MARK = "e01b24"
 # Where the click-noting window sits: clear of the centred assistant and list window.
 CLICK_AREA = (1000, 800, 260, 200)
 
@@ -102,6 +104,21 @@ class RecordingPagesTest(AssistantTestCase):
         click(self.button("Finished"))
         wait_for("the assistant closed", lambda: self.program.showing_window(ASSISTANT) is None)
 
+    def tray_icon_shows_mark(self):
+        """Whether the program's icon in the notification area carries the recording mark."""
+
+        def viewable_icon():
+            for window in x_windows("--pid", str(self.program.process.pid)):
+                viewable, width, height = window_geometry(window)
+                if viewable and width <= 64 and height <= 64:
+                    return window
+            return None
+
+        icon = wait_for("the program's icon in the notification area", viewable_icon)
+        count = subprocess.run([os.environ["KEYLOOM_COLOUR_COUNT_TOOL"], icon, RECORDING_MARK],
+                               capture_output=True, text=True, check=True, timeout=10).stdout
+        return int(count) > 0
+
     def run_macro(self, name):
         """Runs the macro as its shortcut does: another copy of the program with /Open: and
         /Close, which ends once the macro has played."""
@@ -114,10 +131,12 @@ class RecordingPagesTest(AssistantTestCase):
         self.assertEqual(self.recording_buttons(),
                          {"Start Recording": True, "Stop Recording": False, "Playback": False})
         self.assertFalse(is_enabled(self.button("Next >")))
+        self.assertFalse(self.tray_icon_shows_mark())
         click(self.button("Start Recording"))
         self.wait_for_buttons("the recording state",
                               {"Start Recording": False, "Stop Recording": True,
                                "Playback": False})
+        wait_for("the recording mark on the tray icon", self.tray_icon_shows_mark)
         keys = self.program.control(self.assistant, "text", "Keys")
         wait_for("the focus in the typing area", lambda: has_state(keys, pyatspi.STATE_FOCUSED))
         text = "Hello, World 42!"
@@ -130,6 +149,8 @@ class RecordingPagesTest(AssistantTestCase):
                               {"Start Recording": True, "Stop Recording": False,
                                "Playback": True})
         self.assertTrue(self.program.exists("Typed.dat"))
+        wait_for("the tray icon without its recording mark",
+                 lambda: not self.tray_icon_shows_mark())
 
         # The trial playback types into the typing area, and its end enables Playback again.
         click(self.button("Playback"))
