@@ -209,3 +209,24 @@ class RecordingPagesTest(AssistantTestCase):
         time.sleep(1)  # long enough for stray keys of the replay to arrive
         self.assertEqual(xterm.text(), b"")
         self.assertEqual(target.held(), 0)
+
+    def test_closing_the_assistant_stops_a_keystroke_recording(self):
+        self.open_recording_page("Secret", "Only capture keystrokes.", "Record Keystrokes")
+        click(self.button("Start Recording"))
+        wait_for("the recording mark on the tray icon", self.tray_icon_shows_mark)
+        xdotool("type", "--delay", 20, "kept")
+        # Closed by its close box (Alt+F4 through the window manager): no question.
+        xdotool("key", "alt+F4")
+        wait_for("the assistant closed", lambda: self.program.showing_window(ASSISTANT) is None)
+        wait_for("the tray icon without its recording mark",
+                 lambda: not self.tray_icon_shows_mark())
+        recorded = os.path.getsize(os.path.join(self.program.folder, "Secret.dat"))
+        # What is typed after the window has gone is nobody's recording.
+        xterm = CatXterm("After")
+        self.addCleanup(xterm.close)
+        xterm.focus()
+        xdotool("type", "--delay", 20, "password")
+        xterm.wait_for_text(b"password")
+        self.assertEqual(os.path.getsize(os.path.join(self.program.folder, "Secret.dat")),
+                         recorded)
+        self.assertNotIn("Secret", self.program.read("macros.ini"))
