@@ -204,6 +204,8 @@ const Case kCases[] = {
      kAssistantShown, false, true},
     {"mouse_hotkey_without_recording", Place::kMouse, State::kDesigned, Action::kStopHotkey,
      kStoppedButtons, true, kAssistantShown, false, true},
+    {"mouse_close_stops", Place::kMouse, State::kRecording, Action::kClose, kStoppedButtons, false,
+     kAllHidden, false, false},
     {"mouse_play", Place::kMouse, State::kStopped, Action::kPlay, kReplayingButtons, true,
      kAssistantShown, false, true},
     {"mouse_playback_ends", Place::kMouse, State::kPlaying, Action::kPlaybackEnds, kStoppedButtons,

@@ -47,10 +47,10 @@ void RecordingControl::newMacroOpened() {
 void RecordingControl::assistantClosed() {
     // A keystroke recording that went on behind a closed window would take in whatever the
     // user types next, passwords included.
-    if (m_recordingPlace == RecordingPlace::kKeystrokePage ||
-        m_recordingPlace == RecordingPlace::kMousePage) {
+    if (const auto place = m_recordingPlace;
+        place == RecordingPlace::kKeystrokePage || place == RecordingPlace::kMousePage) {
         stopRecording();
-        (m_recordingPlace == RecordingPlace::kMousePage ? m_mousePage : m_keystrokePage) = kStopped;
+        (place == RecordingPlace::kMousePage ? m_mousePage : m_keystrokePage) = kStopped;
     }
     m_assistantRecording = false;
     EPHotkeyStopRecord.setEnabled(false);
