@@ -43,7 +43,9 @@ public:
     HotkeyRouter& hotkeyRouter() override;
     RecordingControl& recording() override;
     const platform::KeyboardLayout& keyboardLayout() const override;
+    HotKeyEditServices& hotKeyEditServices() override;
     void slotDeleted(int slot) override;
+    void Shortcut_Create(TShellFolder folder, int slot) override;
 
 private:
     void watchDesktopConnection();
@@ -63,6 +65,7 @@ private:
     std::unique_ptr<QtHost> m_host;
     std::unique_ptr<Windows> m_windows;
     std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<HotKeyEditServices> m_hotKeyEditServices;
     std::unique_ptr<InstanceLock> m_running;
 };
 
