@@ -79,6 +79,10 @@ void TKeyloom::setShowHintsChecked(bool checked) {
 }
 
 void TKeyloom::setRecording(bool recording) {
+    if (recording == m_recording) {
+        return;
+    }
+    m_recording = recording;
     TrayIcon1.setIcon(recording ? recordingIcon() : programIcon());
     TrayIcon1.setToolTip(recording ? kRecordingTip : kTip);
 }

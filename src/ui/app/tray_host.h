@@ -44,6 +44,7 @@ private:
     QMenu PopupMenu1;
     QAction* Open1 = nullptr;
     QAction* mnuShowHints = nullptr;
+    bool m_recording = false;
 };
 
 }  // namespace keyloom::ui
