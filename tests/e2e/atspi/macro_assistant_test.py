@@ -2,6 +2,8 @@
 checks and its question, and the macros it makes, on the real program through its
 accessibility tree and real input."""
 
+import subprocess
+
 import pyatspi
 
 from keyloom_atspi import (KeyloomTestCase, click, find, find_all, is_enabled, press_key,
@@ -18,6 +20,11 @@ class AssistantTestCase(KeyloomTestCase):
     def open_assistant(self, catalogue=CATALOGUE, files=None):
         self.program = self.start(catalogue, files)
         self.main = self.program.window("Ostrel Keyloom")
+        # The tree may tell of the window before the X server has mapped it, and a click on
+        # a window that is not mapped yet goes elsewhere.
+        wait_for("the list window mapped on the screen", lambda: subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "^Ostrel Keyloom$"],
+            capture_output=True, text=True, timeout=10).stdout.split())
         click(self.program.control(self.main, "push button", "New Macro"))
         self.assistant = self.program.window(ASSISTANT)
         return self.assistant
