@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDialog>
 #include <QTimer>
 
@@ -19,19 +18,7 @@
 namespace keyloom::ui {
 namespace {
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "recording_widgets_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
-
 TEST(RecordingWindowsTest, ADialogHiddenForARecordingStaysInItsModalLoop) {
-    application();
     QDialog dialog;
     bool hiddenWhileRunning = false;
     bool shownAgain = false;
@@ -55,8 +42,6 @@ TEST(RecordingWindowsTest, ADialogHiddenForARecordingStaysInItsModalLoop) {
 
 class RecordingWidgetsTest : public ::testing::Test, protected testing::SimProgram {
 protected:
-    RecordingWidgetsTest() { application(); }
-
     HotkeyRouter router{sim.hotkeys, host};
     RecordingControl control{sim.journal, router, dispatcher, dir.path().string() + "/"};
 };

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -25,6 +24,7 @@
 #include "ui/app/error_report.h"
 #include "ui/app/help.h"
 #include "ui/app/program_services.h"
+#include "ui/authoring/manual_keys_page.h"
 
 namespace keyloom::ui {
 namespace {
@@ -79,7 +79,6 @@ void TfrmWizard::createControls() {
     m_name = createNamePage();
     m_triggers = createTriggersPage();
     m_keysType = createKeysTypePage();
-    m_manual = createManualKeysPage();
     m_startApp = createStartAppPage();
     m_finished = createFinishedPage();
 
@@ -92,7 +91,7 @@ void TfrmWizard::createControls() {
         {WizardPage::pnlKeystype, m_keysType.page},
         {WizardPage::pnlRecordKeys, createRecordKeysPage()},
         {WizardPage::pnlRecordMouse, createRecordMousePage()},
-        {WizardPage::pnlManualKeys, m_manual.page},
+        {WizardPage::pnlManualKeys, new QWidget},
         {WizardPage::pnlStartApp, m_startApp.page},
         {WizardPage::pnlFinished, m_finished.page},
     };
@@ -143,8 +142,6 @@ void TfrmWizard::createControls() {
                 reinterpret_cast<const char32_t*>(characters.constData()), kMaxNameCharacters));
         }
     });
-    // Enter in the advanced macro's text presses Next; it never starts a line.
-    m_manual.mmoManKeys->installEventFilter(this);
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [] { openHelp(HelpPage::kOperation); });
 }
@@ -167,7 +164,7 @@ void TfrmWizard::editAdvancedMacro(const QString& text,
                                    std::function<void(const std::string&)> save) {
     m_save = std::move(save);
     m_flow.openForEditing();
-    m_manual.mmoManKeys->setPlainText(text);
+    m_manual->mmoManKeys.setPlainText(text);
     showFlow();
     runModal();
     m_save = nullptr;
@@ -214,7 +211,7 @@ void TfrmWizard::FormShow() {
         return;
     }
     if (m_flow.editing()) {
-        m_manual.mmoManKeys->setFocus();
+        m_manual->mmoManKeys.setFocus();
         return;
     }
     m_program.setHotKeysSuspended(true);
@@ -226,7 +223,7 @@ void TfrmWizard::resetForNewMacro() {
     m_name.edtMacroName->clear();
     m_startApp.edtCommandLine->clear();
     m_triggers.edtTrigger->clear();
-    m_manual.mmoManKeys->clear();
+    m_manual->mmoManKeys.clear();
     m_recordedUnder.clear();
     showFlow();
 }
@@ -249,17 +246,18 @@ void TfrmWizard::keyPressEvent(QKeyEvent* event) {
     FormShell::keyPressEvent(event);
 }
 
-bool TfrmWizard::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_manual.mmoManKeys && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (cmdNext->isVisible() && cmdNext->isEnabled()) {
-                cmdNext->click();
-            }
-            return true;
+void TfrmWizard::setEditorPage(ManualKeysPage* editor) {
+    QVBoxLayout* body = nullptr;
+    QWidget* page = createPage("pnlManualKeys", "Create an advanced macro", &body);
+    body->addWidget(editor);
+    setPageWidget(WizardPage::pnlManualKeys, page);
+    m_manual = editor;
+    // Enter in the text never starts a line: it presses Next, where Next shows.
+    connect(&editor->mmoManKeys, &ScriptEdit::enterPressed, this, [this] {
+        if (cmdNext->isVisible() && cmdNext->isEnabled()) {
+            cmdNext->click();
         }
-    }
-    return FormShell::eventFilter(watched, event);
+    });
 }
 
 void TfrmWizard::setPageWidget(WizardPage page, QWidget* widget) {
@@ -326,7 +324,7 @@ void TfrmWizard::apply(const WizardStep& step) {
             m_triggers.edtTrigger->setFocus();
             break;
         case WizardFocus::mmoManKeys:
-            m_manual.mmoManKeys->setFocus();
+            m_manual->mmoManKeys.setFocus();
             break;
         case WizardFocus::cmdBrowse:
             m_startApp.cmdBrowse->setFocus();
@@ -384,7 +382,7 @@ void TfrmWizard::cmdFinishedClick() {
     macro.launch = LaunchValue{current.commandLine, m_startApp.edtParameters->text().toStdString(),
                                m_startApp.edtStartIn->text().toStdString()};
     macro.highSpeed = highSpeedChosen && highSpeedChosen();
-    macro.text = m_manual.mmoManKeys->toPlainText().toStdString();
+    macro.text = m_manual->mmoManKeys.toPlainText().toStdString();
     macro.recordedUnder = m_recordedUnder;
     try {
         saveNewMacro(m_program.catalogue(), m_program.macroFolder(), macro);
@@ -404,7 +402,7 @@ void TfrmWizard::cmdFinishedClick() {
 void TfrmWizard::cmdSaveClick() {
     try {
         if (m_save) {
-            m_save(m_manual.mmoManKeys->toPlainText().toStdString());
+            m_save(m_manual->mmoManKeys.toPlainText().toStdString());
         }
     } catch (...) {
         showErrorReport(currentExceptionMessage());
@@ -422,8 +420,12 @@ void TfrmWizard::cmdWinTitleHelpClick() {
     showPlainMessage(this, kWinTitleHelp);
 }
 
+QString TfrmWizard::OpenDialog1(QWidget* owner) {
+    return QFileDialog::getOpenFileName(owner, "Open", QString(), kProgramFilter);
+}
+
 void TfrmWizard::cmdBrowseClick() {
-    const QString file = QFileDialog::getOpenFileName(this, "Open", QString(), kProgramFilter);
+    const QString file = OpenDialog1(this);
     if (!file.isEmpty()) {
         m_startApp.edtCommandLine->setText(file);
     }
