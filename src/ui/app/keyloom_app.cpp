@@ -48,17 +48,17 @@ namespace keyloom::ui {
 // The program's windows, in the order they are created.
 struct Windows {
     std::unique_ptr<TfrmMain> frmMain;
-    std::unique_ptr<TfrmWizard> frmWizard;
+    OnFirstUse<TfrmWizard> frmWizard;
     OnFirstUse<TfrmGetVar> frmGetVar;
     std::unique_ptr<TKeyloom> Keyloom;
-    std::unique_ptr<TfrmWait> frmWait;
-    std::unique_ptr<TfrmRepeat> frmRepeat;
-    std::unique_ptr<TfrmInputBox> frmInputBox;
-    std::unique_ptr<TfrmWaitforWindow> frmWaitforWindow;
+    OnFirstUse<TfrmWait> frmWait;
+    OnFirstUse<TfrmRepeat> frmRepeat;
+    OnFirstUse<TfrmInputBox> frmInputBox;
+    OnFirstUse<TfrmWaitforWindow> frmWaitforWindow;
     OnFirstUse<TfrmHint> frmHint;
     std::unique_ptr<Hints> hints;
     std::unique_ptr<TfrmProperties> frmProperties;
-    std::unique_ptr<TfrmExecute> frmExecute;
+    OnFirstUse<TfrmExecute> frmExecute;
     bool macroListPlaced = false;     // shown on screen at least once
     std::uint64_t listedVersion = 0;  // the catalogue version the list shows
 };
@@ -117,13 +117,14 @@ void KeyloomApp::start() {
         *m_x11, desktop.keyboard, m_engine->bank, m_engine->router, m_catalogue);
 
     runGuarded([this] { createMacroListWindow(); });
-    m_windows->frmWizard = std::make_unique<TfrmWizard>(*this);
+    m_windows->frmWizard.makeWith([this] { return makeAssistant(); });
     m_windows->frmGetVar.makeWith([] { return std::make_unique<TfrmGetVar>(); });
     createTrayHost();
-    m_windows->frmWait = std::make_unique<TfrmWait>();
-    m_windows->frmRepeat = std::make_unique<TfrmRepeat>();
-    m_windows->frmInputBox = std::make_unique<TfrmInputBox>();
-    m_windows->frmWaitforWindow = std::make_unique<TfrmWaitforWindow>(m_catalogue);
+    m_windows->frmWait.makeWith([] { return std::make_unique<TfrmWait>(); });
+    m_windows->frmRepeat.makeWith([] { return std::make_unique<TfrmRepeat>(); });
+    m_windows->frmInputBox.makeWith([] { return std::make_unique<TfrmInputBox>(); });
+    m_windows->frmWaitforWindow.makeWith(
+        [this] { return std::make_unique<TfrmWaitforWindow>(m_catalogue); });
     m_windows->frmHint.makeWith([] { return std::make_unique<TfrmHint>(); });
     m_windows->hints =
         std::make_unique<Hints>(m_catalogue, [this]() -> TfrmHint& { return *m_windows->frmHint; });
@@ -131,14 +132,22 @@ void KeyloomApp::start() {
         m_windows->Keyloom->setShowHintsChecked(checked);
     };
     m_windows->frmProperties = std::make_unique<TfrmProperties>();
-    m_windows->frmExecute = std::make_unique<TfrmExecute>(
-        [this](QWidget* owner) { return m_windows->frmWizard->OpenDialog1(owner); });
-    m_windows->frmWizard->setEditorPage(new ManualKeysPage(
+    m_windows->frmExecute.makeWith([this] {
+        return std::make_unique<TfrmExecute>(
+            [this](QWidget* owner) { return m_windows->frmWizard->OpenDialog1(owner); });
+    });
+    connectRecording();
+    runGuarded([this] { showOrHideMacroListWindow(); });
+}
+
+std::unique_ptr<TfrmWizard> KeyloomApp::makeAssistant() {
+    auto wizard = std::make_unique<TfrmWizard>(*this);
+    wizard->setEditorPage(new ManualKeysPage(
         m_catalogue, *m_windows->hints,
         CommandDialogs{*m_windows->frmWait, *m_windows->frmRepeat, *m_windows->frmInputBox,
                        *m_windows->frmWaitforWindow, *m_windows->frmExecute}));
-    connectRecording();
-    runGuarded([this] { showOrHideMacroListWindow(); });
+    placeRecordingPages(*wizard);
+    return wizard;
 }
 
 void KeyloomApp::watchDesktopConnection() {
@@ -227,17 +236,24 @@ void KeyloomApp::connectRecording() {
     windows.showAssistant = [this] { showAfterRecording(*m_windows->frmWizard); };
     windows.hideProperties = [this] { hideForRecording(*m_windows->frmProperties); };
     windows.showProperties = [this] { showAfterRecording(*m_windows->frmProperties); };
+    // Only a recording stopped while the assistant exists has a Next to enable.
+    windows.enableNext = [this] {
+        if (TfrmWizard* wizard = m_windows->frmWizard.ifMade()) {
+            wizard->recordingStopped();
+        }
+    };
     control.addListener([this, &control] {
         m_windows->Keyloom->setRecording(control.recordingPlace().has_value());
     });
+}
 
-    TfrmWizard& wizard = *m_windows->frmWizard;
+void KeyloomApp::placeRecordingPages(TfrmWizard& wizard) {
+    RecordingControl& control = m_engine->recording;
     const auto recordingFile = [&wizard] { return wizard.recordingFile(); };
     wizard.setPageWidget(WizardPage::pnlRecordKeys, new RecordKeysPage(control, recordingFile));
     auto* mousePage = new RecordMousePage(control, recordingFile);
     wizard.setPageWidget(WizardPage::pnlRecordMouse, mousePage);
     wizard.highSpeedChosen = [mousePage] { return mousePage->optHighSpeed->isChecked(); };
-    windows.enableNext = [&wizard] { wizard.recordingStopped(); };
     wizard.onFormShow = [&wizard, &control] {
         control.assistantShown();
         if (!control.AssistantRecording() && !wizard.flow().editing()) {

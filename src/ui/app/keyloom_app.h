@@ -18,6 +18,7 @@
 namespace keyloom::ui {
 
 class TfrmMain;
+class TfrmWizard;
 class TfrmGetVar;
 class TKeyloom;
 struct Windows;
@@ -50,8 +51,11 @@ public:
 private:
     void watchDesktopConnection();
     void createMacroListWindow();
+    // The Macro Assistant with its editor page, made when it is first opened.
+    std::unique_ptr<TfrmWizard> makeAssistant();
     void createTrayHost();
     void connectRecording();
+    void placeRecordingPages(TfrmWizard& wizard);
     void showOrHideMacroListWindow();
     void openMacroList(bool activate);
     void savePosition();
