@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include "core/app/help_pages.h"
 #include "ui/app/help.h"
 #include "ui/app/program_services.h"
+#include "ui/recording/pnl_record.h"
 #include "ui/triggers/hotkey_edit.h"
 
 namespace keyloom::ui {
@@ -172,13 +174,16 @@ void TfrmProperties::createControls() {
     edtTrigger = addField("edtTrigger", "Window:", QRect(80, 226, 270, 21));
     Label3->setBuddy(edtTrigger);
 
-    pnlRecord = new QWidget(this);
-    pnlRecord->setObjectName("pnlRecord");
-    pnlRecord->setGeometry(8, 254, 342, 98);
+    pnlRecord = new PnlRecord(
+        m_program.recording(), [this] { return optHighSpeed->isChecked(); }, this);
+    pnlRecord->setGeometry(8, 254, 342, 100);
+    // No OK and no Cancel while a recording runs.
+    connect(pnlRecord, &PnlRecord::recordingStarted, this, [this] { enableOkCancel(false); });
+    connect(pnlRecord, &PnlRecord::recordingStopped, this, [this] { enableOkCancel(true); });
 
-    Button2 = addButton("Button2", "&OK", QRect(188, 360, 78, 24), &TfrmProperties::Button1Click);
+    Button2 = addButton("Button2", "&OK", QRect(188, 362, 78, 24), &TfrmProperties::Button1Click);
     Button2->setDefault(true);
-    cmdCancelProps = addButton("cmdCancelProps", "&Cancel", QRect(272, 360, 78, 24),
+    cmdCancelProps = addButton("cmdCancelProps", "&Cancel", QRect(272, 362, 78, 24),
                                &TfrmProperties::cmdCancelPropsClick);
 
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -208,10 +213,16 @@ void TfrmProperties::showEvent(QShowEvent* event) {
     }
 }
 
+void TfrmProperties::enableOkCancel(bool enabled) {
+    Button2->setEnabled(enabled);
+    cmdCancelProps->setEnabled(enabled);
+}
+
 void TfrmProperties::FormShow() {
     m_program.setHotKeysSuspended(true);
     edtMacroName->setFocus();
     const MacroProperties shown = m_edit.show(m_slot);
+    pnlRecord->dialogShown(shown.type, shown.fileName);
     if (shown.type >= kLaunch && shown.type <= kAdvanced) {
         showType(shown.type);
     }
@@ -251,7 +262,7 @@ void TfrmProperties::Button1Click() {
         LaunchValue{edtFileName->text().toStdString(), edtParameters->text().toStdString(),
                     edtStartIn->text().toStdString()},
         optHighSpeed->isChecked()};
-    if (const auto refusal = m_edit.confirm(fields, false)) {
+    if (const auto refusal = m_edit.confirm(fields, pnlRecord->NewRecording())) {
         QMessageBox::critical(this, "Error", fromUtf8(refusal->message));
         (refusal->focusesBrowse ? static_cast<QWidget*>(cmdBrowse) : edtMacroName)->setFocus();
         return;
@@ -265,9 +276,19 @@ void TfrmProperties::cmdCancelPropsClick() {
     closeDialog();
 }
 
+// OK and Cancel end here: the new recording is committed or given up by now.
 void TfrmProperties::closeDialog() {
+    pnlRecord->clearNewRecording();
     m_program.setHotKeysSuspended(false);
     accept();
+    pnlRecord->dialogClosed();
+}
+
+void TfrmProperties::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (!event->spontaneous()) {
+        pnlRecord->dialogHidden();
+    }
 }
 
 void TfrmProperties::closeEvent(QCloseEvent* event) {

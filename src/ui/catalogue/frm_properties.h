@@ -20,6 +20,7 @@ class QWidget;
 namespace keyloom::ui {
 
 class HotKeyEdit;
+class PnlRecord;
 class ProgramServices;
 
 class TfrmProperties final : public QDialog {
@@ -38,6 +39,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -48,6 +50,7 @@ private:
     QPushButton* addButton(const char* name, const char* caption, QRect place,
                            void (TfrmProperties::*handler)());
     void showType(int type);
+    void enableOkCancel(bool enabled);
 
     void FormShow();
     void Button1Click();
@@ -76,7 +79,7 @@ private:
     QPushButton* cmdCancelProps = nullptr;
     QRadioButton* optNormalSpeed = nullptr;
     QRadioButton* optHighSpeed = nullptr;
-    QWidget* pnlRecord = nullptr;
+    PnlRecord* pnlRecord = nullptr;
     QLabel* lblTriggers = nullptr;
     QLabel* imgType = nullptr;
     std::vector<QWidget*> m_launchControls;

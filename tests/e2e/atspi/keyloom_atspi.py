@@ -248,6 +248,10 @@ class KeyloomProgram:
         with open(os.path.join(self.folder, name), encoding="utf-8") as file:
             return file.read()
 
+    def read_bytes(self, name):
+        with open(os.path.join(self.folder, name), "rb") as file:
+            return file.read()
+
     def ended(self, deadline=DEADLINE):
         """The exit status, once the program has ended."""
         return wait_for("the end of the program",

@@ -9,14 +9,15 @@ from unittest import mock
 import pyatspi
 
 from keyloom_atspi import (BrowserStandIn, KeyloomTestCase, click, find, has_state, is_checked,
-                           press_key, table_cells, text_of, wait_for)
+                           is_enabled, press_key, table_cells, text_of, wait_for, xdotool)
 from raw_xterm import CatXterm
+from recording_pages_test import CLICK_AREA, LIST_WINDOW, ClickWindow
 
 CATALOGUE = (
     "[Main]\nEntries=4\n"
     "[Macro1]\nName=Notes\nType=2\nHotKey=16449\nFileName=Notes.dat\nTrigger=Mail\n"
     "[Macro2]\nName=Touch\nType=1\nHotKey=24692\nFileName=sh~~-c \"echo ran >> runs\"~~{folder}\n"
-    "[Macro3]\nName=Clicks\nType=3\nFileName=Clicks.dat\n"
+    "[Macro3]\nName=Clicks\nType=3\nFileName=Clicks.dat\nHotKey=49227\n"
     "[Macro4]\nName=Greeting\nType=4\nFileName=Greeting.key\nHotKey=49223\n"
 )
 FILES = {"Notes.dat": "keys", "Clicks.dat": "mouse", "Greeting.key": "hello"}
@@ -278,6 +279,107 @@ class AdvancedMacroEditTest(PropertiesDialogCase):
         wait_for("the message closed", lambda: self.program.showing_window("Keyloom") is None)
         self.assertIsNone(self.program.showing_window("Macro Assistant"))
         self.assertIsNotNone(self.program.showing_window(TITLE))
+
+
+class RerecordingTest(PropertiesDialogCase):
+    """Recording a recorded macro again from its properties: into "~temp.dat", which only OK
+    puts in the macro's place."""
+
+    def start_recording(self, row):
+        self.open_properties(row)
+        self.press("Start Recording")
+
+    def wait_enabled(self, what, wanted):
+        def states():
+            return {caption: is_enabled(self.control("push button", caption))
+                    for caption in wanted}
+        wait_for(what, lambda: states() == wanted)
+
+    def record_clicks(self, target):
+        wait_for("the dialog and the list window hidden",
+                 lambda: self.program.showing_window(TITLE) is None
+                 and self.program.showing_window(LIST_WINDOW) is None)
+        x, y, _, _ = CLICK_AREA
+        clicks = [(1, x + 40, y + 50), (1, x + 200, y + 150)]
+        for button, cx, cy in clicks:
+            xdotool("mousemove", cx, cy, "click", button)
+        press_key("ctrl+shift+F12")
+        self.dialog = self.program.window(TITLE)
+        wait_for("the list window back",
+                 lambda: self.program.showing_window(LIST_WINDOW) is not None)
+        self.assertEqual(target.clicks(), clicks)
+        return clicks
+
+    def test_a_mouse_macro_recorded_again_and_confirmed_plays_the_new_recording(self):
+        self.open_list()
+        target = ClickWindow(*CLICK_AREA)
+        self.addCleanup(target.close)
+        self.open_properties(2)
+        self.set_field("Name", "Typed before")
+        self.press("Start Recording")
+        clicks = self.record_clicks(target)
+        # The dialog shows the stored values again, the new recording still to commit.
+        self.assertEqual(text_of(self.field("Name")), "Clicks")
+        self.wait_enabled("the stopped state", {"Start Recording": True, "Stop Recording": False,
+                                                 "Playback": True, "OK": True, "Cancel": True})
+        self.press("OK")
+        self.closed()
+        self.assertFalse(self.program.exists("~temp.dat"))
+        self.assertNotEqual(self.program.read_bytes("Clicks.dat"), b"mouse")
+        target.clear()
+        xdotool("mousemove", 5, 5)
+        press_key("ctrl+alt+k")
+        wait_for("the new recording's clicks replayed", lambda: target.clicks() == clicks)
+
+    def test_cancel_after_a_recording_leaves_the_macros_files_alone(self):
+        self.open_list()
+        target = ClickWindow(*CLICK_AREA)
+        self.addCleanup(target.close)
+        self.start_recording(2)
+        self.record_clicks(target)
+        self.press("Cancel")
+        self.closed()
+        self.assertEqual(self.program.read("Clicks.dat"), "mouse")
+        self.assertTrue(self.program.exists("~temp.dat"))
+        recorded = self.program.read_bytes("~temp.dat")
+        # A later OK on another recorded macro commits nothing of it.
+        self.open_properties(0)
+        self.press("OK")
+        self.closed()
+        self.assertEqual(self.program.read("Notes.dat"), "keys")
+        self.assertEqual(self.program.read_bytes("~temp.dat"), recorded)
+
+    def test_ok_and_cancel_wait_while_keystrokes_are_recorded(self):
+        self.open_list()
+        self.start_recording(0)
+        self.wait_enabled("the recording state", {"Start Recording": False, "Stop Recording": True,
+                                                   "Playback": False, "OK": False, "Cancel": False})
+        # Escape is Cancel, and Cancel cannot be pressed now.
+        press_key("Escape")
+        self.assertIsNotNone(self.program.showing_window(TITLE))
+        self.press("Stop Recording")
+        self.wait_enabled("the stopped state", {"Start Recording": True, "Stop Recording": False,
+                                                 "Playback": True, "OK": True, "Cancel": True})
+        self.press("OK")
+        self.closed()
+        self.assertFalse(self.program.exists("~temp.dat"))
+        self.assertNotEqual(self.program.read_bytes("Notes.dat"), b"keys")
+
+    def test_the_close_box_ends_a_keystroke_recording_and_commits_nothing(self):
+        self.open_list()
+        self.start_recording(0)
+        self.wait_enabled("the recording state", {"Stop Recording": True, "OK": False})
+        press_key("alt+F4")
+        self.closed()
+        self.assertEqual(self.program.read("Notes.dat"), "keys")
+        # The recording has ended: what is typed now is not recorded.
+        recorded = self.program.read_bytes("~temp.dat")
+        xterm = CatXterm("After")
+        self.addCleanup(xterm.close)
+        xterm.focus()
+        xdotool("type", "secret")
+        xterm.wait_for_text(b"secret")
+        self.assertEqual(self.program.read_bytes("~temp.dat"), recorded)
 
 
 def descendants_showing(root):
