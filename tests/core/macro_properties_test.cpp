@@ -84,7 +84,10 @@ TEST_P(ConfirmTest, WritesTheSlotAndKeepsItsFileAgreeing) {
     const ConfirmCase& c = GetParam();
     PropertiesFolder folder;
     PropertiesFields fields = fieldsShown(folder.edit.show(c.slot));
-    const bool newRecording = c.before && c.before(folder);
+    std::optional<std::string> newRecording;
+    if (c.before && c.before(folder)) {
+        newRecording = folder.dir.file("~temp.dat");
+    }
     c.change(fields);
     EXPECT_EQ(folder.edit.confirm(fields, newRecording), std::nullopt);
     for (const auto& [key, value] : c.keys) {
@@ -253,7 +256,7 @@ TEST_P(RefusalTest, WritesNothing) {
     folder.dir.write("~temp.dat", "new");
     c.change(fields);
     fields.hotKey = 24641;
-    EXPECT_EQ(folder.edit.confirm(fields, true), c.refusal);
+    EXPECT_EQ(folder.edit.confirm(fields, folder.dir.file("~temp.dat")), c.refusal);
     EXPECT_EQ(folder.dir.read("macros.ini"), kCatalogue);
     EXPECT_EQ(folder.files(), filesWith({{"~temp.dat", "new"}}));
 }
@@ -289,7 +292,7 @@ TEST(Confirm, AnUnchangedNameIsNotCheckedAgainstTheOthers) {
     folder.catalogue.writeString("Macro2", "Name", "notes");
     PropertiesFields fields = fieldsShown(folder.edit.show(1));
     fields.hotKey = 1;
-    EXPECT_EQ(folder.edit.confirm(fields, false), std::nullopt);
+    EXPECT_EQ(folder.edit.confirm(fields, std::nullopt), std::nullopt);
     EXPECT_EQ(folder.key(1, "HotKey"), "1");
 }
 
@@ -300,9 +303,9 @@ TEST(Confirm, ASlotWithoutANameHoldsItsCaption) {
     folder.catalogue.writeInteger("Macro5", "Type", 2);
     PropertiesFields fields = fieldsShown(folder.edit.show(1));
     fields.name = "MACRO5";
-    EXPECT_EQ(folder.edit.confirm(fields, false), kTaken);
+    EXPECT_EQ(folder.edit.confirm(fields, std::nullopt), kTaken);
     fields.name = "Macro6";
-    EXPECT_EQ(folder.edit.confirm(fields, false), std::nullopt);
+    EXPECT_EQ(folder.edit.confirm(fields, std::nullopt), std::nullopt);
 }
 
 struct ShowCase {
@@ -385,7 +388,7 @@ TEST(EditMode, SaveThenOkRenamesTheSavedFile) {
     PropertiesFields fields = fieldsShown(folder.edit.show(3));
     fields.name = "Hello";
     folder.edit.saveAdvancedText("héllo");
-    EXPECT_EQ(folder.edit.confirm(fields, false), std::nullopt);
+    EXPECT_EQ(folder.edit.confirm(fields, std::nullopt), std::nullopt);
     EXPECT_EQ(folder.key(3, "FileName"), "Hello.key");
     EXPECT_EQ(folder.files(), filesWith({{"Hello.key", "héllo"}}, {"Greeting.key"}));
 }

@@ -63,8 +63,8 @@ MacroProperties MacroPropertiesEdit::show(int slot) {
     return shown;
 }
 
-std::optional<PropertiesRefusal> MacroPropertiesEdit::confirm(const PropertiesFields& fields,
-                                                              bool newRecording) {
+std::optional<PropertiesRefusal> MacroPropertiesEdit::confirm(
+    const PropertiesFields& fields, const std::optional<std::string>& newRecording) {
     const std::string section = macroSection(m_slot);
     const std::string name = text::trimTrailingControl(fields.name);
     // A name of blanks alone would be stored empty: it is no name.
@@ -88,7 +88,7 @@ std::optional<PropertiesRefusal> MacroPropertiesEdit::confirm(const PropertiesFi
     m_catalogue.writeInteger(section, kHotKey, fields.hotKey);
     const std::string storedFile = m_catalogue.readString(section, kFileName);
     if (newRecording && isRecorded(type)) {
-        commitRecording(storedFile, name);
+        commitRecording(*newRecording, storedFile, name);
     } else if (renamed && hasOwnFile(type)) {
         renameInFolder(storedFile, macroFileName(name, type));
     }
@@ -113,16 +113,17 @@ std::optional<PropertiesRefusal> MacroPropertiesEdit::confirm(const PropertiesFi
 
 // The new recording takes the place of the slot's file, under the name being confirmed. A
 // recording that never reached the disk leaves the old file where it is.
-void MacroPropertiesEdit::commitRecording(const std::string& storedFile,
+void MacroPropertiesEdit::commitRecording(const std::string& recording,
+                                          const std::string& storedFile,
                                           const std::string& name) const {
     std::error_code ignored;
-    if (!std::filesystem::exists(recordingFile(), ignored)) {
+    if (!std::filesystem::exists(recording, ignored)) {
         return;
     }
     if (isMacroFile(storedFile)) {
         std::filesystem::remove(m_folder + storedFile, ignored);
     }
-    fs::renameWithoutReplacing(recordingFile(), m_folder + macroFileName(name, kRecordedKeys));
+    fs::renameWithoutReplacing(recording, m_folder + macroFileName(name, kRecordedKeys));
 }
 
 void MacroPropertiesEdit::renameInFolder(const std::string& from, const std::string& to) const {

@@ -54,12 +54,13 @@ public:
     MacroProperties show(int slot);
 
     // OK: checks the fields (a changed name as the assistant checks a new one), then writes
-    // HotKey, renames the macro's file or, after `newRecording` (a recording made into
-    // recordingFile() in this opening), puts that in its place, and writes Name, FileName,
-    // Speed and Trigger. A refusal writes nothing. A rename never replaces a file that is there;
-    // one that cannot be made is left undone, silently. Throws Error "Unable to write to ..."
-    // when a write fails, with the keys before it written.
-    std::optional<PropertiesRefusal> confirm(const PropertiesFields& fields, bool newRecording);
+    // HotKey, renames the macro's file or, given `newRecording` (the file of a recording made in
+    // this opening), puts that in its place, and writes Name, FileName, Speed and Trigger. A
+    // refusal writes nothing. A rename never replaces a file that is there; one that cannot be made
+    // is left undone, silently. Throws Error "Unable to write to ..." when a write fails, with the
+    // keys before it written.
+    std::optional<PropertiesRefusal> confirm(const PropertiesFields& fields,
+                                             const std::optional<std::string>& newRecording);
 
     // The edited advanced macro's text, blanks around it removed, lines ended by "\n". Throws
     // Error "Cannot open file ..." when the file cannot be read.
@@ -72,12 +73,11 @@ public:
     const std::string& editedMacroName() const { return EditedMacroName; }
     int editedMacroType() const { return EditedMacroType; }
     int slot() const { return m_slot; }
-    // The file a re-recording goes to until OK commits it.
-    std::string recordingFile() const { return m_folder + "~temp.dat"; }
 
 private:
     std::string advancedFile() const;
-    void commitRecording(const std::string& storedFile, const std::string& name) const;
+    void commitRecording(const std::string& recording, const std::string& storedFile,
+                         const std::string& name) const;
     void renameInFolder(const std::string& from, const std::string& to) const;
 
     Catalogue& m_catalogue;

@@ -262,7 +262,9 @@ void TfrmProperties::Button1Click() {
         LaunchValue{edtFileName->text().toStdString(), edtParameters->text().toStdString(),
                     edtStartIn->text().toStdString()},
         optHighSpeed->isChecked()};
-    if (const auto refusal = m_edit.confirm(fields, pnlRecord->NewRecording())) {
+    const std::optional<std::string> newRecording =
+        pnlRecord->NewRecording() ? std::optional(pnlRecord->temporaryRecording()) : std::nullopt;
+    if (const auto refusal = m_edit.confirm(fields, newRecording)) {
         QMessageBox::critical(this, "Error", fromUtf8(refusal->message));
         (refusal->focusesBrowse ? static_cast<QWidget*>(cmdBrowse) : edtMacroName)->setFocus();
         return;

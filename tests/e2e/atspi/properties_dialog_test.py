@@ -27,6 +27,7 @@ TITLE = "Macro Properties"
 LAUNCH_CONTROLS = ["FileName", "Browse", "Parameters", "Start In", ".."]
 SPEED_CONTROLS = ["Play this macro back at its recorded speed.",
                   "Play this macro back at high speed"]
+RECORDING_CONTROLS = ["Start Recording", "Stop Recording", "Playback", "Keys", "Shift+Ctrl+F12"]
 ALWAYS = ["Use the options below to modify the properties of this macro.", "Type:", "Name:",
           "Name", "HotKey:", "HotKey", "Window:", "Window", "OK", "Cancel"]
 
@@ -83,14 +84,15 @@ class PropertiesDialogTest(PropertiesDialogCase):
     def test_each_type_shows_its_own_controls_and_stored_values(self):
         self.open_list()
         cases = [
-            (0, "Playback Keystrokes", ["Triggers..."],
+            (0, "Playback Keystrokes", ["Triggers..."] + RECORDING_CONTROLS,
              LAUNCH_CONTROLS + SPEED_CONTROLS + ["Edit Macro"]),
             (1, "Start an Application or Launch a Document", LAUNCH_CONTROLS,
-             SPEED_CONTROLS + ["Edit Macro", "Triggers..."]),
-            (2, "Playback Mouse and Keyboard", SPEED_CONTROLS + ["Triggers..."],
+             SPEED_CONTROLS + RECORDING_CONTROLS + ["Edit Macro", "Triggers..."]),
+            (2, "Playback Mouse and Keyboard",
+             SPEED_CONTROLS + RECORDING_CONTROLS + ["Triggers..."],
              LAUNCH_CONTROLS + ["Edit Macro"]),
             (3, "Playback Manually Created Keystrokes", ["Edit Macro", "Triggers..."],
-             LAUNCH_CONTROLS + SPEED_CONTROLS),
+             LAUNCH_CONTROLS + SPEED_CONTROLS + RECORDING_CONTROLS),
         ]
         for row, type_text, shown, hidden in cases:
             with self.subTest(type_text):
