@@ -101,6 +101,66 @@ class MacroAssistantTest(KeyloomTestCase):
         table = self.program.control(self.main, "tree", "Macros")
         wait_for("the new macro listed", lambda: table.queryTable().nRows == 2)
 
+    def help_box(self, topic):
+        """The text of the plain message box that the Help button of this topic shows."""
+        helps = [b for b in find_all(self.assistant, "push button")
+                 if b.name == "Help" and b.description == topic]
+        self.assertEqual(len(helps), 1, topic)
+        click(helps[0])
+        box = self.program.window("Keyloom")
+        text = next(a.name for a in find_all(box, "label") if a.name.startswith(
+            ("If you", "To have")))
+        click(self.program.control(box, "push button", "OK"))
+        wait_for("the help box gone", lambda: self.program.showing_window("Keyloom") is None)
+        return text
+
+    def test_the_triggers_help_buttons_explain_hotkeys_and_window_titles(self):
+        self.open_assistant()
+        self.next_page("Name Your Macro")
+        self.type_into("text", "Name", "Letter")
+        self.next_page("Select Triggers")
+        self.assertTrue(self.help_box("Hot Key").startswith(
+            "If you would like to launch this macro using a set of keys, type them directly "
+            "into this area.  You may use Alt, Ctrl, and or Shift together with other keys to "
+            "create a valid shortcut combination.  It is important to choose a unique set of "
+            "keys that are not globally assigned or used by the program that this macro is "
+            "intended for.  For more information, see file://"))
+        self.assertEqual(self.help_box("Window Title"),
+                         "To have this macro run when a particular window appears, type the "
+                         "entire title (not case sensitive) of the window that you would like "
+                         "Keyloom to look for before running this macro.  To skip this option, "
+                         "leave the area blank.")
+
+    def browse(self, topic, dialog_title, path):
+        """Chooses `path` in the file dialog that the Browse button of this field opens."""
+        buttons = [b for b in find_all(self.assistant, "push button")
+                   if b.name == "Browse" and b.description == topic]
+        self.assertEqual(len(buttons), 1, topic)
+        click(buttons[0])
+        dialog = self.program.window(dialog_title)
+        wait_for("the dialog's focus on its file name",
+                 lambda: any(a.getState().contains(pyatspi.STATE_FOCUSED)
+                             for a in find_all(dialog, "text")))
+        xdotool("type", "--delay", 20, path)
+        press_key("Return")
+        wait_for(f'the dialog "{dialog_title}" closed',
+                 lambda: self.program.showing_window(dialog_title) is None)
+
+    def test_the_browse_buttons_choose_the_command_line_and_the_start_folder(self):
+        self.open_assistant()
+        self.choose("Start an Application or Launch a Document")
+        self.next_page("Name Your Macro")
+        self.type_into("text", "Name", "Shell")
+        self.next_page("Select Triggers")
+        self.next_page("Start an Application")
+        self.browse("Command Line", "Open", "/bin/sh")
+        command = self.program.control(self.assistant, "text", "Command Line")
+        wait_for("the program in the command line", lambda: text_of(command) == "/bin/sh")
+        self.browse("Start In", "Choose a folder below:", self.program.folder)
+        start_in = self.program.control(self.assistant, "text", "Start In")
+        wait_for("the folder in Start In",
+                 lambda: text_of(start_in).rstrip("/") == self.program.folder)
+
     def test_a_taken_name_is_refused_and_the_page_stays(self):
         self.open_assistant()
         self.next_page("Name Your Macro")
