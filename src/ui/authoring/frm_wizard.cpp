@@ -64,9 +64,8 @@ QLabel* picture(const char* name, const char* file) {
 
 }  // namespace
 
-TfrmWizard::TfrmWizard(ProgramServices& program, QWidget* parent)
+TfrmWizard::TfrmWizard(ProgramServices& program)
     : FormShell("frmWizard", "Macro Assistant"), m_program(program) {
-    setParent(parent, windowFlags());
     createControls();
     m_flow.openForNewMacro();
     showFlow();

@@ -25,7 +25,7 @@ class ProgramServices;
 class TfrmWizard final : public FormShell {
     Q_OBJECT
 public:
-    explicit TfrmWizard(ProgramServices& program, QWidget* parent = nullptr);
+    explicit TfrmWizard(ProgramServices& program);
     ~TfrmWizard() override;
 
     // "New Macro": the assistant, modal, from its first page; returns once it has closed.
