@@ -178,6 +178,36 @@ TEST_F(WizardFormTest, EnterInTheAdvancedMacrosTextPressesNext) {
     EXPECT_EQ(program.hotKeyReloads, 1);
 }
 
+TEST_F(WizardFormTest, OpenedAgainItKeepsTheChoicesParametersAndStartFolderButNoEntry) {
+    const auto finishLaunch = [&] {
+        child<QRadioButton>("optStartApp")->setChecked(true);
+        button("cmdNext")->click();
+        child<QLineEdit>("edtMacroName")->setText("Terminal");
+        button("cmdNext")->click();
+        child<QLineEdit>("edtTrigger")->setText("Mail");
+        button("cmdNext")->click();
+        child<QLineEdit>("edtCommandLine")->setText("xterm");
+        child<QLineEdit>("edtParameters")->setText("-T Hello");
+        child<QLineEdit>("edtStartIn")->setText("/tmp");
+        button("cmdNext")->click();
+        button("cmdFinished")->click();
+    };
+    whileShown([&] { wizard.newMacro(); }, finishLaunch);
+    whileShown([&] { wizard.newMacro(); },
+               [&] {
+                   EXPECT_EQ(wizard.flow().page(), WizardPage::pnlStart);
+                   EXPECT_TRUE(child<QRadioButton>("optStartApp")->isChecked());
+                   EXPECT_EQ(child<QLineEdit>("edtMacroName")->text(), "");
+                   EXPECT_EQ(child<QLineEdit>("edtTrigger")->text(), "");
+                   EXPECT_EQ(child<QLineEdit>("edtCommandLine")->text(), "");
+                   EXPECT_EQ(child<QLineEdit>("edtParameters")->text(), "-T Hello");
+                   EXPECT_EQ(child<QLineEdit>("edtStartIn")->text(), "/tmp");
+                   wizard.close();
+               });
+    EXPECT_EQ(program.catalogue().readString("Macro1", "FileName"), "xterm~~-T Hello~~/tmp");
+    EXPECT_EQ(program.catalogue().readString("Macro1", "Trigger"), "Mail");
+}
+
 TEST_F(WizardFormTest, TheNameHoldsThirtyCharactersEvenBeyondUtf16) {
     auto* name = child<QLineEdit>("edtMacroName");
     name->setText(QString::fromUtf8("😀").repeated(31));
