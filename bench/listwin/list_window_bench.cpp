@@ -50,7 +50,13 @@ public:
     const platform::KeyboardLayout& keyboardLayout() const override {
         throw std::logic_error("showing the list names no hotkeys");
     }
+    ui::HotKeyEditServices& hotKeyEditServices() override {
+        throw std::logic_error("showing the list needs no hotkey field");
+    }
     void slotDeleted(int) override {}
+    void Shortcut_Create(TShellFolder, int) override {
+        throw std::logic_error("showing the list makes no shortcut");
+    }
 
 private:
     std::string m_folder;

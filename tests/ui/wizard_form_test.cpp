@@ -5,27 +5,43 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 
 #include "core/catalogue/catalogue.h"
 #include "core/error.h"
+#include "core/triggers/shortcuts.h"
 #include "platform/sim/sim_keyboard.h"
 #include "support/temp_dir.h"
 #include "ui/app/error_report.h"
 #include "ui/app/program_services.h"
 #include "ui/authoring/frm_wizard.h"
+#include "ui/triggers/hotkey_edit_services.h"
 
 namespace keyloom::ui {
 namespace {
 
-// The program as far as the assistant asks of it: a catalogue in a folder of the test's own
+// Offscreen keys come without X keycodes, and no combination is taken.
+class OffscreenHotKeyServices final : public HotKeyEditServices {
+public:
+    explicit OffscreenHotKeyServices(const platform::KeyboardLayout& layout) : m_layout(layout) {}
+    const platform::KeyboardLayout& keyboardLayout() const override { return m_layout; }
+    std::uint8_t virtualKeyOfKeycode(unsigned) const override { return 0; }
+    std::string hotkeyTakenReason(std::uint16_t, int) override { return {}; }
+
+private:
+    const platform::KeyboardLayout& m_layout;
+};
+
+// The program as far as the assistant asks of it: a catalogue and a home of the test's own,
 // and the simulated US keyboard.
 class AssistantProgram final : public ProgramServices {
 public:
@@ -40,7 +56,14 @@ public:
         throw std::logic_error("the assistant registers no hotkeys");
     }
     const platform::KeyboardLayout& keyboardLayout() const override { return m_keyboard; }
+    HotKeyEditServices& hotKeyEditServices() override { return m_hotKeys; }
     void slotDeleted(int) override {}
+    void Shortcut_Create(TShellFolder folder, int slot) override {
+        const UserEnvironment user{dir.file("home"),
+                                   [](const std::string&) { return std::optional<std::string>(); }};
+        keyloom::Shortcut_Create(folder, slot, m_catalogue,
+                                 ShortcutPlaces{user, m_folder, m_folder});
+    }
 
     testing::TempDir dir;
     int hotKeyReloads = 0;
@@ -49,6 +72,7 @@ private:
     std::string m_folder;
     Catalogue m_catalogue;
     sim::SimKeyboard m_keyboard;
+    OffscreenHotKeyServices m_hotKeys{m_keyboard};
     bool m_suspended = false;
 };
 
@@ -178,13 +202,14 @@ TEST_F(WizardFormTest, EnterInTheAdvancedMacrosTextPressesNext) {
     EXPECT_EQ(program.hotKeyReloads, 1);
 }
 
-TEST_F(WizardFormTest, OpenedAgainItKeepsTheChoicesParametersAndStartFolderButNoEntry) {
+TEST_F(WizardFormTest, ALaunchGetsItsShortcutAndReopenedKeepsTheChoicesButNoEntry) {
     const auto finishLaunch = [&] {
         child<QRadioButton>("optStartApp")->setChecked(true);
         button("cmdNext")->click();
         child<QLineEdit>("edtMacroName")->setText("Terminal");
         button("cmdNext")->click();
         child<QLineEdit>("edtTrigger")->setText("Mail");
+        child<QComboBox>("cbShortCuts")->setCurrentText("In StartUp Folder");
         button("cmdNext")->click();
         child<QLineEdit>("edtCommandLine")->setText("xterm");
         child<QLineEdit>("edtParameters")->setText("-T Hello");
@@ -206,6 +231,8 @@ TEST_F(WizardFormTest, OpenedAgainItKeepsTheChoicesParametersAndStartFolderButNo
                });
     EXPECT_EQ(program.catalogue().readString("Macro1", "FileName"), "xterm~~-T Hello~~/tmp");
     EXPECT_EQ(program.catalogue().readString("Macro1", "Trigger"), "Mail");
+    EXPECT_TRUE(std::filesystem::exists(
+        program.dir.file("home/.config/autostart/keyloom-Terminal.desktop")));
 }
 
 TEST_F(WizardFormTest, TheNameHoldsThirtyCharactersEvenBeyondUtf16) {

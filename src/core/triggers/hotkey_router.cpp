@@ -25,6 +25,15 @@ void HotkeyRouter::detach(int id) {
     m_components.erase(id);
 }
 
+bool HotkeyRouter::holdsRegistered(std::uint16_t value) const {
+    for (const auto& [id, component] : m_components) {
+        if (component->HotKey() == value && component->registered()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void HotkeyRouter::deliver(int id) {
     const auto it = m_components.find(id);
     if (it == m_components.end()) {

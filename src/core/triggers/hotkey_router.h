@@ -2,6 +2,7 @@
 // Hands the presses of the platform's hotkey service to the hotkey components: each component
 // takes an identifier of its own here, and a press reaches the component that holds it.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 
@@ -26,6 +27,9 @@ public:
 
     int attach(TEPHotKey& component);
     void detach(int id);
+
+    // Whether one of the attached components holds a registration of `value`.
+    bool holdsRegistered(std::uint16_t value) const;
 
 private:
     void deliver(int id);

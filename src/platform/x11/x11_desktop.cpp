@@ -98,6 +98,18 @@ std::unique_ptr<InputRelease> X11Desktop::openInputRelease(std::string* error) {
     return InputRelease::open(mark, error);
 }
 
+std::uint8_t X11Desktop::virtualKeyOfKeycode(unsigned keycode) const {
+    return m_parts->keyboard ? m_parts->keyboard->virtualKeyAt(keycode) : 0;
+}
+
+std::unique_ptr<HotkeyProbe> X11Desktop::openHotkeyProbe(std::string* error) {
+    return HotkeyProbe::open(
+        [keyboard = m_parts->keyboard.get()](std::uint8_t virtualKey) {
+            return keyboard->keycodeFor(virtualKey);
+        },
+        error);
+}
+
 void X11Desktop::hideFromTaskbar(std::uint64_t window) {
     // EWMH: ask the window manager to add both states to the mapped window.
     X11Connection& connection = *m_parts->connection;

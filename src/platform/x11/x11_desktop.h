@@ -8,6 +8,7 @@
 
 #include "core/host.h"
 #include "platform/platform.h"
+#include "platform/x11/x11_hotkey_probe.h"
 #include "platform/x11/x11_input_release.h"
 
 namespace keyloom::x11 {
@@ -32,6 +33,13 @@ public:
 
     // A connection of its own that can end the process with nothing held (see InputRelease).
     std::unique_ptr<InputRelease> openInputRelease(std::string* error);
+
+    // After desktop(): the virtual key of an X keycode on the current mapping (0 for none), for
+    // key events that reach the program through another connection (Qt's).
+    std::uint8_t virtualKeyOfKeycode(unsigned keycode) const;
+    // After desktop(): a connection of its own that asks whether another client holds a
+    // combination (see HotkeyProbe).
+    std::unique_ptr<HotkeyProbe> openHotkeyProbe(std::string* error);
 
     // Keeps a window of ours out of the taskbar and the pager.
     void hideFromTaskbar(std::uint64_t window);

@@ -44,6 +44,10 @@ public:
 
     // The keycode that types a virtual key (0 when the layout has none), for hotkey grabs.
     int keycodeFor(std::uint8_t virtualKey) const;
+    // The virtual key of a keycode on the current mapping (0 for none), for keys read by others.
+    std::uint8_t virtualKeyAt(unsigned keycode) const {
+        return keycode < m_virtualKeyOf.size() ? m_virtualKeyOf[keycode] : 0;
+    }
     // Called after the maps were rebuilt for a keymap or group change by others, so that
     // hotkey grabs can move to the keycodes their keys have now.
     std::function<void()> onLayoutChanged;

@@ -19,6 +19,7 @@
 #include "core/triggers/hotkey_bank.h"
 #include "core/triggers/hotkey_router.h"
 #include "core/triggers/instance_lock.h"
+#include "core/triggers/shortcuts.h"
 #include "core/triggers/window_trigger.h"
 #include "ui/app/error_report.h"
 #include "ui/app/frm_hint.h"
@@ -31,6 +32,7 @@
 #include "ui/catalogue/frm_main.h"
 #include "ui/catalogue/frm_properties.h"
 #include "ui/playback/frm_get_var.h"
+#include "ui/triggers/desktop_hotkey_services.h"
 
 namespace keyloom::ui {
 
@@ -100,6 +102,8 @@ void KeyloomApp::start() {
     watchDesktopConnection();
     platform::Desktop& desktop = m_x11->desktop(*m_host);
     m_engine = std::make_unique<Engine>(m_catalogue, m_folder, *m_host, desktop, m_state);
+    m_hotKeyEditServices = std::make_unique<DesktopHotKeyServices>(
+        *m_x11, desktop.keyboard, m_engine->bank, m_engine->router, m_catalogue);
     desktop.recorder.OnFinished = [this](bool) { m_engine->dispatcher.RecorderFinished(); };
 
     runGuarded([this] { createMacroListWindow(); });
@@ -140,6 +144,7 @@ void KeyloomApp::createMacroListWindow() {
     frmMain.showProperties = [this] { m_windows->frmProperties->exec(); };
     frmMain.showMacroAssistant = [this] { m_windows->frmWizard->newMacro(); };
     frmMain.showHelp = [] { openHelp(HelpPage::kOperation); };
+    frmMain.runGuarded = [this](const std::function<void()>& operation) { runGuarded(operation); };
     frmMain.onHide = [this] { runGuarded([this] { savePosition(); }); };
     frmMain.onClose = [this] {
         if (m_windows->frmMain->isVisible()) {
@@ -239,8 +244,19 @@ const platform::KeyboardLayout& KeyloomApp::keyboardLayout() const {
     return m_engine->desktop.keyboard;
 }
 
+HotKeyEditServices& KeyloomApp::hotKeyEditServices() {
+    return *m_hotKeyEditServices;
+}
+
 void KeyloomApp::slotDeleted(int slot) {
     m_engine->trigger.slotDeleted(slot);
+}
+
+void KeyloomApp::Shortcut_Create(TShellFolder folder, int slot) {
+    const std::string programFolder = (QCoreApplication::applicationDirPath() + "/").toStdString();
+    keyloom::Shortcut_Create(
+        folder, slot, m_catalogue,
+        ShortcutPlaces{UserEnvironment::ofThisProcess(), programFolder, m_folder});
 }
 
 void KeyloomApp::showOrHideMacroListWindow() {
@@ -285,6 +301,7 @@ void KeyloomApp::runGuarded(const std::function<void()>& operation) {
 }
 
 void KeyloomApp::endNow() {
+    m_hotKeyEditServices.reset();
     m_engine.reset();
     m_x11.reset();  // gives back every key and button a replay holds
     _exit(0);

@@ -42,7 +42,9 @@ public:
     bool hotKeysSuspended() const override { return m_state.HotKeysSuspended; }
     HotkeyRouter& hotkeyRouter() override;
     const platform::KeyboardLayout& keyboardLayout() const override;
+    HotKeyEditServices& hotKeyEditServices() override;
     void slotDeleted(int slot) override;
+    void Shortcut_Create(TShellFolder folder, int slot) override;
 
 private:
     void watchDesktopConnection();
@@ -61,6 +63,7 @@ private:
     std::unique_ptr<QtHost> m_host;
     std::unique_ptr<Windows> m_windows;
     std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<HotKeyEditServices> m_hotKeyEditServices;
     std::unique_ptr<InstanceLock> m_running;
 };
 

@@ -1,11 +1,13 @@
 #pragma once
 // What the program's windows share, asked of the program that wires them together: the
 // catalogue and the Keyloom folder, the macro list's refresh, the hotkey bank and its router,
-// and the state kept per slot. A form holds this interface, never the program itself.
+// the state kept per slot, and shortcut files. A form holds this interface, never the program
+// itself.
 
 #include <string>
 
 #include "core/catalogue/catalogue.h"
+#include "core/triggers/shell_folder.h"
 #include "platform/platform.h"
 
 namespace keyloom {
@@ -13,6 +15,8 @@ class HotkeyRouter;
 }
 
 namespace keyloom::ui {
+
+class HotKeyEditServices;
 
 class ProgramServices {
 public:
@@ -32,8 +36,13 @@ public:
     virtual HotkeyRouter& hotkeyRouter() = 0;
     // The keyboard layout of the desktop: it names the keys of hotkeys.
     virtual const platform::KeyboardLayout& keyboardLayout() const = 0;
+    // What the hotkey fields (HotKeyEdit) of the forms ask: key names and taken keys.
+    virtual HotKeyEditServices& hotKeyEditServices() = 0;
     // The slots after `slot` have moved down by one: state kept per slot follows them.
     virtual void slotDeleted(int slot) = 0;
+    // A shortcut file in `folder` that runs slot `slot` and ends; throws the writer's error
+    // ("Erreur en écriture.") when it cannot be made, for the caller's error report.
+    virtual void Shortcut_Create(TShellFolder folder, int slot) = 0;
 };
 
 }  // namespace keyloom::ui

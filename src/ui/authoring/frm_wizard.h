@@ -20,6 +20,7 @@ class QStackedWidget;
 
 namespace keyloom::ui {
 
+class HotKeyEdit;
 class ProgramServices;
 
 class TfrmWizard final : public FormShell {
@@ -81,10 +82,10 @@ private:
 
     void resetForNewMacro();
     WizardChoices choices() const;
-    std::uint16_t hotKeyValue() const;
     void apply(const WizardStep& step);
     void showFlow();
     void fillSummary();
+    void createShortcut(int slot);
 
     ProgramServices& m_program;
     WizardFlow m_flow;
@@ -99,6 +100,7 @@ private:
     StartPage m_start{};
     NamePage m_name{};
     TriggersPage m_triggers{};
+    HotKeyEdit* HotKey1 = nullptr;
     KeysTypePage m_keysType{};
     ManualKeysPage m_manual{};
     StartAppPage m_startApp{};

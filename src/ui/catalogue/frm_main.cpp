@@ -129,12 +129,23 @@ void TfrmMain::createPopupMenu() {
     PopupMenu1->setObjectName("PopupMenu1");
     PopupMenu1->addAction("&New Macro", this, [this] { cmdNewClick(); });
     mnuDelete = PopupMenu1->addAction("&Delete Macro", this, [this] { cmdDeleteMacroClick(); });
-    // Its six folders are filled in by the shortcut writer; until then they stay disabled.
+    struct FolderItem {
+        const char* name;
+        const char* caption;
+        TShellFolder folder;
+    };
     auto* folders = new QMenu("Create Shortcut...", PopupMenu1);
-    for (const char* folder :
-         {"On &Desktop", "On &Start Menu", "On &Programs Menu", "In Start&Up Folder",
-          "In &Favorites Folder", "In P&ersonal Folder"}) {
-        folders->addAction(folder)->setEnabled(false);
+    for (const FolderItem& item : {
+             FolderItem{"mnuDesktop", "On &Desktop", TShellFolder::sfDesktop},
+             FolderItem{"mnuStartMenu", "On &Start Menu", TShellFolder::sfStartMenu},
+             FolderItem{"mnuProgramsMenu", "On &Programs Menu", TShellFolder::sfPrograms},
+             FolderItem{"mnuStartUpFolder", "In Start&Up Folder", TShellFolder::sfStartup},
+             FolderItem{"mnuFavorites", "In &Favorites Folder", TShellFolder::sfFavorites},
+             FolderItem{"mnuPersonal", "In P&ersonal Folder", TShellFolder::sfPersonal},
+         }) {
+        QAction* action = folders->addAction(
+            item.caption, this, [this, folder = item.folder] { mnuCreateShortcutClick(folder); });
+        action->setObjectName(item.name);
     }
     mnuCreateShortcut = PopupMenu1->addMenu(folders);
     PopupMenu1->addAction("Print Macro List", this, [this] { PrintMacroList(); });
@@ -269,6 +280,12 @@ void TfrmMain::cmdCloseClick() {
     }
     if (onHide) {
         onHide();
+    }
+}
+
+void TfrmMain::mnuCreateShortcutClick(TShellFolder folder) {
+    if (const std::optional<int> slot = selectedSlot()) {
+        runGuarded([this, folder, slot] { m_program.Shortcut_Create(folder, *slot); });
     }
 }
 

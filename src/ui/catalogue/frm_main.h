@@ -10,6 +10,7 @@
 
 #include "core/catalogue/macro_list.h"
 #include "core/catalogue/macro_list_rules.h"
+#include "core/triggers/shell_folder.h"
 #include "ui/printing/print_macro_list.h"
 
 class QAction;
@@ -42,6 +43,8 @@ public:
     std::function<void()> showProperties;
     std::function<void()> showMacroAssistant;
     std::function<void()> showHelp;  // "Help" and F1: the help at "Operation"
+    // Runs an operation under the error report: a failure is shown and the program goes on.
+    std::function<void(const std::function<void()>&)> runGuarded;
 
     // Asks for a printer and prints the macros that have a hotkey, as the list shows them.
     void PrintMacroList();
@@ -66,6 +69,7 @@ private:
     void cmdDeleteMacroClick();
     void cmdHelpClick();
     void cmdCloseClick();
+    void mnuCreateShortcutClick(TShellFolder folder);
 
     ListState listState() const;
     void apply(const ListItemChanges& changes);

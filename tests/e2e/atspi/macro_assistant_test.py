@@ -6,6 +6,7 @@ import pyatspi
 
 from keyloom_atspi import (KeyloomTestCase, click, find, find_all, is_enabled, press_key,
                            text_of, wait_for, xdotool)
+from raw_xterm import CatXterm
 
 # No FirstRun key: a first start shows the list window.
 CATALOGUE = "[Main]\nEntries=1\n[Macro1]\nName=Mail\nType=1\nHotKey=0\nFileName=xterm~~~~\n"
@@ -68,6 +69,35 @@ class MacroAssistantTest(KeyloomTestCase):
                   if a.getState().contains(pyatspi.STATE_SHOWING)]
         captions = ["Macro Name:", "Macro Type:", "Shortcut Keys:", "Window Trigger:"]
         return [labels[labels.index(caption) + 1] for caption in captions] if page else None
+
+    def test_an_advanced_macro_made_here_types_its_text_on_its_new_hotkey(self):
+        self.open_assistant()
+        self.next_page("Name Your Macro")
+        self.type_into("text", "Name", "Greeting")
+        press_key("Return")
+        self.page_title("Select Triggers")
+        hotkey = self.program.control(self.assistant, "text", "Hot Key")
+        click(hotkey)
+        wait_for("the focus in the hotkey field",
+                 lambda: hotkey.getState().contains(pyatspi.STATE_FOCUSED))
+        xdotool("key", "ctrl+alt+g")
+        wait_for("Ctrl+Alt+G in the hotkey field", lambda: text_of(hotkey) == "Ctrl+Alt+G")
+        self.next_page("Create an advanced macro")
+        self.type_into("text", "Advanced Macro", "hello<<ENTER>>")
+        # Enter there is Next: it starts no line.
+        press_key("Return")
+        self.assertEqual(self.summary(),
+                         ["Greeting", "Playback advanced macro", "Ctrl+Alt+G", "None"])
+        click(self.button("Finished"))
+        wait_for("the assistant closed", lambda: self.program.showing_window(ASSISTANT) is None)
+        self.assertEqual(self.program.read("Greeting.key"), "hello<<ENTER>>")
+        self.assertTrue(self.program.read("macros.ini").endswith(
+            "[Macro2]\nName=Greeting\nType=4\nHotKey=49223\nTrigger=\nFileName=Greeting.key\n"))
+        xterm = CatXterm()
+        self.addCleanup(xterm.close)
+        xterm.focus()
+        xdotool("key", "ctrl+alt+g")
+        self.assertEqual(xterm.wait_for_text(b"hello\r"), b"hello\r")
 
     def test_an_application_macro_is_stored_with_its_keys_in_order(self):
         self.open_assistant()

@@ -104,9 +104,9 @@ class MacroListWindowTest(KeyloomTestCase):
         folders = self.program.open_submenu(
             next(item for item in menu_items(menu) if item.name == "Create Shortcut..."))
         self.assertEqual([(item.name, is_enabled(item)) for item in menu_items(folders)], [
-            ("On Desktop", False), ("On Start Menu", False), ("On Programs Menu", False),
-            ("In StartUp Folder", False), ("In Favorites Folder", False),
-            ("In Personal Folder", False)])
+            ("On Desktop", True), ("On Start Menu", True), ("On Programs Menu", True),
+            ("In StartUp Folder", True), ("In Favorites Folder", True),
+            ("In Personal Folder", True)])
         # A right click is no click: the status text stays as it was.
         self.assertEqual(self.status_text(), "")
         press_key("Escape")

@@ -179,7 +179,8 @@ class NoNotificationAreaTest(KeyloomTestCase):
         tree = program.control(window, "tree", "Macros")
         wait_for("the catalogue's rows", lambda: len(table_cells(tree)) == 2)
         # "Hide" minimizes the window: the task bar is the way back to it.
-        ids = x_windows("--onlyvisible", "--name", f"^{LIST_WINDOW}$")
+        ids = wait_for("the list window mapped on the screen",
+                       lambda: x_windows("--onlyvisible", "--name", f"^{LIST_WINDOW}$"))
         self.assertEqual(len(ids), 1)
         state = subprocess.run(["xprop", "-id", ids[0], "_NET_WM_STATE"], capture_output=True,
                                text=True, timeout=10).stdout
