@@ -235,6 +235,25 @@ TEST_F(WizardFormTest, ALaunchGetsItsShortcutAndReopenedKeepsTheChoicesButNoEntr
         program.dir.file("home/.config/autostart/keyloom-Terminal.desktop")));
 }
 
+TEST_F(WizardFormTest, AShortcutThatCannotBeMadeIsReportedAndTheHotkeysLoadAllTheSame) {
+    program.dir.write("home", "a file where the home folder should be");
+    QString report;
+    whileShown([&] { wizard.newMacro(); },
+               [&] {
+                   button("cmdNext")->click();
+                   child<QLineEdit>("edtMacroName")->setText("Letter");
+                   button("cmdNext")->click();
+                   child<QComboBox>("cbShortCuts")->setCurrentText("On Desktop");
+                   button("cmdNext")->click();
+                   button("cmdNext")->click();
+                   report =
+                       answerMessageBox(QMessageBox::Ok, [&] { button("cmdFinished")->click(); });
+               });
+    EXPECT_EQ(report, QString::fromUtf8("Erreur en écriture."));
+    EXPECT_EQ(program.catalogue().readString("Macro1", "FileName"), "Letter.key");
+    EXPECT_EQ(program.hotKeyReloads, 1);
+}
+
 TEST_F(WizardFormTest, TheNameHoldsThirtyCharactersEvenBeyondUtf16) {
     auto* name = child<QLineEdit>("edtMacroName");
     name->setText(QString::fromUtf8("😀").repeated(31));
