@@ -62,6 +62,23 @@ class MacroAssistantTest(KeyloomTestCase):
         click(self.program.control(box, "push button", "OK"))
         wait_for("the error box gone", lambda: self.program.showing_window("Error") is None)
 
+    def enter_hotkey(self, keys, text):
+        """Presses `keys` in the hotkey field, which then shows `text`."""
+        hotkey = self.program.control(self.assistant, "text", "Hot Key")
+        click(hotkey)
+        wait_for("the focus in the hotkey field",
+                 lambda: hotkey.getState().contains(pyatspi.STATE_FOCUSED))
+        xdotool("key", keys)
+        wait_for(f"{text} in the hotkey field", lambda: text_of(hotkey) == text)
+
+    def typed_by(self, keys, expected):
+        """What a macro's hotkey `keys` types into a raw-mode xterm, once as long as expected."""
+        xterm = CatXterm()
+        self.addCleanup(xterm.close)
+        xterm.focus()
+        xdotool("key", keys)
+        return xterm.wait_for_text(expected)
+
     def summary(self):
         """The summary page's four values in order."""
         page = self.page_title("Finished")
@@ -76,12 +93,7 @@ class MacroAssistantTest(KeyloomTestCase):
         self.type_into("text", "Name", "Greeting")
         press_key("Return")
         self.page_title("Select Triggers")
-        hotkey = self.program.control(self.assistant, "text", "Hot Key")
-        click(hotkey)
-        wait_for("the focus in the hotkey field",
-                 lambda: hotkey.getState().contains(pyatspi.STATE_FOCUSED))
-        xdotool("key", "ctrl+alt+g")
-        wait_for("Ctrl+Alt+G in the hotkey field", lambda: text_of(hotkey) == "Ctrl+Alt+G")
+        self.enter_hotkey("ctrl+alt+g", "Ctrl+Alt+G")
         self.next_page("Create an advanced macro")
         self.type_into("text", "Advanced Macro", "hello<<ENTER>>")
         # Enter there is Next: it starts no line.
@@ -93,11 +105,27 @@ class MacroAssistantTest(KeyloomTestCase):
         self.assertEqual(self.program.read("Greeting.key"), "hello<<ENTER>>")
         self.assertTrue(self.program.read("macros.ini").endswith(
             "[Macro2]\nName=Greeting\nType=4\nHotKey=49223\nTrigger=\nFileName=Greeting.key\n"))
-        xterm = CatXterm()
-        self.addCleanup(xterm.close)
-        xterm.focus()
-        xdotool("key", "ctrl+alt+g")
-        self.assertEqual(xterm.wait_for_text(b"hello\r"), b"hello\r")
+        self.assertEqual(self.typed_by("ctrl+alt+g", b"hello\r"), b"hello\r")
+
+    def test_a_name_of_thirty_characters_beyond_ascii_saves_and_plays(self):
+        name = "Grüße 😀 שלום, çà et là ünïcødé"  # 30 characters, one more is cut off
+        self.assertEqual(len(name), 30)
+        self.open_assistant()
+        self.next_page("Name Your Macro")
+        field = self.program.control(self.assistant, "text", "Name")
+        # Put in as a screen reader's user would: xdotool loses characters it must first map.
+        field.queryEditableText().setTextContents(name + "x")
+        wait_for("the name in its field", lambda: text_of(field) == name)
+        self.next_page("Select Triggers")
+        self.enter_hotkey("ctrl+alt+u", "Ctrl+Alt+U")
+        self.next_page("Create an advanced macro")
+        self.type_into("text", "Advanced Macro", "Hi")
+        self.next_page("Finished")
+        click(self.button("Finished"))
+        wait_for("the assistant closed", lambda: self.program.showing_window(ASSISTANT) is None)
+        self.assertIn(f"[Macro2]\nName={name}\nType=4\n", self.program.read("macros.ini"))
+        self.assertEqual(self.program.read(name + ".key"), "Hi")
+        self.assertEqual(self.typed_by("ctrl+alt+u", b"Hi"), b"Hi")
 
     def test_an_application_macro_is_stored_with_its_keys_in_order(self):
         self.open_assistant()
