@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -276,6 +277,53 @@ TEST_F(HotKeyEditTest, PlainTabMovesTheFocusOn) {
     EXPECT_EQ(field->hotKey(), kCtrlZ);
     pumpUntil([&] { return otherClient.canGrabKeyboard(); }, "the field letting the keyboard go");
 }
+
+// Notes the keys that reach a window's own key handling.
+class WindowKeys final : public QObject {
+public:
+    explicit WindowKeys(QObject* window) : m_window(window) { window->installEventFilter(this); }
+    ~WindowKeys() override { m_window->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && watched == m_window) {
+            keys.push_back(static_cast<QKeyEvent*>(event)->key());
+        }
+        return false;
+    }
+    std::vector<int> keys;
+
+private:
+    QObject* m_window;
+};
+
+struct KeptCase {
+    const char* name;
+    const char* keys;  // for xdotool key
+    int qtKey;
+};
+
+void PrintTo(const KeptCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class KeptByWindowTest : public HotKeyEditTest, public ::testing::WithParamInterface<KeptCase> {};
+
+TEST_P(KeptByWindowTest, KeyReachesTheWindowAndLeavesTheValue) {
+    WindowKeys windowKeys(window.get());
+    field->setHotKey(kCtrlZ);
+    focusField();
+
+    xdotoolKey(GetParam().keys);
+    pumpUntil([&] { return !windowKeys.keys.empty(); }, "the key reaching the window");
+    EXPECT_EQ(windowKeys.keys, std::vector<int>{GetParam().qtKey});
+    EXPECT_EQ(field->hotKey(), kCtrlZ);
+    EXPECT_EQ(field->text(), "Ctrl+Z");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeptByWindowTest,
+                         ::testing::Values(KeptCase{"Help", "F1", Qt::Key_F1},
+                                           KeptCase{"Cancel", "Escape", Qt::Key_Escape},
+                                           KeptCase{"DefaultButton", "Return", Qt::Key_Return}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HotKeyEditTest, FieldHasTheAccessibleNameOfItsLabel) {
     EXPECT_EQ(field->accessibleName(), "HotKey");

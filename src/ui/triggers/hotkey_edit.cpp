@@ -7,7 +7,7 @@ namespace keyloom::ui {
 namespace {
 
 // Keys the window keeps for itself when pressed without Ctrl or Alt: moving the focus on,
-// the default button and Cancel. With no Ctrl or Alt they would make no hotkey anyway.
+// the default button, Cancel and help. With no Ctrl or Alt they would make no hotkey anyway.
 bool keptByWindow(const QKeyEvent& event) {
     if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
         return false;
@@ -18,6 +18,7 @@ bool keptByWindow(const QKeyEvent& event) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_Escape:
+        case Qt::Key_F1:
             return true;
         default:
             return false;

@@ -2,7 +2,7 @@
 // The hotkey entry field: shows the combination as it is pressed ("Ctrl+Alt+" while modifiers
 // are held, then "Ctrl+Alt+G") and holds its 16-bit hotkey value. A key without Ctrl or Alt is
 // no hotkey: it empties the field (value 0, shown greyed as "None"); plain Tab, Shift+Tab,
-// Enter and Esc keep their meaning in the window. While it has the focus the field holds the
+// Enter, Esc and F1 keep their meaning in the window. While it has the focus the field holds the
 // whole keyboard, so that combinations grabbed by Keyloom's hotkeys or by another program reach
 // it too. Keys that will not run the macro (another program or another macro holds them) are
 // marked with a warning icon and a tooltip that says why; the value is kept all the same.
