@@ -21,9 +21,16 @@
 #include "core/triggers/shortcuts.h"
 #include "platform/sim/sim_keyboard.h"
 #include "support/temp_dir.h"
-#include "ui/app/error_report.h"
+#include "ui/app/frm_hint.h"
+#include "ui/app/hints.h"
 #include "ui/app/program_services.h"
+#include "ui/authoring/frm_execute.h"
+#include "ui/authoring/frm_input_box.h"
+#include "ui/authoring/frm_repeat.h"
+#include "ui/authoring/frm_wait.h"
+#include "ui/authoring/frm_waitfor_window.h"
 #include "ui/authoring/frm_wizard.h"
+#include "ui/authoring/manual_keys_page.h"
 #include "ui/triggers/hotkey_edit_services.h"
 
 namespace keyloom::ui {
@@ -126,7 +133,20 @@ protected:
         QApplication::sendEvent(widget, &press);
     }
 
+    WizardFormTest() {
+        wizard.setEditorPage(new ManualKeysPage(
+            program.catalogue(), hints,
+            CommandDialogs{frmWait, frmRepeat, frmInputBox, frmWaitforWindow, frmExecute}));
+    }
+
     AssistantProgram program;
+    TfrmHint frmHint;
+    Hints hints{program.catalogue(), frmHint};
+    TfrmWait frmWait;
+    TfrmRepeat frmRepeat;
+    TfrmInputBox frmInputBox;
+    TfrmWaitforWindow frmWaitforWindow{program.catalogue()};
+    TfrmExecute frmExecute{[](QWidget*) { return QString(); }};
     TfrmWizard wizard{program};
 };
 
@@ -301,10 +321,3 @@ TEST_F(WizardFormTest, ARecordingPageTakesItsPlaceAndItsRecordingFollowsTheName)
 
 }  // namespace
 }  // namespace keyloom::ui
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    keyloom::ui::KeyloomApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,22 +1,33 @@
 #include "ui/app/hints.h"
 
+#include <utility>
+
 #include "core/app/hint_setting.h"
 
 namespace keyloom::ui {
 
-Hints::Hints(Catalogue& catalogue, TfrmHint& frmHint)
-    : m_catalogue(catalogue), m_frmHint(frmHint), m_checkMark(hintsShown(catalogue)) {
-    m_frmHint.onFormClose = [this](bool showHintTicked) {
-        setCheckMark(hintWindowClosed(m_catalogue, showHintTicked));
-    };
+Hints::Hints(Catalogue& catalogue, std::function<TfrmHint&()> hintWindow)
+    : m_catalogue(catalogue),
+      m_hintWindow(std::move(hintWindow)),
+      m_checkMark(hintsShown(catalogue)) {}
+
+TfrmHint& Hints::frmHint() {
+    if (!m_frmHint) {
+        m_frmHint = &m_hintWindow();
+        m_frmHint->onFormClose = [this](bool showHintTicked) {
+            setCheckMark(hintWindowClosed(m_catalogue, showHintTicked));
+        };
+    }
+    return *m_frmHint;
 }
 
 void Hints::ShowHint(const std::string& text) {
     if (!hintsShown(m_catalogue)) {
         return;
     }
-    m_frmHint.mmoHint.setPlainText(QString::fromStdString(text));
-    m_frmHint.exec();
+    TfrmHint& window = frmHint();
+    window.mmoHint.setPlainText(QString::fromStdString(text));
+    window.exec();
 }
 
 void Hints::toggleFromMenu() {

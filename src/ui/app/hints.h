@@ -12,8 +12,11 @@ namespace keyloom::ui {
 
 class Hints {
 public:
-    // The check mark starts as the setting stands.
-    Hints(Catalogue& catalogue, TfrmHint& frmHint);
+    // The check mark starts as the setting stands. The window is asked for only when a hint
+    // is shown.
+    Hints(Catalogue& catalogue, std::function<TfrmHint&()> hintWindow);
+    Hints(Catalogue& catalogue, TfrmHint& frmHint)
+        : Hints(catalogue, [&frmHint]() -> TfrmHint& { return frmHint; }) {}
 
     // Shows the text in the hints window until it is closed, when hints are on.
     void ShowHint(const std::string& text);
@@ -27,8 +30,11 @@ public:
 private:
     void setCheckMark(bool checked);
 
+    TfrmHint& frmHint();
+
     Catalogue& m_catalogue;
-    TfrmHint& m_frmHint;
+    std::function<TfrmHint&()> m_hintWindow;
+    TfrmHint* m_frmHint = nullptr;
     bool m_checkMark;
 };
 

@@ -25,28 +25,33 @@
 #include "ui/app/frm_hint.h"
 #include "ui/app/help.h"
 #include "ui/app/hints.h"
+#include "ui/app/on_first_use.h"
 #include "ui/app/paths.h"
 #include "ui/app/tray_host.h"
-#include "ui/authoring/forms.h"
+#include "ui/authoring/frm_execute.h"
+#include "ui/authoring/frm_input_box.h"
+#include "ui/authoring/frm_repeat.h"
+#include "ui/authoring/frm_wait.h"
+#include "ui/authoring/frm_waitfor_window.h"
 #include "ui/authoring/frm_wizard.h"
+#include "ui/authoring/manual_keys_page.h"
 #include "ui/catalogue/frm_main.h"
 #include "ui/catalogue/frm_properties.h"
 #include "ui/playback/frm_get_var.h"
 #include "ui/triggers/desktop_hotkey_services.h"
 
 namespace keyloom::ui {
-
 // The program's windows, in the order they are created.
 struct Windows {
     std::unique_ptr<TfrmMain> frmMain;
     std::unique_ptr<TfrmWizard> frmWizard;
-    std::unique_ptr<TfrmGetVar> frmGetVar;
+    OnFirstUse<TfrmGetVar> frmGetVar;
     std::unique_ptr<TKeyloom> Keyloom;
     std::unique_ptr<TfrmWait> frmWait;
     std::unique_ptr<TfrmRepeat> frmRepeat;
     std::unique_ptr<TfrmInputBox> frmInputBox;
     std::unique_ptr<TfrmWaitforWindow> frmWaitforWindow;
-    std::unique_ptr<TfrmHint> frmHint;
+    OnFirstUse<TfrmHint> frmHint;
     std::unique_ptr<Hints> hints;
     std::unique_ptr<TfrmProperties> frmProperties;
     std::unique_ptr<TfrmExecute> frmExecute;
@@ -108,19 +113,25 @@ void KeyloomApp::start() {
 
     runGuarded([this] { createMacroListWindow(); });
     m_windows->frmWizard = std::make_unique<TfrmWizard>(*this);
-    m_windows->frmGetVar = std::make_unique<TfrmGetVar>();
+    m_windows->frmGetVar.makeWith([] { return std::make_unique<TfrmGetVar>(); });
     createTrayHost();
     m_windows->frmWait = std::make_unique<TfrmWait>();
     m_windows->frmRepeat = std::make_unique<TfrmRepeat>();
     m_windows->frmInputBox = std::make_unique<TfrmInputBox>();
-    m_windows->frmWaitforWindow = std::make_unique<TfrmWaitforWindow>();
-    m_windows->frmHint = std::make_unique<TfrmHint>();
-    m_windows->hints = std::make_unique<Hints>(m_catalogue, *m_windows->frmHint);
+    m_windows->frmWaitforWindow = std::make_unique<TfrmWaitforWindow>(m_catalogue);
+    m_windows->frmHint.makeWith([] { return std::make_unique<TfrmHint>(); });
+    m_windows->hints =
+        std::make_unique<Hints>(m_catalogue, [this]() -> TfrmHint& { return *m_windows->frmHint; });
     m_windows->hints->onCheckMarkChanged = [this](bool checked) {
         m_windows->Keyloom->setShowHintsChecked(checked);
     };
     m_windows->frmProperties = std::make_unique<TfrmProperties>();
-    m_windows->frmExecute = std::make_unique<TfrmExecute>();
+    m_windows->frmExecute = std::make_unique<TfrmExecute>(
+        [this](QWidget* owner) { return m_windows->frmWizard->OpenDialog1(owner); });
+    m_windows->frmWizard->setEditorPage(new ManualKeysPage(
+        m_catalogue, *m_windows->hints,
+        CommandDialogs{*m_windows->frmWait, *m_windows->frmRepeat, *m_windows->frmInputBox,
+                       *m_windows->frmWaitforWindow, *m_windows->frmExecute}));
     runGuarded([this] { showOrHideMacroListWindow(); });
 }
 

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -25,6 +24,7 @@
 #include "ui/app/error_report.h"
 #include "ui/app/help.h"
 #include "ui/app/program_services.h"
+#include "ui/authoring/manual_keys_page.h"
 #include "ui/triggers/hotkey_edit.h"
 
 namespace keyloom::ui {
@@ -83,7 +83,6 @@ void TfrmWizard::createControls() {
     HotKey1->setAccessibleName("Hot Key");
     m_triggers.hotKeyRow->insertWidget(0, HotKey1);
     m_keysType = createKeysTypePage();
-    m_manual = createManualKeysPage();
     m_startApp = createStartAppPage();
     m_finished = createFinishedPage();
 
@@ -96,7 +95,7 @@ void TfrmWizard::createControls() {
         {WizardPage::pnlKeystype, m_keysType.page},
         {WizardPage::pnlRecordKeys, createRecordKeysPage()},
         {WizardPage::pnlRecordMouse, createRecordMousePage()},
-        {WizardPage::pnlManualKeys, m_manual.page},
+        {WizardPage::pnlManualKeys, new QWidget},
         {WizardPage::pnlStartApp, m_startApp.page},
         {WizardPage::pnlFinished, m_finished.page},
     };
@@ -147,8 +146,6 @@ void TfrmWizard::createControls() {
                 reinterpret_cast<const char32_t*>(characters.constData()), kMaxNameCharacters));
         }
     });
-    // Enter in the advanced macro's text presses Next; it never starts a line.
-    m_manual.mmoManKeys->installEventFilter(this);
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [] { openHelp(HelpPage::kOperation); });
 }
@@ -171,7 +168,7 @@ void TfrmWizard::editAdvancedMacro(const QString& text,
                                    std::function<void(const std::string&)> save) {
     m_save = std::move(save);
     m_flow.openForEditing();
-    m_manual.mmoManKeys->setPlainText(text);
+    m_manual->mmoManKeys.setPlainText(text);
     showFlow();
     runModal();
     m_save = nullptr;
@@ -218,7 +215,7 @@ void TfrmWizard::FormShow() {
         return;
     }
     if (m_flow.editing()) {
-        m_manual.mmoManKeys->setFocus();
+        m_manual->mmoManKeys.setFocus();
         return;
     }
     m_program.setHotKeysSuspended(true);
@@ -231,7 +228,7 @@ void TfrmWizard::resetForNewMacro() {
     m_startApp.edtCommandLine->clear();
     m_triggers.edtTrigger->clear();
     HotKey1->setHotKey(0);
-    m_manual.mmoManKeys->clear();
+    m_manual->mmoManKeys.clear();
     m_recordedUnder.clear();
     showFlow();
 }
@@ -254,17 +251,18 @@ void TfrmWizard::keyPressEvent(QKeyEvent* event) {
     FormShell::keyPressEvent(event);
 }
 
-bool TfrmWizard::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_manual.mmoManKeys && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (cmdNext->isVisible() && cmdNext->isEnabled()) {
-                cmdNext->click();
-            }
-            return true;
+void TfrmWizard::setEditorPage(ManualKeysPage* editor) {
+    QVBoxLayout* body = nullptr;
+    QWidget* page = createPage("pnlManualKeys", "Create an advanced macro", &body);
+    body->addWidget(editor);
+    setPageWidget(WizardPage::pnlManualKeys, page);
+    m_manual = editor;
+    // Enter in the text never starts a line: it presses Next, where Next shows.
+    connect(&editor->mmoManKeys, &ScriptEdit::enterPressed, this, [this] {
+        if (cmdNext->isVisible() && cmdNext->isEnabled()) {
+            cmdNext->click();
         }
-    }
-    return FormShell::eventFilter(watched, event);
+    });
 }
 
 void TfrmWizard::setPageWidget(WizardPage page, QWidget* widget) {
@@ -331,7 +329,7 @@ void TfrmWizard::apply(const WizardStep& step) {
             HotKey1->setFocus();
             break;
         case WizardFocus::mmoManKeys:
-            m_manual.mmoManKeys->setFocus();
+            m_manual->mmoManKeys.setFocus();
             break;
         case WizardFocus::cmdBrowse:
             m_startApp.cmdBrowse->setFocus();
@@ -389,7 +387,7 @@ void TfrmWizard::cmdFinishedClick() {
     macro.launch = LaunchValue{current.commandLine, m_startApp.edtParameters->text().toStdString(),
                                m_startApp.edtStartIn->text().toStdString()};
     macro.highSpeed = highSpeedChosen && highSpeedChosen();
-    macro.text = m_manual.mmoManKeys->toPlainText().toStdString();
+    macro.text = m_manual->mmoManKeys.toPlainText().toStdString();
     macro.recordedUnder = m_recordedUnder;
     int slot = 0;
     try {
@@ -425,7 +423,7 @@ void TfrmWizard::createShortcut(int slot) {
 void TfrmWizard::cmdSaveClick() {
     try {
         if (m_save) {
-            m_save(m_manual.mmoManKeys->toPlainText().toStdString());
+            m_save(m_manual->mmoManKeys.toPlainText().toStdString());
         }
     } catch (...) {
         showErrorReport(currentExceptionMessage());
@@ -443,8 +441,12 @@ void TfrmWizard::cmdWinTitleHelpClick() {
     showPlainMessage(this, kWinTitleHelp);
 }
 
+QString TfrmWizard::OpenDialog1(QWidget* owner) {
+    return QFileDialog::getOpenFileName(owner, "Open", QString(), kProgramFilter);
+}
+
 void TfrmWizard::cmdBrowseClick() {
-    const QString file = QFileDialog::getOpenFileName(this, "Open", QString(), kProgramFilter);
+    const QString file = OpenDialog1(this);
     if (!file.isEmpty()) {
         m_startApp.edtCommandLine->setText(file);
     }

@@ -22,6 +22,7 @@ namespace keyloom::ui {
 
 class HotKeyEdit;
 class ProgramServices;
+class ManualKeysPage;
 
 class TfrmWizard final : public FormShell {
     Q_OBJECT
@@ -36,8 +37,13 @@ public:
     // and the editor stays open. Cancel closes without a question.
     void editAdvancedMacro(const QString& text, std::function<void(const std::string&)> save);
 
-    // Puts `widget` in the place of the page `page` (the recording pages, the editor page).
+    // Puts `widget` in the place of the page `page` (the recording pages).
     void setPageWidget(WizardPage page, QWidget* widget);
+    // Puts the advanced macro editor in its page, which takes it over; done once, before the
+    // assistant is first shown. Enter in its text area presses Next where Next shows.
+    void setEditorPage(ManualKeysPage* editor);
+    // OpenDialog1: a program or document chosen in the file-open dialog; empty when cancelled.
+    QString OpenDialog1(QWidget* owner);
     // A recording stopped on a recording page: Next may be pressed.
     void recordingStopped();
     // The file a recording for this macro goes into: the Keyloom folder, the name without its
@@ -61,7 +67,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createControls();
@@ -102,7 +107,7 @@ private:
     TriggersPage m_triggers{};
     HotKeyEdit* HotKey1 = nullptr;
     KeysTypePage m_keysType{};
-    ManualKeysPage m_manual{};
+    ManualKeysPage* m_manual = nullptr;
     StartAppPage m_startApp{};
     FinishedPage m_finished{};
     QPushButton* cmdStepBack = nullptr;

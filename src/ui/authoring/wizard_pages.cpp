@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -176,18 +175,6 @@ QWidget* createRecordMousePage() {
     addHeading(body, "Shift+Ctrl+F12");
     body->addStretch();
     return page;
-}
-
-ManualKeysPage createManualKeysPage() {
-    QVBoxLayout* body = nullptr;
-    ManualKeysPage manual{};
-    manual.page = createPage("pnlManualKeys", "Create an advanced macro", &body);
-    manual.mmoManKeys = new QPlainTextEdit;
-    manual.mmoManKeys->setObjectName("mmoManKeys");
-    manual.mmoManKeys->setAccessibleName("Advanced Macro");
-    manual.mmoManKeys->setTabChangesFocus(true);
-    body->addWidget(manual.mmoManKeys);
-    return manual;
 }
 
 StartAppPage createStartAppPage() {

@@ -9,7 +9,6 @@ class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
@@ -54,12 +53,6 @@ KeysTypePage createKeysTypePage();
 // The two recording pages with their titles and instructions.
 QWidget* createRecordKeysPage();
 QWidget* createRecordMousePage();
-
-struct ManualKeysPage {
-    QWidget* page;
-    QPlainTextEdit* mmoManKeys;
-};
-ManualKeysPage createManualKeysPage();
 
 struct StartAppPage {
     QWidget* page;

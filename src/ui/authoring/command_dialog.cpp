@@ -1,0 +1,61 @@
+#include "ui/authoring/command_dialog.h"
+
+#include "ui/authoring/insert_token.h"
+
+namespace keyloom::ui {
+
+CommandDialog::CommandDialog(const char* formName, const char* caption, Border border,
+                             bool escapeCancels)
+    : FormShell(formName, caption), m_escapeCancels(escapeCancels) {
+    if (border == Border::kToolWindow) {
+        setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    } else {
+        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    }
+    setModal(true);
+}
+
+void CommandDialog::execFor(QPlainTextEdit& textArea) {
+    m_textArea = &textArea;
+    exec();
+}
+
+void CommandDialog::insertAndClose(QLineEdit& staging, const std::string& command) {
+    InsertToken(staging, *m_textArea, QString::fromStdString(command));
+    accept();
+}
+
+void CommandDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && !m_escapeCancels) {
+        event->accept();
+        return;
+    }
+    FormShell::keyPressEvent(event);
+}
+
+QLabel* fieldLabel(const QString& text, QLineEdit& field) {
+    auto* label = new QLabel(text);
+    label->setWordWrap(true);
+    label->setBuddy(&field);
+    QString name = text;
+    name.remove(QChar('&'));
+    if (name.endsWith(QChar(':'))) {
+        name.chop(1);
+    }
+    field.setAccessibleName(name);
+    return label;
+}
+
+void nameStagingField(QLineEdit& staging) {
+    staging.setAccessibleName("Command text");
+}
+
+void makeCountField(QLineEdit& field) {
+    field.setInputMask("000;_");
+}
+
+std::string countFieldText(const QLineEdit& field) {
+    return field.displayText().replace(QChar('_'), QChar(' ')).toStdString();
+}
+
+}  // namespace keyloom::ui

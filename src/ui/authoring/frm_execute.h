@@ -1,0 +1,34 @@
+#pragma once
+// "Execute an Application": the command that starts a program or document, with its
+// parameters and start-in folder exactly as typed.
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+
+#include "ui/authoring/command_dialog.h"
+
+namespace keyloom::ui {
+
+class TfrmExecute final : public CommandDialog {
+public:
+    // `chooseFile` is the assistant's file-open dialog: the chosen file, or empty.
+    explicit TfrmExecute(std::function<QString(QWidget* owner)> chooseFile);
+
+    QLineEdit edtCommandLine;
+    QPushButton cmdBrowse;
+    QLineEdit edtParameters;
+    QLineEdit edtStartIn;
+    QPushButton Button1;  // Browse for the start-in folder
+    QPushButton cmdFinished;
+    QPushButton cmdStepBack;
+    QLineEdit edtTemp;  // staging field
+
+private:
+    void cmdBrowseClick();
+    void Button1Click();
+
+    std::function<QString(QWidget* owner)> m_chooseFile;
+};
+
+}  // namespace keyloom::ui

@@ -1,0 +1,43 @@
+#include "ui/authoring/frm_input_box.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "core/authoring/command_texts.h"
+#include "ui/authoring/insert_token.h"
+
+namespace keyloom::ui {
+
+TfrmInputBox::TfrmInputBox()
+    : CommandDialog("frmInputBox", "Input Box", Border::kToolWindow, true),
+      Button1("&OK"),
+      Button2("&Cancel") {
+    edtInputName.setObjectName("edtInputName");
+    edtInputName.setMaxLength(50);
+    Button1.setDefault(true);
+    Button2.setAutoDefault(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fieldLabel("Enter the text that will appear as the title of this input box.",
+                                 edtInputName));
+    layout->addWidget(&edtInputName);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(&Button1);
+    buttons->addWidget(&Button2);
+    layout->addLayout(buttons);
+    nameStagingField(edtText);
+    placeBehind(edtText, Button2);
+
+    connect(&Button1, &QPushButton::clicked, this, [this] {
+        insertAndClose(edtText, authoring::inputBoxCommand(edtInputName.text().toStdString()));
+    });
+    connect(&Button2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmInputBox::showEvent(QShowEvent* event) {
+    CommandDialog::showEvent(event);
+    edtInputName.setFocus();
+}
+
+}  // namespace keyloom::ui

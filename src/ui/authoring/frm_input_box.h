@@ -1,0 +1,24 @@
+#pragma once
+// "Input Box": the run-time input box command with the title it shows.
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ui/authoring/command_dialog.h"
+
+namespace keyloom::ui {
+
+class TfrmInputBox final : public CommandDialog {
+public:
+    TfrmInputBox();
+
+    QLineEdit edtInputName;
+    QPushButton Button1;
+    QPushButton Button2;
+    QLineEdit edtText;  // staging field
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+}  // namespace keyloom::ui

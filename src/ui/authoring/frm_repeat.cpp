@@ -1,0 +1,52 @@
+#include "ui/authoring/frm_repeat.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/authoring/command_texts.h"
+#include "ui/authoring/insert_token.h"
+
+namespace keyloom::ui {
+
+TfrmRepeat::TfrmRepeat()
+    : CommandDialog("frmRepeat", "Number of Times to Repeat", Border::kToolWindow, false),
+      cmdFinished("&OK"),
+      cmdStepBack("&Cancel") {
+    edtRepCount.setObjectName("edtRepCount");
+    makeCountField(edtRepCount);
+    cmdFinished.setAutoDefault(false);
+    cmdStepBack.setAutoDefault(false);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* explanation = new QLabel(
+        "Use this function to repeat all or a part of this macro a given number of times.  Make "
+        "sure that you end the repetition with an end repeat command later in the macro.");
+    explanation->setWordWrap(true);
+    layout->addWidget(explanation);
+    auto* count = new QHBoxLayout;
+    count->addWidget(fieldLabel("Repeat this sequence", edtRepCount));
+    count->addWidget(&edtRepCount);
+    count->addWidget(new QLabel("times."));
+    count->addStretch();
+    layout->addLayout(count);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(&cmdFinished);
+    buttons->addWidget(&cmdStepBack);
+    layout->addLayout(buttons);
+    nameStagingField(edtTemp);
+    placeBehind(edtTemp, cmdStepBack);
+
+    connect(&cmdFinished, &QPushButton::clicked, this, [this] {
+        insertAndClose(edtTemp, authoring::repeatCommand(countFieldText(edtRepCount)));
+    });
+    connect(&cmdStepBack, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmRepeat::showEvent(QShowEvent* event) {
+    CommandDialog::showEvent(event);
+    edtRepCount.setFocus();
+}
+
+}  // namespace keyloom::ui

@@ -1,0 +1,53 @@
+#include "ui/authoring/frm_wait.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "core/authoring/command_texts.h"
+#include "ui/authoring/insert_token.h"
+
+namespace keyloom::ui {
+
+TfrmWait::TfrmWait()
+    : CommandDialog("frmWait", "Wait Time", Border::kToolWindow, true),
+      optSeconds("&Seconds"),
+      optMinutes("&Minutes"),
+      cmdFinished("&OK"),
+      cmdStepBack("&Cancel") {
+    edtTime.setObjectName("edtTime");
+    makeCountField(edtTime);
+    optSeconds.setChecked(true);
+    cmdFinished.setDefault(true);
+    cmdStepBack.setAutoDefault(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fieldLabel("Please enter the time to wait:", edtTime));
+    auto* time = new QHBoxLayout;
+    time->addWidget(&edtTime);
+    time->addWidget(&optSeconds);
+    time->addWidget(&optMinutes);
+    layout->addLayout(time);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(&cmdFinished);
+    buttons->addWidget(&cmdStepBack);
+    layout->addLayout(buttons);
+    nameStagingField(edtText);
+    placeBehind(edtText, cmdStepBack);
+
+    connect(&cmdFinished, &QPushButton::clicked, this, [this] { cmdFinishedClick(); });
+    connect(&cmdStepBack, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmWait::showEvent(QShowEvent* event) {
+    CommandDialog::showEvent(event);
+    edtTime.setFocus();
+}
+
+void TfrmWait::cmdFinishedClick() {
+    const auto unit =
+        optSeconds.isChecked() ? authoring::Unit::kSeconds : authoring::Unit::kMinutes;
+    insertAndClose(edtText, authoring::waitCommand(countFieldText(edtTime), unit));
+}
+
+}  // namespace keyloom::ui

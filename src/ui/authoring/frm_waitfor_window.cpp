@@ -1,0 +1,81 @@
+#include "ui/authoring/frm_waitfor_window.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QVBoxLayout>
+
+#include "core/authoring/command_texts.h"
+#include "core/catalogue/catalogue_keys.h"
+#include "ui/authoring/insert_token.h"
+
+namespace keyloom::ui {
+
+TfrmWaitforWindow::TfrmWaitforWindow(Catalogue& catalogue)
+    : CommandDialog("frmWaitforWindow", "Wait for a Window", Border::kToolWindow, false),
+      optSeconds("&Seconds"),
+      optMinutes("&Minutes"),
+      cmdOK("&OK"),
+      cmdCancel("&Cancel"),
+      m_catalogue(catalogue) {
+    edtWinTitle.setObjectName("edtWinTitle");
+    edtTime.setObjectName("edtTime");
+    makeCountField(edtTime);
+    edtTime.setText("5");
+    optSeconds.setChecked(true);
+    cmdOK.setAutoDefault(false);
+    cmdCancel.setAutoDefault(false);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* explanation = new QLabel(
+        "Use this function to wait for a particular window to become visible before continuing "
+        "with your macro.  You can look for both application windows and dialog boxes.  This "
+        "function is not case sensitive, but the window title to look for must be typed exactly "
+        "as it will appear on the actual window.");
+    explanation->setWordWrap(true);
+    layout->addWidget(explanation);
+    layout->addWidget(fieldLabel("Window Title to Wait For", edtWinTitle));
+    layout->addWidget(&edtWinTitle);
+    layout->addWidget(new QLabel("Example: This window's title is Wait for a Window."));
+    layout->addWidget(fieldLabel(
+        "How long do you want to wait for this window before timing out and continuing the macro?",
+        edtTime));
+    auto* time = new QHBoxLayout;
+    time->addWidget(&edtTime);
+    time->addWidget(&optSeconds);
+    time->addWidget(&optMinutes);
+    time->addStretch();
+    layout->addLayout(time);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(&cmdOK);
+    buttons->addWidget(&cmdCancel);
+    layout->addLayout(buttons);
+    nameStagingField(edtText);
+    placeBehind(edtText, cmdCancel);
+
+    connect(&cmdOK, &QPushButton::clicked, this, [this] { cmdOKClick(); });
+    connect(&cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmWaitforWindow::cmdOKClick() {
+    const auto unit =
+        optSeconds.isChecked() ? authoring::Unit::kSeconds : authoring::Unit::kMinutes;
+    const std::string separator =
+        m_catalogue.readString(catalogue_keys::kMain, catalogue_keys::kWaitForSeparator,
+                               catalogue_keys::kDefaultWaitForSeparator);
+    const auto written = authoring::waitForWindowCommand(edtWinTitle.text().toStdString(),
+                                                         countFieldText(edtTime), unit, separator);
+    if (const auto* refusal = std::get_if<authoring::WaitForWindowRefusal>(&written)) {
+        QMessageBox box(QMessageBox::NoIcon, "Keyloom",
+                        QString::fromUtf8(refusal->message.data(), refusal->message.size()),
+                        QMessageBox::Ok, this);
+        box.exec();
+        (refusal->field == authoring::WaitForWindowField::kTitle ? edtWinTitle : edtTime)
+            .setFocus();
+        return;
+    }
+    insertAndClose(edtText, std::get<std::string>(written));
+}
+
+}  // namespace keyloom::ui

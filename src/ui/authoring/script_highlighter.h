@@ -1,0 +1,36 @@
+#pragma once
+// Marks an advanced macro's text as it will play: every command coloured, every problem
+// underlined with its reason at hand for a tooltip. Works on the text's layout only (the text
+// and its undo history stay as they are). After a change the whole text is read again once
+// typing pauses; only the paragraphs whose marks changed are laid out again.
+
+#include <QObject>
+#include <QTextDocument>
+#include <QTimer>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/authoring/script_highlight.h"
+
+namespace keyloom::ui {
+
+class ScriptHighlighter final : public QObject {
+public:
+    // `waitSeparator` gives the catalogue's separator of the wait-for-window command.
+    ScriptHighlighter(QTextDocument& document, std::function<std::u32string()> waitSeparator);
+
+    // Marks the text as it is now (what a change schedules).
+    void rehighlight();
+    // The reason of the problem marked at `position`, if one is.
+    std::optional<std::string> problemAt(int position) const;
+
+private:
+    QTextDocument& m_document;
+    std::function<std::u32string()> m_waitSeparator;
+    std::vector<authoring::HighlightRange> m_ranges;
+    QTimer m_pending;
+};
+
+}  // namespace keyloom::ui

@@ -1,0 +1,154 @@
+"""The advanced macro editor as a person meets it: a macro composed in the Macro Assistant
+through the editor's menus, its hints and its command dialogs, finished, and played on its
+hotkey into a raw-mode xterm, on the real program through its accessibility tree and real
+input."""
+
+import datetime
+import os
+import time
+
+import pyatspi
+
+from keyloom_atspi import (KeyloomTestCase, StateEvents, click, descendants, menu_items,
+                           press_key, text_of, wait_for, xdotool)
+from raw_xterm import CatXterm
+
+CATALOGUE = "[Main]\nEntries=1\n[Macro1]\nName=Mail\nType=1\nHotKey=0\nFileName=xterm~~~~\n"
+ASSISTANT = "Macro Assistant"
+HINTS = "Keyloom Hints"
+CTRL_ALT_Z = 0x4000 | 0x8000 | ord("Z")
+
+
+def named(root, name, roles=("push button", "menu button", "toggle button")):
+    return next((a for a in descendants(root) if a is not None and a.name == name
+                 and a.getRoleName() in roles and a.getState().contains(pyatspi.STATE_SHOWING)),
+                None)
+
+
+class AdvancedEditorTest(KeyloomTestCase):
+    def open_editor(self):
+        self.program = self.start(CATALOGUE)
+        main = self.program.window("Ostrel Keyloom")
+        click(self.program.control(main, "push button", "New Macro"))
+        self.assistant = self.program.window(ASSISTANT)
+        choice = self.program.control(self.assistant, "radio button",
+                                      "Create a macro using advanced options.")
+        click(choice)
+        wait_for("the advanced choice", lambda: choice.getState().contains(pyatspi.STATE_CHECKED))
+        click(self.button("Next >"))
+        name = self.program.control(self.assistant, "text", "Name")
+        self.type_into(name, "Composed")
+        click(self.button("Next >"))
+        wait_for("the triggers page", lambda: named(self.assistant, "Help") is not None)
+        click(self.button("Next >"))
+        self.text = self.program.control(self.assistant, "text", "Advanced Macro")
+        self.wait_for_focus(self.text, "the advanced macro's text")
+
+    def button(self, caption):
+        return wait_for(f'the button "{caption}"', lambda: named(self.assistant, caption))
+
+    def wait_for_focus(self, accessible, what):
+        wait_for(f"the focus in {what}",
+                 lambda: accessible.getState().contains(pyatspi.STATE_FOCUSED))
+
+    def type_into(self, field, text):
+        self.wait_for_focus(field, f'"{field.name}"')
+        xdotool("type", "--delay", 20, text)
+        wait_for(f'"{text}" in "{field.name}"', lambda: text in text_of(field))
+
+    def choose(self, button, item):
+        """Opens the drop-down button's menu and chooses the item."""
+        events = StateEvents("showing")
+        try:
+            click(self.button(button))
+            menu = events.wait_for(f'the menu of "{button}"',
+                                   lambda a: a.getRoleName() == "popup menu" and a.childCount)
+        finally:
+            events.close()
+        click(wait_for(f'the item "{item}"',
+                       lambda: next((i for i in menu_items(menu) if i.name == item), None)))
+
+    def dismiss_hint(self, starting):
+        hint = self.program.window(HINTS)
+        shown = text_of(self.program.control(hint, "text", "Hint"))
+        self.assertTrue(shown.startswith(starting), shown)
+        # The token is not there before its hint is closed.
+        before = text_of(self.text)
+        click(self.program.control(hint, "push button", "OK"))
+        wait_for("the hint gone", lambda: self.program.showing_window(HINTS) is None)
+        return before
+
+    def dialog(self, caption, field, count):
+        """Types the count into the command dialog's field, presses OK, waits for it to go."""
+        window = self.program.window(caption)
+        self.type_into(self.program.control(window, "text", field), count)
+        click(self.program.control(window, "push button", "OK"))
+        wait_for(f'"{caption}" gone', lambda: self.program.showing_window(caption) is None)
+        self.wait_for_focus(self.text, "the advanced macro's text")
+
+    def typed_into_text(self, expected):
+        return wait_for(f'"{expected}" in the text',
+                        lambda: text_of(self.text) == expected and text_of(self.text))
+
+    def test_a_macro_composed_in_the_editor_plays_exactly_on_its_hotkey(self):
+        self.open_editor()
+        self.choose("Special Keys", "Ctrl")
+        self.assertEqual(self.dismiss_hint("You have selected a key modifyer."), "")
+        self.typed_into_text("<<CTRL>>")
+        self.wait_for_focus(self.text, "the advanced macro's text")
+        self.type_into(self.text, "e")
+        self.choose("Special Keys", "Enter")
+        self.typed_into_text("<<CTRL>>e<<ENTER>>")
+        self.choose("Repeat", "Start Repeat Sequence")
+        self.dismiss_hint("Use this option to repeat either the entire macro")
+        self.dialog("Number of Times to Repeat", "Repeat this sequence", "3")
+        self.typed_into_text("<<CTRL>>e<<ENTER>><<REP3>>")
+        self.type_into(self.text, "x")
+        self.choose("Repeat", "End Repeat Sequence")
+        self.dismiss_hint("Use this option to complete a segment of repetition.")
+        click(self.button("Start a Delay"))
+        self.dismiss_hint("This option is especially useful")
+        self.dialog("Wait Time", "Please enter the time to wait", "1")
+        self.choose("Date / Time", "Current Date in Short Format")
+        self.dismiss_hint("The way your system defines a short date")
+        script = "<<CTRL>>e<<ENTER>><<REP3>>x<<ENDREP>><<SECS1>><<SHORTDATE>>"
+        self.typed_into_text(script)
+        # Enter in the text presses Next: the summary page, and no line started.
+        press_key("Return")
+        wait_for("the summary page", lambda: named(self.assistant, "Finished") is not None)
+        click(self.button("Finished"))
+        wait_for("the assistant closed", lambda: self.program.showing_window(ASSISTANT) is None)
+        catalogue = self.program.read("macros.ini")
+        stored = "[Macro2]\nName=Composed\nType=4\nHotKey=0\n"
+        self.assertIn(stored, catalogue)
+        self.assertIn("FileName=Composed.key\n", catalogue)
+        self.assertEqual(self.program.read("Composed.key").rstrip("\r\n"), script)
+
+        # The hotkey, given in the catalogue, is registered when the program starts again; its
+        # dates in the form of the locale it is given.
+        played = {"Composed.key": self.program.read("Composed.key")}
+        self.program.close()
+        catalogue = catalogue.replace(stored, stored.replace("HotKey=0", f"HotKey={CTRL_ALT_Z}"))
+        saved = dict(os.environ)
+        os.environ.update(LC_ALL="en_US.UTF-8", LANG="en_US.UTF-8")
+        try:
+            player = self.start(catalogue, played)
+        finally:
+            os.environ.clear()
+            os.environ.update(saved)
+        player.window("Ostrel Keyloom")
+        xterm = CatXterm()
+        self.addCleanup(xterm.close)
+        xterm.focus()
+        days = [datetime.date.today()]
+        xdotool("key", "ctrl+alt+z")
+        repeated = b"\x05\rxxx"
+        xterm.wait_for_text(repeated)
+        repeated_at = time.monotonic()
+        dates = [f"{d.month}/{d.day}/{d.year % 100:02d}".encode() for d in days]
+        typed = xterm.wait_for_text(repeated + dates[0])
+        waited = time.monotonic() - repeated_at
+        days.append(datetime.date.today())
+        dates = [f"{d.month}/{d.day}/{d.year % 100:02d}".encode() for d in days]
+        self.assertIn(typed, [repeated + date for date in dates])
+        self.assertGreater(waited, 0.8, "the one-second pause before the date")
