@@ -199,6 +199,30 @@ def window_of(application, title):
     return wait_for(f'the window "{title}"', lambda: showing_window_of(application, title))
 
 
+class StandInBrowser:
+    """A stand-in for the default browser (xdg-open) that writes down every address it is
+    given; `path` puts it first on a PATH, for a program started with that PATH."""
+
+    def __init__(self):
+        self.folder = tempfile.mkdtemp(prefix="keyloom-browser.")
+        self.opened = os.path.join(self.folder, "opened")
+        opener = os.path.join(self.folder, "xdg-open")
+        with open(opener, "w", encoding="utf-8") as file:
+            file.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{self.opened}"\n')
+        os.chmod(opener, 0o755)
+        self.path = self.folder + os.pathsep + os.environ["PATH"]
+
+    def pages(self):
+        """The addresses opened so far, in order."""
+        if not os.path.exists(self.opened):
+            return []
+        with open(self.opened, encoding="utf-8") as file:
+            return file.read().splitlines()
+
+    def close(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
 class KeyloomProgram:
     """The program started with a Keyloom folder of its own ($XDG_CONFIG_HOME/keyloom). In the
     catalogue's text, "{folder}" stands for that folder."""

@@ -2,9 +2,12 @@
 checks and its question, and the macros it makes, on the real program through its
 accessibility tree and real input."""
 
+import os
+from unittest import mock
+
 import pyatspi
 
-from keyloom_atspi import (KeyloomTestCase, click, find, find_all, is_enabled, press_key,
+from keyloom_atspi import (KeyloomTestCase, StandInBrowser, click, find, find_all, is_enabled, press_key,
                            text_of, wait_for, xdotool)
 from raw_xterm import CatXterm
 
@@ -218,6 +221,24 @@ class MacroAssistantTest(KeyloomTestCase):
         start_in = self.program.control(self.assistant, "text", "Start In")
         wait_for("the folder in Start In",
                  lambda: text_of(start_in).rstrip("/") == self.program.folder)
+
+    def test_f1_opens_the_help_at_operation_on_any_page(self):
+        browser = StandInBrowser()
+        self.addCleanup(browser.close)
+        with mock.patch.dict(os.environ, PATH=browser.path):
+            self.open_assistant()
+        self.page_title("What would you like this macro to do?")
+        press_key("F1")
+        wait_for("the help opened on the start page", lambda: len(browser.pages()) == 1)
+        self.next_page("Name Your Macro")
+        self.type_into("text", "Name", "Letter")
+        self.next_page("Select Triggers")
+        # Also with the focus in the hotkey field, which takes every key for itself.
+        click(self.program.control(self.assistant, "text", "Hot Key"))
+        press_key("F1")
+        wait_for("the help opened on the triggers page", lambda: len(browser.pages()) == 2)
+        for page in browser.pages():
+            self.assertTrue(page.endswith("/Keyloom.html#Operation"), page)
 
     def test_a_taken_name_is_refused_and_the_page_stays(self):
         self.open_assistant()

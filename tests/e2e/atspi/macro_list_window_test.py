@@ -2,15 +2,14 @@
 and deleting a macro, on the real program through its accessibility tree and real input."""
 
 import os
-import shutil
-import tempfile
 import unittest
 from unittest import mock
 
 import pyatspi
 
-from keyloom_atspi import (KeyloomTestCase, click, column_headers, find, find_all, has_state,
-                           is_enabled, menu_items, press_key, table_cells, wait_for, xdotool)
+from keyloom_atspi import (KeyloomTestCase, StandInBrowser, click, column_headers, find,
+                           find_all, has_state, is_enabled, menu_items, press_key, table_cells,
+                           wait_for, xdotool)
 
 CATALOGUE = (
     "[Main]\nEntries=4\n"
@@ -215,21 +214,10 @@ class MacroListWindowTest(KeyloomTestCase):
                  lambda: self.status_text() == "L" * 1000 + " - Plays back Keystrokes")
 
     def test_help_and_f1_open_the_help_at_operation(self):
-        # A stand-in for the default browser, first on the PATH, writes down what it is given.
-        browser = tempfile.mkdtemp(prefix="keyloom-browser.")
-        self.addCleanup(shutil.rmtree, browser, True)
-        opened = os.path.join(browser, "opened")
-        with open(os.path.join(browser, "xdg-open"), "w", encoding="utf-8") as opener:
-            opener.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{opened}"\n')
-        os.chmod(os.path.join(browser, "xdg-open"), 0o755)
-
-        def pages():
-            if not os.path.exists(opened):
-                return []
-            with open(opened, encoding="utf-8") as file:
-                return file.read().splitlines()
-
-        with mock.patch.dict(os.environ, PATH=browser + os.pathsep + os.environ["PATH"]):
+        browser = StandInBrowser()
+        self.addCleanup(browser.close)
+        pages = browser.pages
+        with mock.patch.dict(os.environ, PATH=browser.path):
             self.open_list()
         click(self.button("Help"))
         wait_for("the help opened by Help", lambda: len(pages()) == 1)
