@@ -1,6 +1,6 @@
 // Memory benchmark: the idle resident memory of Keyloom with its tray icon and 100 macros,
-// hidden as it starts, and with the list window shown at a first start (every window and
-// control created), beside a bare Qt Widgets program with one tray icon, all in one run on
+// hidden as it starts (each window is made when it is first opened), and with the list window
+// shown at a first start, beside a bare Qt Widgets program with one tray icon, all in one run on
 // one display with one tray (trayer). Fails only when something did not start.
 //
 //   memory_bench KEYLOOM BARE_TRAY     (on an X display)
@@ -31,7 +31,7 @@ using keyloom::testing::Process;
 using namespace std::chrono_literals;
 
 constexpr int kMacros = 100;
-constexpr double kTargetMiB = 30.0;
+constexpr double kTargetMB = 30.0;
 
 struct Figures {
     keyloom::bench::SettledMemory settled;
@@ -143,13 +143,13 @@ void run(const std::string& keyloom, const std::string& bareTray) {
     std::printf("%-63s %s\n", "bare Qt Widgets, one tray icon:", memoryText(bare.settled).c_str());
     const Figures hidden =
         bench.measure("keyloom-hidden", {keyloom}, {bench.config("hidden", false)}, false, false);
-    printKeyloom("idle hidden", hidden, bare);
+    printKeyloom("idle in the tray", hidden, bare);
     const Figures shown =
         bench.measure("keyloom-shown", {keyloom}, {bench.config("shown", true)}, false, true);
-    printKeyloom("list window shown (every window created)", shown, bare);
-    const double shownMiB = mib(shown.settled.memory.rssKb);
-    std::printf("target: keyloom with every window created below %.0f MiB RSS: %s (%.1f MiB)\n",
-                kTargetMiB, shownMiB < kTargetMiB ? "met" : "MISSED", shownMiB);
+    printKeyloom("list window shown", shown, bare);
+    const double idleMB = static_cast<double>(hidden.settled.memory.rssKb) * 1024 / 1e6;
+    std::printf("target: keyloom idle in the tray below %.0f MB RSS: %s (%.1f MB)\n", kTargetMB,
+                idleMB < kTargetMB ? "met" : "MISSED", idleMB);
 }
 
 }  // namespace

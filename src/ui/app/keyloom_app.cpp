@@ -44,17 +44,17 @@ namespace keyloom::ui {
 // The program's windows, in the order they are created.
 struct Windows {
     std::unique_ptr<TfrmMain> frmMain;
-    std::unique_ptr<TfrmWizard> frmWizard;
+    OnFirstUse<TfrmWizard> frmWizard;
     OnFirstUse<TfrmGetVar> frmGetVar;
     std::unique_ptr<TKeyloom> Keyloom;
-    std::unique_ptr<TfrmWait> frmWait;
-    std::unique_ptr<TfrmRepeat> frmRepeat;
-    std::unique_ptr<TfrmInputBox> frmInputBox;
-    std::unique_ptr<TfrmWaitforWindow> frmWaitforWindow;
+    OnFirstUse<TfrmWait> frmWait;
+    OnFirstUse<TfrmRepeat> frmRepeat;
+    OnFirstUse<TfrmInputBox> frmInputBox;
+    OnFirstUse<TfrmWaitforWindow> frmWaitforWindow;
     OnFirstUse<TfrmHint> frmHint;
     std::unique_ptr<Hints> hints;
     std::unique_ptr<TfrmProperties> frmProperties;
-    std::unique_ptr<TfrmExecute> frmExecute;
+    OnFirstUse<TfrmExecute> frmExecute;
     bool macroListPlaced = false;     // shown on screen at least once
     std::uint64_t listedVersion = 0;  // the catalogue version the list shows
 };
@@ -112,13 +112,14 @@ void KeyloomApp::start() {
     desktop.recorder.OnFinished = [this](bool) { m_engine->dispatcher.RecorderFinished(); };
 
     runGuarded([this] { createMacroListWindow(); });
-    m_windows->frmWizard = std::make_unique<TfrmWizard>(*this);
+    m_windows->frmWizard.makeWith([this] { return makeAssistant(); });
     m_windows->frmGetVar.makeWith([] { return std::make_unique<TfrmGetVar>(); });
     createTrayHost();
-    m_windows->frmWait = std::make_unique<TfrmWait>();
-    m_windows->frmRepeat = std::make_unique<TfrmRepeat>();
-    m_windows->frmInputBox = std::make_unique<TfrmInputBox>();
-    m_windows->frmWaitforWindow = std::make_unique<TfrmWaitforWindow>(m_catalogue);
+    m_windows->frmWait.makeWith([] { return std::make_unique<TfrmWait>(); });
+    m_windows->frmRepeat.makeWith([] { return std::make_unique<TfrmRepeat>(); });
+    m_windows->frmInputBox.makeWith([] { return std::make_unique<TfrmInputBox>(); });
+    m_windows->frmWaitforWindow.makeWith(
+        [this] { return std::make_unique<TfrmWaitforWindow>(m_catalogue); });
     m_windows->frmHint.makeWith([] { return std::make_unique<TfrmHint>(); });
     m_windows->hints =
         std::make_unique<Hints>(m_catalogue, [this]() -> TfrmHint& { return *m_windows->frmHint; });
@@ -126,13 +127,20 @@ void KeyloomApp::start() {
         m_windows->Keyloom->setShowHintsChecked(checked);
     };
     m_windows->frmProperties = std::make_unique<TfrmProperties>();
-    m_windows->frmExecute = std::make_unique<TfrmExecute>(
-        [this](QWidget* owner) { return m_windows->frmWizard->OpenDialog1(owner); });
-    m_windows->frmWizard->setEditorPage(new ManualKeysPage(
+    m_windows->frmExecute.makeWith([this] {
+        return std::make_unique<TfrmExecute>(
+            [this](QWidget* owner) { return m_windows->frmWizard->OpenDialog1(owner); });
+    });
+    runGuarded([this] { showOrHideMacroListWindow(); });
+}
+
+std::unique_ptr<TfrmWizard> KeyloomApp::makeAssistant() {
+    auto wizard = std::make_unique<TfrmWizard>(*this);
+    wizard->setEditorPage(new ManualKeysPage(
         m_catalogue, *m_windows->hints,
         CommandDialogs{*m_windows->frmWait, *m_windows->frmRepeat, *m_windows->frmInputBox,
                        *m_windows->frmWaitforWindow, *m_windows->frmExecute}));
-    runGuarded([this] { showOrHideMacroListWindow(); });
+    return wizard;
 }
 
 void KeyloomApp::watchDesktopConnection() {

@@ -18,6 +18,7 @@
 namespace keyloom::ui {
 
 class TfrmMain;
+class TfrmWizard;
 class TfrmGetVar;
 class TKeyloom;
 struct Windows;
@@ -49,6 +50,8 @@ public:
 private:
     void watchDesktopConnection();
     void createMacroListWindow();
+    // The Macro Assistant with its editor page, made when it is first opened.
+    std::unique_ptr<TfrmWizard> makeAssistant();
     void createTrayHost();
     void showOrHideMacroListWindow();
     void openMacroList(bool activate);
