@@ -47,6 +47,9 @@ public:
     HotkeyRouter& hotkeyRouter() override {
         throw std::logic_error("showing the list needs no hotkeys");
     }
+    RecordingControl& recording() override {
+        throw std::logic_error("showing the list records nothing");
+    }
     const platform::KeyboardLayout& keyboardLayout() const override {
         throw std::logic_error("showing the list names no hotkeys");
     }

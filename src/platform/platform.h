@@ -147,6 +147,11 @@ public:
     std::int32_t RelativeToHwnd = 0;
     bool Enabled = true;
     bool KeyStrokesOnly = false;
+    // The combination that ends recordings (hotkey_modifier bits and a virtual key; 0 for
+    // none): the key events that pressed it at the end of a recording are left out of the
+    // journal, so that a replay never presses it nor leaves its modifiers down.
+    unsigned StopKeyModifiers = 0;
+    std::uint8_t StopVirtualKey = 0;
 
     virtual bool StartRecording() = 0;
     virtual bool StartPlayBack() = 0;

@@ -62,6 +62,9 @@ public:
     HotkeyRouter& hotkeyRouter() override {
         throw std::logic_error("the assistant registers no hotkeys");
     }
+    RecordingControl& recording() override {
+        throw std::logic_error("the assistant's own pages record nothing");
+    }
     const platform::KeyboardLayout& keyboardLayout() const override { return m_keyboard; }
     HotKeyEditServices& hotKeyEditServices() override { return m_hotKeys; }
     void slotDeleted(int) override {}

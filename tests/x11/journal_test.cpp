@@ -136,6 +136,57 @@ TEST_P(JournalSpeedTest, PointerRecordingReplaysClicksAtTheSamePositions) {
 INSTANTIATE_TEST_SUITE_P(Speeds, JournalSpeedTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "High" : "Recorded"; });
 
+// The keys that end a recording are not part of it; any other use of them is.
+struct StopKeysCase {
+    const char* name;
+    bool keyStrokesOnly;
+    std::vector<std::string> input;  // xdotool's arguments
+    std::string replayed;            // what the replay types into a raw terminal
+};
+
+void PrintTo(const StopKeysCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StopKeysTest : public JournalRecorderTest,
+                     public ::testing::WithParamInterface<StopKeysCase> {};
+
+TEST_P(StopKeysTest, OnlyTheCombinationThatEndsTheRecordingIsLeftOut) {
+    const auto& param = GetParam();
+    m_recorder->StopKeyModifiers =
+        platform::hotkey_modifier::kControl | platform::hotkey_modifier::kShift;
+    m_recorder->StopVirtualKey = platform::vk::kF12;
+    std::vector<std::string> input = {"xdotool"};
+    input.insert(input.end(), param.input.begin(), param.input.end());
+    const auto file = record("stop.dat", param.keyStrokesOnly, input);
+    ASSERT_EQ(runProgram({"xdotool", "mousemove", "5", "5"}), 0);
+
+    CatXterm terminal("keyloom-journal", path("stop.txt"));
+    ASSERT_TRUE(terminal.ready());
+    ASSERT_TRUE(terminal.focus());
+    ASSERT_TRUE(play(file, true));
+    EXPECT_TRUE(terminal.waitForText(param.replayed, 3s))
+        << "got " << testing::printable(terminal.text());
+    EXPECT_TRUE(testing::heldInput().keycodes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Combinations, StopKeysTest,
+    ::testing::Values(
+        StopKeysCase{"after_text", true, {"key", "a", "B", "ctrl+shift+F12"}, "aB"},
+        StopKeysCase{"pressed_apart_with_motion_between",
+                     false,
+                     {"key", "x", "keydown", "ctrl", "keydown", "shift", "mousemove", "300", "300",
+                      "key", "F12", "keyup", "shift", "keyup", "ctrl"},
+                     "x"},
+        StopKeysCase{"ctrl_held_from_before",
+                     true,
+                     {"keydown", "ctrl", "key", "a", "key", "shift+F12", "keyup", "ctrl"},
+                     "\x01"},
+        StopKeysCase{"f12_alone_is_recorded", true, {"key", "a", "F12"}, "a\x1b[24~"},
+        StopKeysCase{"without_ctrl_is_recorded", true, {"key", "a", "shift+F12"}, "a\x1b[24;2~"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(JournalRecorderTest, KeysArriveAsRecordedAfterAKeymapChange) {
     const auto file = record("keymap.dat", true, {"xdotool", "type", "--delay", "12", "ab"});
     CatXterm terminal("keyloom-journal", path("keymap.txt"));

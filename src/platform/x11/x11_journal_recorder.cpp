@@ -2,7 +2,10 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <utility>
+
+#include "platform/x11/x11_virtual_keys.h"
 
 namespace keyloom::x11 {
 namespace {
@@ -40,8 +43,10 @@ bool X11JournalRecorder::StartRecording() {
         return false;
     }
     std::string error;
-    auto writer = journal::JournalWriter::create(
-        RecordFileName, currentJournalHeader(m_connection, KeyStrokesOnly), &error);
+    m_header = currentJournalHeader(m_connection, KeyStrokesOnly);
+    m_heldBack.clear();
+    m_keysDown.clear();
+    auto writer = journal::JournalWriter::create(RecordFileName, m_header, &error);
     if (writer == nullptr) {
         m_host.reportError(error);
         return false;
@@ -66,6 +71,11 @@ bool X11JournalRecorder::StopRecording() {
     }
     m_recordMonitor->stop();  // the last events reach record() before this returns
     m_recordMonitor.reset();
+    if (endsWithStopCombination()) {
+        std::erase_if(m_heldBack,
+                      [](const journal::Event& entry) { return !isPointerEvent(entry.type); });
+    }
+    writeHeldBack();
     const bool written = m_writer->close();
     m_writer.reset();
     updatePolling();
@@ -97,6 +107,80 @@ void X11JournalRecorder::record(const InputEvent& event, bool injected) {
     entry.detail = event.detail;
     entry.x = event.x;
     entry.y = event.y;
+    if (isStopCombinationKey(entry) || (entry.type == EventType::kMotion && !m_heldBack.empty())) {
+        m_heldBack.push_back(entry);
+        return;
+    }
+    writeHeldBack();
+    write(entry);
+}
+
+std::uint8_t X11JournalRecorder::virtualKeyOf(std::uint8_t keycode) const {
+    const std::size_t index = keycode - m_header.minKeycode;
+    if (keycode < m_header.minKeycode || index >= m_header.keysyms.size()) {
+        return 0;
+    }
+    return virtualKeyOfKeysym(m_header.keysyms[index]);
+}
+
+bool X11JournalRecorder::isStopCombinationKey(const journal::Event& entry) const {
+    if (isPointerEvent(entry.type) || StopVirtualKey == 0) {
+        return false;
+    }
+    const std::uint8_t key = virtualKeyOf(entry.detail);
+    using namespace platform;
+    return key == StopVirtualKey ||
+           (key == vk::kShift && (StopKeyModifiers & hotkey_modifier::kShift) != 0) ||
+           (key == vk::kControl && (StopKeyModifiers & hotkey_modifier::kControl) != 0) ||
+           (key == vk::kMenu && (StopKeyModifiers & hotkey_modifier::kAlt) != 0);
+}
+
+// Whether the held-back keys pressed the stop key while every modifier it needs was down.
+bool X11JournalRecorder::endsWithStopCombination() const {
+    using namespace platform;
+    std::multiset<std::uint8_t> down = m_keysDown;  // left and right keys count alike
+    for (const journal::Event& entry : m_heldBack) {
+        if (isPointerEvent(entry.type)) {
+            continue;
+        }
+        const std::uint8_t key = virtualKeyOf(entry.detail);
+        if (entry.type == EventType::kKeyRelease) {
+            if (const auto it = down.find(key); it != down.end()) {
+                down.erase(it);
+            }
+            continue;
+        }
+        if (key != StopVirtualKey) {
+            down.insert(key);
+            continue;
+        }
+        const auto held = [&](unsigned modifier, std::uint8_t modifierKey) {
+            return (StopKeyModifiers & modifier) == 0 || down.contains(modifierKey);
+        };
+        if (held(hotkey_modifier::kShift, vk::kShift) &&
+            held(hotkey_modifier::kControl, vk::kControl) &&
+            held(hotkey_modifier::kAlt, vk::kMenu)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void X11JournalRecorder::writeHeldBack() {
+    for (const journal::Event& entry : m_heldBack) {
+        write(entry);
+    }
+    m_heldBack.clear();
+}
+
+void X11JournalRecorder::write(const journal::Event& entry) {
+    if (entry.type == EventType::kKeyPress) {
+        m_keysDown.insert(virtualKeyOf(entry.detail));
+    } else if (entry.type == EventType::kKeyRelease) {
+        if (const auto it = m_keysDown.find(virtualKeyOf(entry.detail)); it != m_keysDown.end()) {
+            m_keysDown.erase(it);
+        }
+    }
     m_writer->append(entry);
 }
 

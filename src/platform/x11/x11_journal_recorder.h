@@ -10,11 +10,14 @@
 //   has ended, so two journals never interleave. The user's Esc cancels the running replay
 //   and every queued one. Each StartPlayBack gets exactly one OnFinished, always from the
 //   event loop, also when its file is missing or damaged (then the error report names why).
+// - The key events of StopKeyModifiers + StopVirtualKey that end a recording are not written.
 
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "core/host.h"
 #include "platform/platform.h"
@@ -46,6 +49,11 @@ private:
     };
 
     void record(const InputEvent& event, bool injected);
+    std::uint8_t virtualKeyOf(std::uint8_t keycode) const;
+    bool isStopCombinationKey(const journal::Event& entry) const;
+    bool endsWithStopCombination() const;
+    void writeHeldBack();
+    void write(const journal::Event& entry);
     void watchForCancel(const InputEvent& event, bool injected);
     void poll();
     void updatePolling();
@@ -65,6 +73,12 @@ private:
     bool m_recordPointer = false;
     bool m_haveFirstEvent = false;
     std::uint32_t m_firstServerTime = 0;
+    journal::Header m_header;  // of the running recording: its keysyms name the keys
+    // From the first key of the stop combination on, events wait here until one shows that
+    // they are not the keys that end the recording.
+    std::vector<journal::Event> m_heldBack;
+    // The keys down (as virtual keys) after the events written so far.
+    std::multiset<std::uint8_t> m_keysDown;
 
     // Replay
     std::deque<Request> m_queue;

@@ -16,6 +16,7 @@
 #include "core/catalogue/macro_list.h"
 #include "core/playback/interpreter.h"
 #include "core/playback/send_key.h"
+#include "core/recording/recording_control.h"
 #include "core/triggers/hotkey_bank.h"
 #include "core/triggers/hotkey_router.h"
 #include "core/triggers/instance_lock.h"
@@ -38,6 +39,9 @@
 #include "ui/catalogue/frm_main.h"
 #include "ui/catalogue/frm_properties.h"
 #include "ui/playback/frm_get_var.h"
+#include "ui/recording/record_keys_page.h"
+#include "ui/recording/record_mouse_page.h"
+#include "ui/recording/recording_windows.h"
 #include "ui/triggers/desktop_hotkey_services.h"
 
 namespace keyloom::ui {
@@ -69,7 +73,8 @@ struct Engine {
           trigger(catalogue, dispatcher, host, desktop.windows),
           interpreter(host, SendKey1, catalogue, dispatcher, state, desktop, &trigger.Timer1()),
           router(desktop.hotkeys, host),
-          bank(router, catalogue, dispatcher, host, desktop.injector, state) {
+          bank(router, catalogue, dispatcher, host, desktop.injector, state),
+          recording(desktop.recorder, router, dispatcher, folder) {
         dispatcher.setScriptPlayer(interpreter);
         router.applicationActive = [] { return QApplication::activeWindow() != nullptr; };
     }
@@ -81,6 +86,7 @@ struct Engine {
     ScriptInterpreter interpreter;
     HotkeyRouter router;
     HotkeyBank bank;
+    RecordingControl recording;
 };
 
 KeyloomApp::KeyloomApp(std::unique_ptr<x11::X11Desktop> x11, std::vector<std::string> parameters)
@@ -109,7 +115,6 @@ void KeyloomApp::start() {
     m_engine = std::make_unique<Engine>(m_catalogue, m_folder, *m_host, desktop, m_state);
     m_hotKeyEditServices = std::make_unique<DesktopHotKeyServices>(
         *m_x11, desktop.keyboard, m_engine->bank, m_engine->router, m_catalogue);
-    desktop.recorder.OnFinished = [this](bool) { m_engine->dispatcher.RecorderFinished(); };
 
     runGuarded([this] { createMacroListWindow(); });
     m_windows->frmWizard.makeWith([this] { return makeAssistant(); });
@@ -131,6 +136,7 @@ void KeyloomApp::start() {
         return std::make_unique<TfrmExecute>(
             [this](QWidget* owner) { return m_windows->frmWizard->OpenDialog1(owner); });
     });
+    connectRecording();
     runGuarded([this] { showOrHideMacroListWindow(); });
 }
 
@@ -140,6 +146,7 @@ std::unique_ptr<TfrmWizard> KeyloomApp::makeAssistant() {
         m_catalogue, *m_windows->hints,
         CommandDialogs{*m_windows->frmWait, *m_windows->frmRepeat, *m_windows->frmInputBox,
                        *m_windows->frmWaitforWindow, *m_windows->frmExecute}));
+    placeRecordingPages(*wizard);
     return wizard;
 }
 
@@ -219,6 +226,44 @@ void KeyloomApp::createTrayHost() {
     tray.enableOpen();
 }
 
+void KeyloomApp::connectRecording() {
+    RecordingControl& control = m_engine->recording;
+    RecordingWindows& windows = control.windows;
+    windows.showHint = [this](const std::string& text) { m_windows->hints->ShowHint(text); };
+    windows.hideMainWindow = [this] { hideForRecording(*m_windows->frmMain); };
+    windows.showMainWindow = [this] { showAfterRecording(*m_windows->frmMain); };
+    windows.hideAssistant = [this] { hideForRecording(*m_windows->frmWizard); };
+    windows.showAssistant = [this] { showAfterRecording(*m_windows->frmWizard); };
+    windows.hideProperties = [this] { hideForRecording(*m_windows->frmProperties); };
+    windows.showProperties = [this] { showAfterRecording(*m_windows->frmProperties); };
+    // Only a recording stopped while the assistant exists has a Next to enable.
+    windows.enableNext = [this] {
+        if (TfrmWizard* wizard = m_windows->frmWizard.ifMade()) {
+            wizard->recordingStopped();
+        }
+    };
+    control.addListener([this, &control] {
+        m_windows->Keyloom->setRecording(control.recordingPlace().has_value());
+    });
+}
+
+void KeyloomApp::placeRecordingPages(TfrmWizard& wizard) {
+    RecordingControl& control = m_engine->recording;
+    const auto recordingFile = [&wizard] { return wizard.recordingFile(); };
+    wizard.setPageWidget(WizardPage::pnlRecordKeys, new RecordKeysPage(control, recordingFile));
+    auto* mousePage = new RecordMousePage(control, recordingFile);
+    wizard.setPageWidget(WizardPage::pnlRecordMouse, mousePage);
+    wizard.highSpeedChosen = [mousePage] { return mousePage->optHighSpeed->isChecked(); };
+    wizard.onFormShow = [&wizard, &control] {
+        control.assistantShown();
+        if (!control.AssistantRecording() && !wizard.flow().editing()) {
+            control.newMacroOpened();
+        }
+    };
+    wizard.keepPagesOnShow = [&control] { return control.AssistantRecording(); };
+    wizard.onFormClose = [&control] { control.assistantClosed(); };
+}
+
 void KeyloomApp::openMacroList(bool activate) {
     TfrmMain& frmMain = *m_windows->frmMain;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -257,6 +302,10 @@ void KeyloomApp::assignMacroHotKeys() {
 
 HotkeyRouter& KeyloomApp::hotkeyRouter() {
     return m_engine->router;
+}
+
+RecordingControl& KeyloomApp::recording() {
+    return m_engine->recording;
 }
 
 const platform::KeyboardLayout& KeyloomApp::keyboardLayout() const {

@@ -42,6 +42,7 @@ public:
     void setHotKeysSuspended(bool suspended) override { m_state.HotKeysSuspended = suspended; }
     bool hotKeysSuspended() const override { return m_state.HotKeysSuspended; }
     HotkeyRouter& hotkeyRouter() override;
+    RecordingControl& recording() override;
     const platform::KeyboardLayout& keyboardLayout() const override;
     HotKeyEditServices& hotKeyEditServices() override;
     void slotDeleted(int slot) override;
@@ -53,6 +54,8 @@ private:
     // The Macro Assistant with its editor page, made when it is first opened.
     std::unique_ptr<TfrmWizard> makeAssistant();
     void createTrayHost();
+    void connectRecording();
+    void placeRecordingPages(TfrmWizard& wizard);
     void showOrHideMacroListWindow();
     void openMacroList(bool activate);
     void savePosition();

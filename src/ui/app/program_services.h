@@ -12,7 +12,8 @@
 
 namespace keyloom {
 class HotkeyRouter;
-}
+class RecordingControl;
+}  // namespace keyloom
 
 namespace keyloom::ui {
 
@@ -34,6 +35,9 @@ public:
     virtual void setHotKeysSuspended(bool suspended) = 0;
     virtual bool hotKeysSuspended() const = 0;
     virtual HotkeyRouter& hotkeyRouter() = 0;
+    // The one recorder's recording and trial playback, for the assistant and the properties
+    // dialog.
+    virtual RecordingControl& recording() = 0;
     // The keyboard layout of the desktop: it names the keys of hotkeys.
     virtual const platform::KeyboardLayout& keyboardLayout() const = 0;
     // What the hotkey fields (HotKeyEdit) of the forms ask: key names and taken keys.

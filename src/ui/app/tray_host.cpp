@@ -2,18 +2,38 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QPainter>
 
 #include "ui/app/about.h"
 #include "ui/app/help.h"
 
 namespace keyloom::ui {
+namespace {
+
+const QString kTip = QStringLiteral("Ostrel Keyloom - Right Click for Options");
+const QString kRecordingTip = QStringLiteral("Ostrel Keyloom - Recording");
+
+QIcon recordingIcon() {
+    const QIcon mark(QStringLiteral(":/icons/recording_mark.svg"));
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64}) {
+        QPixmap pixmap = programIcon().pixmap(size, size);
+        QPainter painter(&pixmap);
+        mark.paint(&painter, pixmap.rect());
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+}  // namespace
 
 TKeyloom::TKeyloom() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName("Keyloom");
     PlaybackTimer.setInterval(1000);
     createPopupMenu();
     TrayIcon1.setIcon(programIcon());
-    TrayIcon1.setToolTip(QStringLiteral("Ostrel Keyloom - Right Click for Options"));
+    TrayIcon1.setToolTip(kTip);
     TrayIcon1.setContextMenu(&PopupMenu1);
     connect(&TrayIcon1, &QSystemTrayIcon::activated, this, &TKeyloom::TrayIcon1Activated);
     TrayIcon1.show();
@@ -56,6 +76,15 @@ void TKeyloom::enableOpen() {
 
 void TKeyloom::setShowHintsChecked(bool checked) {
     mnuShowHints->setChecked(checked);
+}
+
+void TKeyloom::setRecording(bool recording) {
+    if (recording == m_recording) {
+        return;
+    }
+    m_recording = recording;
+    TrayIcon1.setIcon(recording ? recordingIcon() : programIcon());
+    TrayIcon1.setToolTip(recording ? kRecordingTip : kTip);
 }
 
 void TKeyloom::Open1Click() {

@@ -24,6 +24,8 @@ public:
     // Start-up has dealt with the command line: "&Open" and the double-click open the list.
     void enableOpen();
     void setShowHintsChecked(bool checked);
+    // While a recording runs the icon carries a recording mark and the tip says so.
+    void setRecording(bool recording);
 
     // Restores the list window's placement and shows it on top; `activate` also gives it the
     // focus (the double-click does, "&Open" does not).
@@ -42,6 +44,7 @@ private:
     QMenu PopupMenu1;
     QAction* Open1 = nullptr;
     QAction* mnuShowHints = nullptr;
+    bool m_recording = false;
 };
 
 }  // namespace keyloom::ui

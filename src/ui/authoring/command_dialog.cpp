@@ -50,6 +50,16 @@ void nameStagingField(QLineEdit& staging) {
     staging.setAccessibleName("Command text");
 }
 
+void addButtonRow(QBoxLayout& layout, QPushButton& ok, QPushButton& cancel, QLineEdit& staging) {
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(&ok);
+    buttons->addWidget(&cancel);
+    layout.addLayout(buttons);
+    nameStagingField(staging);
+    placeBehind(staging, cancel);
+}
+
 void makeCountField(QLineEdit& field) {
     field.setInputMask("000;_");
 }

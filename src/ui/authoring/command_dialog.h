@@ -3,10 +3,12 @@
 // opened for the editor's text area, into which OK inserts the dialog's command through the
 // dialog's own staging field. The count fields hold up to three digits, blanks shown as "_".
 
+#include <QBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <string>
 
 #include "ui/app/form_shell.h"
@@ -37,6 +39,8 @@ private:
 QLabel* fieldLabel(const QString& text, QLineEdit& field);
 // A staging field's name: it is never seen but is there for assistive tools.
 void nameStagingField(QLineEdit& staging);
+// The dialog's OK and Cancel at the bottom right, with its staging field hidden behind Cancel.
+void addButtonRow(QBoxLayout& layout, QPushButton& ok, QPushButton& cancel, QLineEdit& staging);
 
 // A count field: up to three digits, blanks shown as "_".
 void makeCountField(QLineEdit& field);

@@ -3,12 +3,10 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "core/authoring/command_texts.h"
-#include "ui/authoring/insert_token.h"
 
 namespace keyloom::ui {
 
@@ -38,13 +36,7 @@ TfrmExecute::TfrmExecute(std::function<QString(QWidget* owner)> chooseFile)
     fields->addWidget(&edtStartIn, 2, 1);
     fields->addWidget(&Button1, 2, 2);
     layout->addLayout(fields);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(&cmdFinished);
-    buttons->addWidget(&cmdStepBack);
-    layout->addLayout(buttons);
-    nameStagingField(edtTemp);
-    placeBehind(edtTemp, cmdStepBack);
+    addButtonRow(*layout, cmdFinished, cmdStepBack, edtTemp);
 
     connect(&cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowseClick(); });
     connect(&Button1, &QPushButton::clicked, this, [this] { Button1Click(); });

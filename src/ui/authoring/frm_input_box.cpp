@@ -1,10 +1,8 @@
 #include "ui/authoring/frm_input_box.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "core/authoring/command_texts.h"
-#include "ui/authoring/insert_token.h"
 
 namespace keyloom::ui {
 
@@ -21,13 +19,7 @@ TfrmInputBox::TfrmInputBox()
     layout->addWidget(fieldLabel("Enter the text that will appear as the title of this input box.",
                                  edtInputName));
     layout->addWidget(&edtInputName);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(&Button1);
-    buttons->addWidget(&Button2);
-    layout->addLayout(buttons);
-    nameStagingField(edtText);
-    placeBehind(edtText, Button2);
+    addButtonRow(*layout, Button1, Button2, edtText);
 
     connect(&Button1, &QPushButton::clicked, this, [this] {
         insertAndClose(edtText, authoring::inputBoxCommand(edtInputName.text().toStdString()));

@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 
 #include "core/authoring/command_texts.h"
-#include "ui/authoring/insert_token.h"
 
 namespace keyloom::ui {
 
@@ -30,13 +29,7 @@ TfrmRepeat::TfrmRepeat()
     count->addWidget(new QLabel("times."));
     count->addStretch();
     layout->addLayout(count);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(&cmdFinished);
-    buttons->addWidget(&cmdStepBack);
-    layout->addLayout(buttons);
-    nameStagingField(edtTemp);
-    placeBehind(edtTemp, cmdStepBack);
+    addButtonRow(*layout, cmdFinished, cmdStepBack, edtTemp);
 
     connect(&cmdFinished, &QPushButton::clicked, this, [this] {
         insertAndClose(edtTemp, authoring::repeatCommand(countFieldText(edtRepCount)));

@@ -4,7 +4,6 @@
 #include <QVBoxLayout>
 
 #include "core/authoring/command_texts.h"
-#include "ui/authoring/insert_token.h"
 
 namespace keyloom::ui {
 
@@ -27,13 +26,7 @@ TfrmWait::TfrmWait()
     time->addWidget(&optSeconds);
     time->addWidget(&optMinutes);
     layout->addLayout(time);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(&cmdFinished);
-    buttons->addWidget(&cmdStepBack);
-    layout->addLayout(buttons);
-    nameStagingField(edtText);
-    placeBehind(edtText, cmdStepBack);
+    addButtonRow(*layout, cmdFinished, cmdStepBack, edtText);
 
     connect(&cmdFinished, &QPushButton::clicked, this, [this] { cmdFinishedClick(); });
     connect(&cmdStepBack, &QPushButton::clicked, this, &QDialog::reject);

@@ -7,7 +7,6 @@
 
 #include "core/authoring/command_texts.h"
 #include "core/catalogue/catalogue_keys.h"
-#include "ui/authoring/insert_token.h"
 
 namespace keyloom::ui {
 
@@ -46,13 +45,7 @@ TfrmWaitforWindow::TfrmWaitforWindow(Catalogue& catalogue)
     time->addWidget(&optMinutes);
     time->addStretch();
     layout->addLayout(time);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(&cmdOK);
-    buttons->addWidget(&cmdCancel);
-    layout->addLayout(buttons);
-    nameStagingField(edtText);
-    placeBehind(edtText, cmdCancel);
+    addButtonRow(*layout, cmdOK, cmdCancel, edtText);
 
     connect(&cmdOK, &QPushButton::clicked, this, [this] { cmdOKClick(); });
     connect(&cmdCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -3,12 +3,13 @@ checks and its question, and the macros it makes, on the real program through it
 accessibility tree and real input."""
 
 import os
+import subprocess
 from unittest import mock
 
 import pyatspi
 
-from keyloom_atspi import (KeyloomTestCase, StandInBrowser, click, find, find_all, is_enabled, press_key,
-                           text_of, wait_for, xdotool)
+from keyloom_atspi import (KeyloomTestCase, StandInBrowser, click, find, find_all, is_enabled,
+                           press_key, text_of, wait_for, xdotool)
 from raw_xterm import CatXterm
 
 # No FirstRun key: a first start shows the list window.
@@ -16,10 +17,17 @@ CATALOGUE = "[Main]\nEntries=1\n[Macro1]\nName=Mail\nType=1\nHotKey=0\nFileName=
 ASSISTANT = "Macro Assistant"
 
 
-class MacroAssistantTest(KeyloomTestCase):
+class AssistantTestCase(KeyloomTestCase):
+    """The assistant opened from the list window, and the steps a person takes in it."""
+
     def open_assistant(self, catalogue=CATALOGUE, files=None):
         self.program = self.start(catalogue, files)
         self.main = self.program.window("Ostrel Keyloom")
+        # The tree may tell of the window before the X server has mapped it, and a click on
+        # a window that is not mapped yet goes elsewhere.
+        wait_for("the list window mapped on the screen", lambda: subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "^Ostrel Keyloom$"],
+            capture_output=True, text=True, timeout=10).stdout.split())
         click(self.program.control(self.main, "push button", "New Macro"))
         self.assistant = self.program.window(ASSISTANT)
         return self.assistant
@@ -90,6 +98,8 @@ class MacroAssistantTest(KeyloomTestCase):
         captions = ["Macro Name:", "Macro Type:", "Shortcut Keys:", "Window Trigger:"]
         return [labels[labels.index(caption) + 1] for caption in captions] if page else None
 
+
+class MacroAssistantTest(AssistantTestCase):
     def test_an_advanced_macro_made_here_types_its_text_on_its_new_hotkey(self):
         self.open_assistant()
         self.next_page("Name Your Macro")

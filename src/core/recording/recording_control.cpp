@@ -1,0 +1,254 @@
+#include "core/recording/recording_control.h"
+
+#include <algorithm>
+
+#include "core/catalogue/macro_files.h"
+#include "core/triggers/hotkey_value.h"
+
+namespace keyloom {
+namespace {
+
+constexpr RecordButtons kRecording{false, true, false};
+constexpr RecordButtons kStopped{true, false, true};
+
+void call(const std::function<void()>& callback) {
+    if (callback) {
+        callback();
+    }
+}
+
+}  // namespace
+
+RecordingControl::RecordingControl(platform::JournalRecorder& recorder, HotkeyRouter& router,
+                                   Dispatcher& dispatcher, std::string folder)
+    : Recorder(recorder),
+      m_dispatcher(dispatcher),
+      m_folder(std::move(folder)),
+      EPHotkeyStopRecord(router) {
+    EPHotkeyStopRecord.setEnabled(false);
+    EPHotkeyStopRecord.setHotKey(kStopRecordingHotKey);
+    EPHotkeyStopRecord.OnHotKey = [this](TEPHotKey&) { EPHotkeyStopRecordHotKey(); };
+    const DecodedHotkey stopKeys = decodeHotkey(kStopRecordingHotKey);
+    Recorder.StopKeyModifiers = stopKeys.modifiers();
+    Recorder.StopVirtualKey = static_cast<std::uint8_t>(stopKeys.virtualKey);
+    Recorder.OnFinished = [this](bool) { RecorderFinished(); };
+}
+
+void RecordingControl::assistantShown() {
+    EPHotkeyStopRecord.setEnabled(true);
+}
+
+void RecordingControl::newMacroOpened() {
+    m_keystrokePage.play = false;
+    m_mousePage.play = false;
+    changed();
+}
+
+void RecordingControl::assistantClosed() {
+    // A keystroke recording that went on behind a closed window would take in whatever the
+    // user types next, passwords included.
+    if (const auto place = m_recordingPlace;
+        place == RecordingPlace::kKeystrokePage || place == RecordingPlace::kMousePage) {
+        stopRecording();
+        (place == RecordingPlace::kMousePage ? m_mousePage : m_keystrokePage) = kStopped;
+    }
+    m_assistantRecording = false;
+    EPHotkeyStopRecord.setEnabled(false);
+    changed();
+}
+
+void RecordingControl::cmdStartKeysClick(const std::string& file) {
+    if (windows.showHint) {
+        windows.showHint(
+            "When you close this box, Keyloom will start to record all of the keys that you "
+            "press.  You do not need to use the space at the bottom to record your keystrokes "
+            "- it is only there if you need it.  You may open the program that you intend this "
+            "macro to be run within and begin typing in it.  When you are finished, simply use "
+            "your maouse to click the Stop Recording button in Keyloom.");
+    }
+    m_assistantRecording = true;
+    m_keystrokePage.start = false;
+    m_keystrokePage.stop = true;
+    Recorder.RecordFileName = file;
+    startRecording(RecordingPlace::kKeystrokePage, true);
+}
+
+void RecordingControl::cmdStopKeysClick() {
+    call(windows.enableNext);
+    stopRecording();
+    m_keystrokePage = kStopped;
+    changed();
+}
+
+void RecordingControl::cmdPlayKeysClick() {
+    m_keystrokePage.play = false;
+    changed();
+    Recorder.HiSpeedPlayBack = true;
+    Recorder.PlayBackFileName = Recorder.RecordFileName;
+    Recorder.StartPlayBack();
+}
+
+void RecordingControl::cmdRecordMouseClick(const std::string& file) {
+    if (windows.showHint) {
+        windows.showHint(
+            "When you close this box, Keyloom will disappear and start recording all of your "
+            "keyboard and mouse actions.  To end recording type Shift+Ctrl+F12.");
+    }
+    m_mousePage.start = false;
+    m_mousePage.stop = true;
+    Recorder.RecordFileName = file;
+    m_assistantRecording = true;
+    call(windows.hideMainWindow);
+    call(windows.hideAssistant);
+    startRecording(RecordingPlace::kMousePage, false);
+}
+
+void RecordingControl::cmdStopMouseClick() {
+    call(windows.enableNext);
+    stopRecording();
+    m_mousePage = kStopped;
+    changed();
+    call(windows.showMainWindow);
+    call(windows.showAssistant);
+    m_assistantRecording = false;
+}
+
+void RecordingControl::cmdPlayMouseClick(bool highSpeed) {
+    m_mousePage.play = false;
+    changed();
+    Recorder.PlayBackFileName = Recorder.RecordFileName;
+    Recorder.HiSpeedPlayBack = highSpeed;
+    Recorder.StartPlayBack();
+}
+
+void RecordingControl::propertiesShown(int macroType, const std::string& slotFileName) {
+    m_propertiesOpen = true;
+    EPHotkeyStopRecord.setEnabled(true);
+    if (macroType >= kLaunch && macroType <= kAdvanced) {
+        m_editedMacroType = macroType;
+    }
+    if (macroType == kRecordedKeys || macroType == kRecordedMouse) {
+        Recorder.PlayBackFileName = m_folder + slotFileName;
+        Recorder.RecordFileName = temporaryRecording();
+        Recorder.HiSpeedPlayBack = macroType == kRecordedKeys;
+        Recorder.KeyStrokesOnly = macroType == kRecordedKeys;
+    }
+}
+
+void RecordingControl::propertiesHidden() {
+    if (!m_propertiesMouseRecording) {
+        EPHotkeyStopRecord.setEnabled(false);
+    }
+}
+
+void RecordingControl::propertiesClosed() {
+    if (m_recordingPlace == RecordingPlace::kPropertiesPanel) {
+        stopRecording();  // its file is not committed: the dialog's Cancel has run
+        m_panel = kStopped;
+        m_okCancelEnabled = true;
+    }
+    m_propertiesOpen = false;
+    EPHotkeyStopRecord.setEnabled(false);
+    changed();
+}
+
+void RecordingControl::cmdRecordClick() {
+    m_newRecording = true;
+    m_panel = kRecording;
+    m_okCancelEnabled = false;
+    if (m_editedMacroType == kRecordedMouse) {
+        m_propertiesMouseRecording = true;
+        call(windows.hideMainWindow);
+        call(windows.hideProperties);
+    }
+    startRecording(RecordingPlace::kPropertiesPanel, Recorder.KeyStrokesOnly);
+}
+
+void RecordingControl::cmdStopClick() {
+    m_okCancelEnabled = true;
+    stopRecording();
+    m_panel = kStopped;
+    changed();
+    call(windows.showMainWindow);
+    call(windows.showProperties);
+}
+
+void RecordingControl::cmdPlayClick(bool highSpeed) {
+    if (m_newRecording) {
+        Recorder.PlayBackFileName = temporaryRecording();
+    }
+    if (m_editedMacroType == kRecordedMouse) {
+        Recorder.HiSpeedPlayBack = highSpeed;
+    }
+    Recorder.StartPlayBack();
+}
+
+void RecordingControl::clearNewRecording() {
+    m_newRecording = false;
+}
+
+void RecordingControl::EPHotkeyStopRecordHotKey() {
+    const std::optional<RecordingPlace> place = m_recordingPlace;
+    call(windows.enableNext);
+    stopRecording();
+    m_mousePage = kStopped;
+    if (place == RecordingPlace::kKeystrokePage) {
+        m_keystrokePage = kStopped;
+    }
+    if (m_assistantRecording) {
+        changed();
+        call(windows.showMainWindow);
+        call(windows.showAssistant);
+        return;
+    }
+    // Only a properties dialog that is open comes back: the keys pressed with no recording
+    // running and the assistant alone open do not pop it up.
+    if (m_propertiesOpen) {
+        m_panel = kStopped;
+        m_okCancelEnabled = true;
+        changed();
+        call(windows.showMainWindow);
+        call(windows.showProperties);
+        return;
+    }
+    changed();
+}
+
+void RecordingControl::RecorderFinished() {
+    m_keystrokePage.play = true;
+    m_mousePage.play = true;
+    changed();
+    m_dispatcher.RecorderFinished();
+}
+
+int RecordingControl::addListener(std::function<void()> listener) {
+    m_listeners.emplace_back(m_nextListener, std::move(listener));
+    return m_nextListener++;
+}
+
+void RecordingControl::removeListener(int id) {
+    std::erase_if(m_listeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+void RecordingControl::startRecording(RecordingPlace place, bool keyStrokesOnly) {
+    Recorder.KeyStrokesOnly = keyStrokesOnly;
+    if (Recorder.StartRecording()) {
+        m_recordingPlace = place;
+    }
+    changed();
+}
+
+void RecordingControl::stopRecording() {
+    Recorder.StopRecording();
+    m_recordingPlace.reset();
+}
+
+void RecordingControl::changed() {
+    // A listener may remove itself or another: call the ones there are now.
+    const auto listeners = m_listeners;
+    for (const auto& [id, listener] : listeners) {
+        listener();
+    }
+}
+
+}  // namespace keyloom

@@ -1,0 +1,123 @@
+#pragma once
+// Recording and trial playback in the two places that record: the assistant's keystroke and
+// mouse-and-keyboard pages (a new macro) and the properties dialog's recording panel (an
+// existing one). One recorder serves both, and the stop hotkey Ctrl+Shift+F12 ends a
+// recording from wherever it was started. The button states live here; the windows are
+// reached through callbacks, and the widgets show what listeners are told has changed.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/playback/dispatcher.h"
+#include "core/triggers/tep_hotkey.h"
+#include "platform/platform.h"
+
+namespace keyloom {
+
+// Shift+Ctrl+F12.
+constexpr std::uint16_t kStopRecordingHotKey = 24699;
+
+// The three recording buttons of one place: enabled or not.
+struct RecordButtons {
+    bool start = true;  // Start Recording
+    bool stop = false;  // Stop Recording
+    bool play = false;  // Playback
+    bool operator==(const RecordButtons&) const = default;
+};
+
+// What recording does to the windows around it. The "show" calls also bring the window to the
+// top of the others.
+struct RecordingWindows {
+    std::function<void(const std::string& text)> showHint;
+    std::function<void()> hideMainWindow;
+    std::function<void()> showMainWindow;
+    std::function<void()> hideAssistant;
+    std::function<void()> showAssistant;
+    std::function<void()> hideProperties;
+    std::function<void()> showProperties;
+    std::function<void()> enableNext;  // the assistant's Next
+};
+
+enum class RecordingPlace { kKeystrokePage, kMousePage, kPropertiesPanel };
+
+class RecordingControl final {
+public:
+    // `folder` is the Keyloom folder with its trailing separator.
+    RecordingControl(platform::JournalRecorder& recorder, HotkeyRouter& router,
+                     Dispatcher& dispatcher, std::string folder);
+    RecordingControl(const RecordingControl&) = delete;
+    RecordingControl& operator=(const RecordingControl&) = delete;
+
+    RecordingWindows windows;
+
+    // The assistant: its show and close handlers' parts, and its two pages' buttons. The
+    // recording is written to `file` (a full path) directly.
+    void assistantShown();
+    void newMacroOpened();
+    void assistantClosed();
+    bool AssistantRecording() const { return m_assistantRecording; }
+    void cmdStartKeysClick(const std::string& file);
+    void cmdStopKeysClick();
+    void cmdPlayKeysClick();
+    void cmdRecordMouseClick(const std::string& file);
+    void cmdStopMouseClick();
+    void cmdPlayMouseClick(bool highSpeed);
+    const RecordButtons& keystrokePage() const { return m_keystrokePage; }
+    const RecordButtons& mousePage() const { return m_mousePage; }
+
+    // The properties dialog: its show, hide and close handlers' parts for a slot of
+    // `macroType` whose "FileName" is `slotFileName`, and its panel's buttons. A recording
+    // goes to "~temp.dat" until the dialog's OK puts it in the slot's place.
+    void propertiesShown(int macroType, const std::string& slotFileName);
+    void propertiesHidden();
+    void propertiesClosed();
+    void cmdRecordClick();
+    void cmdStopClick();
+    void cmdPlayClick(bool highSpeed);
+    const RecordButtons& panel() const { return m_panel; }
+    bool okCancelEnabled() const { return m_okCancelEnabled; }
+    // A recording was made in this opening of the dialog; its OK and Cancel clear it.
+    bool NewRecording() const { return m_newRecording; }
+    void clearNewRecording();
+    std::string temporaryRecording() const { return m_folder + "~temp.dat"; }
+
+    // Ctrl+Shift+F12, and the end of every replay.
+    void EPHotkeyStopRecordHotKey();
+    void RecorderFinished();
+
+    // Where a recording runs now, if one does.
+    std::optional<RecordingPlace> recordingPlace() const { return m_recordingPlace; }
+    bool stopHotkeyRegistered() const { return EPHotkeyStopRecord.Enabled(); }
+
+    // Called after every change of a button state, of OK and Cancel or of recordingPlace().
+    int addListener(std::function<void()> listener);
+    void removeListener(int id);
+
+private:
+    void startRecording(RecordingPlace place, bool keyStrokesOnly);
+    void stopRecording();
+    void changed();
+
+    platform::JournalRecorder& Recorder;
+    Dispatcher& m_dispatcher;
+    std::string m_folder;
+    TEPHotKey EPHotkeyStopRecord;
+    bool m_assistantRecording = false;
+    bool m_propertiesMouseRecording = false;
+    bool m_propertiesOpen = false;
+    int m_editedMacroType = 0;
+    bool m_newRecording = false;
+    RecordButtons m_keystrokePage;
+    RecordButtons m_mousePage{true, false, true};
+    RecordButtons m_panel{true, false, true};
+    bool m_okCancelEnabled = true;
+    std::optional<RecordingPlace> m_recordingPlace;
+    int m_nextListener = 1;
+    std::vector<std::pair<int, std::function<void()>>> m_listeners;
+};
+
+}  // namespace keyloom

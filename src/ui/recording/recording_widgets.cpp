@@ -1,0 +1,59 @@
+#include "ui/recording/recording_widgets.h"
+
+#include <QFont>
+
+namespace keyloom::ui {
+
+QPushButton* recordingButton(const QString& caption, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setAccessibleName(QString(caption).remove('&'));
+    button->setAutoDefault(false);  // Enter in the typing area types, it does not record
+    return button;
+}
+
+namespace {
+
+QLabel* boldLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+}  // namespace
+
+QLabel* stopKeysLabel(QWidget* parent) {
+    return boldLabel("Shift+Ctrl+F12", parent);
+}
+
+QLabel* pageTitle(const QString& title, QWidget* parent) {
+    parent->setAccessibleName(title);
+    QLabel* label = boldLabel(title, parent);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * 1.2);  // as the assistant's other pages
+    label->setFont(font);
+    return label;
+}
+
+QLabel* pageText(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+void followRecordingControl(QObject& owner, RecordingControl& control,
+                            std::function<void()> update) {
+    update();
+    const int id = control.addListener(update);
+    QObject::connect(&owner, &QObject::destroyed, [&control, id] { control.removeListener(id); });
+}
+
+void showButtons(const RecordButtons& buttons, QPushButton& start, QPushButton& stop,
+                 QPushButton& play) {
+    start.setEnabled(buttons.start);
+    stop.setEnabled(buttons.stop);
+    play.setEnabled(buttons.play);
+}
+
+}  // namespace keyloom::ui

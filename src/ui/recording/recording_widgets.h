@@ -1,0 +1,29 @@
+#pragma once
+// What the recording pages and the properties dialog's recording panel share: their buttons,
+// kept as the recording control's state for the place says, the stop keys' label, the texts.
+
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+
+#include "core/recording/recording_control.h"
+
+namespace keyloom::ui {
+
+// A push button whose accessible name is its caption without the mnemonic.
+QPushButton* recordingButton(const QString& caption, QWidget* parent);
+// The bold "Shift+Ctrl+F12" label.
+QLabel* stopKeysLabel(QWidget* parent);
+// A page's bold title (also the page's accessible name), and a wrapped text.
+QLabel* pageTitle(const QString& title, QWidget* parent);
+QLabel* pageText(const QString& text, QWidget* parent);
+
+// Calls `update` now and after every change the control reports, until `owner` is destroyed.
+void followRecordingControl(QObject& owner, RecordingControl& control,
+                            std::function<void()> update);
+
+void showButtons(const RecordButtons& buttons, QPushButton& start, QPushButton& stop,
+                 QPushButton& play);
+
+}  // namespace keyloom::ui
