@@ -93,8 +93,9 @@ void TfrmWizard::createControls() {
         {WizardPage::pnlName, m_name.page},
         {WizardPage::pnlHotKey, m_triggers.page},
         {WizardPage::pnlKeystype, m_keysType.page},
-        {WizardPage::pnlRecordKeys, createRecordKeysPage()},
-        {WizardPage::pnlRecordMouse, createRecordMousePage()},
+        // The recording pages and the editor page are placed by their owners.
+        {WizardPage::pnlRecordKeys, new QWidget},
+        {WizardPage::pnlRecordMouse, new QWidget},
         {WizardPage::pnlManualKeys, new QWidget},
         {WizardPage::pnlStartApp, m_startApp.page},
         {WizardPage::pnlFinished, m_finished.page},
