@@ -156,6 +156,18 @@ TEST(SaveNewMacro, ARecordingMadeUnderAnotherNameBecomesTheFinalNamesFile) {
     }
 }
 
+TEST(SaveNewMacro, EachShortcutChoiceNamesItsFolder) {
+    const TShellFolder expected[] = {
+        TShellFolder::sfNone,     TShellFolder::sfDesktop, TShellFolder::sfStartMenu,
+        TShellFolder::sfPrograms, TShellFolder::sfStartup, TShellFolder::sfFavorites,
+        TShellFolder::sfPersonal, TShellFolder::sfNone,
+    };
+    for (int choice = -1; choice < 8; ++choice) {
+        EXPECT_EQ(shortcutFolder(choice), choice < 0 ? TShellFolder::sfNone : expected[choice])
+            << choice;
+    }
+}
+
 TEST(SaveNewMacro, ARecordingUnderTheFinalNameStaysWhereItIs) {
     TempDir dir;
     dir.write("Clicks.dat", "journal");

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "core/catalogue/catalogue_keys.h"
@@ -38,6 +39,18 @@ void writeMacroText(const std::string& path, const std::string& text) {
     if (!out) {
         throw Error("Cannot create file " + path);
     }
+}
+
+TShellFolder shortcutFolder(int choice) {
+    static constexpr TShellFolder kFolders[] = {
+        TShellFolder::sfNone,     TShellFolder::sfDesktop, TShellFolder::sfStartMenu,
+        TShellFolder::sfPrograms, TShellFolder::sfStartup, TShellFolder::sfFavorites,
+        TShellFolder::sfPersonal,
+    };
+    if (choice < 0 || choice >= static_cast<int>(std::size(kFolders))) {
+        return TShellFolder::sfNone;
+    }
+    return kFolders[choice];
 }
 
 int saveNewMacro(Catalogue& catalogue, const std::string& folder, const NewMacro& macro) {

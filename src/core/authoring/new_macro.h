@@ -7,6 +7,7 @@
 
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/macro_files.h"
+#include "core/triggers/shell_folder.h"
 
 namespace keyloom {
 
@@ -27,6 +28,11 @@ struct NewMacro {
 // becomes the file of the final name. Returns the slot. Throws Error "Unable to write to ..."
 // or "Cannot create file ..."; what was written before stays.
 int saveNewMacro(Catalogue& catalogue, const std::string& folder, const NewMacro& macro);
+
+// The folder of the shortcut list's item `choice` ("No Shortcut", "On Desktop", "On Start
+// Menu", "On Programs Menu", "In StartUp Folder", "In Favorites Folder", "In Personal Folder"):
+// sfNone for "No Shortcut" and for anything else.
+TShellFolder shortcutFolder(int choice);
 
 // Creates or replaces the file with exactly `text`: no line end is added. Throws Error
 // "Cannot create file <path>".

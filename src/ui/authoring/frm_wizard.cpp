@@ -25,6 +25,7 @@
 #include "ui/app/help.h"
 #include "ui/app/program_services.h"
 #include "ui/authoring/manual_keys_page.h"
+#include "ui/triggers/hotkey_edit.h"
 
 namespace keyloom::ui {
 namespace {
@@ -64,9 +65,8 @@ QLabel* picture(const char* name, const char* file) {
 
 }  // namespace
 
-TfrmWizard::TfrmWizard(ProgramServices& program, QWidget* parent)
+TfrmWizard::TfrmWizard(ProgramServices& program)
     : FormShell("frmWizard", "Macro Assistant"), m_program(program) {
-    setParent(parent, windowFlags());
     createControls();
     m_flow.openForNewMacro();
     showFlow();
@@ -78,6 +78,10 @@ void TfrmWizard::createControls() {
     m_start = createStartPage();
     m_name = createNamePage();
     m_triggers = createTriggersPage();
+    HotKey1 = new HotKeyEdit(m_program.hotKeyEditServices());
+    HotKey1->setObjectName("HotKey1");
+    HotKey1->setAccessibleName("Hot Key");
+    m_triggers.hotKeyRow->insertWidget(0, HotKey1);
     m_keysType = createKeysTypePage();
     m_startApp = createStartAppPage();
     m_finished = createFinishedPage();
@@ -89,8 +93,9 @@ void TfrmWizard::createControls() {
         {WizardPage::pnlName, m_name.page},
         {WizardPage::pnlHotKey, m_triggers.page},
         {WizardPage::pnlKeystype, m_keysType.page},
-        {WizardPage::pnlRecordKeys, createRecordKeysPage()},
-        {WizardPage::pnlRecordMouse, createRecordMousePage()},
+        // The recording pages and the editor page are placed by their owners.
+        {WizardPage::pnlRecordKeys, new QWidget},
+        {WizardPage::pnlRecordMouse, new QWidget},
         {WizardPage::pnlManualKeys, new QWidget},
         {WizardPage::pnlStartApp, m_startApp.page},
         {WizardPage::pnlFinished, m_finished.page},
@@ -223,6 +228,7 @@ void TfrmWizard::resetForNewMacro() {
     m_name.edtMacroName->clear();
     m_startApp.edtCommandLine->clear();
     m_triggers.edtTrigger->clear();
+    HotKey1->setHotKey(0);
     m_manual->mmoManKeys.clear();
     m_recordedUnder.clear();
     showFlow();
@@ -291,7 +297,7 @@ WizardChoices TfrmWizard::choices() const {
     choices.record =
         m_keysType.optManual->isChecked() ? RecordChoice::optManual : RecordChoice::optCapture;
     choices.name = m_name.edtMacroName->text().toStdString();
-    choices.hotKey = hotKeyValue();
+    choices.hotKey = HotKey1->hotKey();
     choices.trigger = m_triggers.edtTrigger->text().toStdString();
     choices.commandLine = m_startApp.edtCommandLine->text().toStdString();
     if (m_flow.page() == WizardPage::pnlName) {
@@ -321,7 +327,7 @@ void TfrmWizard::apply(const WizardStep& step) {
             m_name.edtMacroName->setFocus();
             break;
         case WizardFocus::HotKey1:
-            m_triggers.edtTrigger->setFocus();
+            HotKey1->setFocus();
             break;
         case WizardFocus::mmoManKeys:
             m_manual->mmoManKeys.setFocus();
@@ -384,16 +390,32 @@ void TfrmWizard::cmdFinishedClick() {
     macro.highSpeed = highSpeedChosen && highSpeedChosen();
     macro.text = m_manual->mmoManKeys.toPlainText().toStdString();
     macro.recordedUnder = m_recordedUnder;
+    int slot = 0;
     try {
-        saveNewMacro(m_program.catalogue(), m_program.macroFolder(), macro);
+        slot = saveNewMacro(m_program.catalogue(), m_program.macroFolder(), macro);
     } catch (...) {
         showErrorReport(currentExceptionMessage());
         return;
     }
     accept();
+    // The shortcut reads the slot's name from the catalogue: it is made once the slot is.
+    createShortcut(slot);
     QCoreApplication::processEvents();
     try {
         m_program.assignMacroHotKeys();
+    } catch (...) {
+        showErrorReport(currentExceptionMessage());
+    }
+}
+
+// A shortcut that cannot be made is reported; the new macro's hotkey is loaded all the same.
+void TfrmWizard::createShortcut(int slot) {
+    const TShellFolder folder = shortcutFolder(m_triggers.cbShortCuts->currentIndex());
+    if (folder == TShellFolder::sfNone) {
+        return;
+    }
+    try {
+        m_program.Shortcut_Create(folder, slot);
     } catch (...) {
         showErrorReport(currentExceptionMessage());
     }
@@ -436,10 +458,6 @@ void TfrmWizard::cmdStartInClick() {
     if (!folder.isEmpty()) {
         m_startApp.edtStartIn->setText(folder);
     }
-}
-
-std::uint16_t TfrmWizard::hotKeyValue() const {
-    return 0;
 }
 
 }  // namespace keyloom::ui

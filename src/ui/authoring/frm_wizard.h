@@ -20,13 +20,14 @@ class QStackedWidget;
 
 namespace keyloom::ui {
 
+class HotKeyEdit;
 class ProgramServices;
 class ManualKeysPage;
 
 class TfrmWizard final : public FormShell {
     Q_OBJECT
 public:
-    explicit TfrmWizard(ProgramServices& program, QWidget* parent = nullptr);
+    explicit TfrmWizard(ProgramServices& program);
     ~TfrmWizard() override;
 
     // "New Macro": the assistant, modal, from its first page; returns once it has closed.
@@ -86,10 +87,10 @@ private:
 
     void resetForNewMacro();
     WizardChoices choices() const;
-    std::uint16_t hotKeyValue() const;
     void apply(const WizardStep& step);
     void showFlow();
     void fillSummary();
+    void createShortcut(int slot);
 
     ProgramServices& m_program;
     WizardFlow m_flow;
@@ -104,6 +105,7 @@ private:
     StartPage m_start{};
     NamePage m_name{};
     TriggersPage m_triggers{};
+    HotKeyEdit* HotKey1 = nullptr;
     KeysTypePage m_keysType{};
     ManualKeysPage* m_manual = nullptr;
     StartAppPage m_startApp{};

@@ -154,29 +154,6 @@ KeysTypePage createKeysTypePage() {
     return kind;
 }
 
-QWidget* createRecordKeysPage() {
-    QVBoxLayout* body = nullptr;
-    QWidget* page = createPage("pnlRecordKeys", "Record Keystrokes", &body);
-    addText(body,
-            "Select 'Start Recording' to begin recording each key that you type.  If you need a "
-            "place to type you may use the space below.  When you are finshed, select 'Stop "
-            "Recording'.");
-    body->addStretch();
-    return page;
-}
-
-QWidget* createRecordMousePage() {
-    QVBoxLayout* body = nullptr;
-    QWidget* page = createPage("pnlRecordMouse", "Record Mouse and Keyboard", &body);
-    addText(body,
-            "Select 'Start Recording' to begin recording all mouse movements, clicks and "
-            "keystrokes.  When you are finshed type Shift+Ctrl+F12 to end recording.  To cancel "
-            "playback press 'Esc'.");
-    addHeading(body, "Shift+Ctrl+F12");
-    body->addStretch();
-    return page;
-}
-
 StartAppPage createStartAppPage() {
     QVBoxLayout* body = nullptr;
     StartAppPage app{};

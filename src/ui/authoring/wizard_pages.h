@@ -50,10 +50,6 @@ struct KeysTypePage {
 };
 KeysTypePage createKeysTypePage();
 
-// The two recording pages with their titles and instructions.
-QWidget* createRecordKeysPage();
-QWidget* createRecordMousePage();
-
 struct StartAppPage {
     QWidget* page;
     QLineEdit* edtCommandLine;

@@ -199,9 +199,9 @@ def window_of(application, title):
     return wait_for(f'the window "{title}"', lambda: showing_window_of(application, title))
 
 
-class BrowserStandIn:
-    """A stand-in for the default browser: an xdg-open first on the PATH that writes down the
-    pages it is given. Programs started within `path()` use it."""
+class StandInBrowser:
+    """A stand-in for the default browser (xdg-open) that writes down every address it is
+    given; `path` puts it first on a PATH, for a program started with that PATH."""
 
     def __init__(self):
         self.folder = tempfile.mkdtemp(prefix="keyloom-browser.")
@@ -210,12 +210,10 @@ class BrowserStandIn:
         with open(opener, "w", encoding="utf-8") as file:
             file.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{self.opened}"\n')
         os.chmod(opener, 0o755)
-
-    def path(self):
-        return self.folder + os.pathsep + os.environ["PATH"]
+        self.path = self.folder + os.pathsep + os.environ["PATH"]
 
     def pages(self):
-        """The pages opened so far, in order."""
+        """The addresses opened so far, in order."""
         if not os.path.exists(self.opened):
             return []
         with open(self.opened, encoding="utf-8") as file:

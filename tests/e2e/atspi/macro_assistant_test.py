@@ -2,12 +2,15 @@
 checks and its question, and the macros it makes, on the real program through its
 accessibility tree and real input."""
 
+import os
 import subprocess
+from unittest import mock
 
 import pyatspi
 
-from keyloom_atspi import (KeyloomTestCase, click, find, find_all, is_enabled, press_key,
-                           text_of, wait_for, xdotool)
+from keyloom_atspi import (KeyloomTestCase, StandInBrowser, click, find, find_all, is_enabled,
+                           press_key, text_of, wait_for, xdotool)
+from raw_xterm import CatXterm
 
 # No FirstRun key: a first start shows the list window.
 CATALOGUE = "[Main]\nEntries=1\n[Macro1]\nName=Mail\nType=1\nHotKey=0\nFileName=xterm~~~~\n"
@@ -70,6 +73,23 @@ class AssistantTestCase(KeyloomTestCase):
         click(self.program.control(box, "push button", "OK"))
         wait_for("the error box gone", lambda: self.program.showing_window("Error") is None)
 
+    def enter_hotkey(self, keys, text):
+        """Presses `keys` in the hotkey field, which then shows `text`."""
+        hotkey = self.program.control(self.assistant, "text", "Hot Key")
+        click(hotkey)
+        wait_for("the focus in the hotkey field",
+                 lambda: hotkey.getState().contains(pyatspi.STATE_FOCUSED))
+        xdotool("key", keys)
+        wait_for(f"{text} in the hotkey field", lambda: text_of(hotkey) == text)
+
+    def typed_by(self, keys, expected):
+        """What a macro's hotkey `keys` types into a raw-mode xterm, once as long as expected."""
+        xterm = CatXterm()
+        self.addCleanup(xterm.close)
+        xterm.focus()
+        xdotool("key", keys)
+        return xterm.wait_for_text(expected)
+
     def summary(self):
         """The summary page's four values in order."""
         page = self.page_title("Finished")
@@ -80,6 +100,46 @@ class AssistantTestCase(KeyloomTestCase):
 
 
 class MacroAssistantTest(AssistantTestCase):
+    def test_an_advanced_macro_made_here_types_its_text_on_its_new_hotkey(self):
+        self.open_assistant()
+        self.next_page("Name Your Macro")
+        self.type_into("text", "Name", "Greeting")
+        press_key("Return")
+        self.page_title("Select Triggers")
+        self.enter_hotkey("ctrl+alt+g", "Ctrl+Alt+G")
+        self.next_page("Create an advanced macro")
+        self.type_into("text", "Advanced Macro", "hello<<ENTER>>")
+        # Enter there is Next: it starts no line.
+        press_key("Return")
+        self.assertEqual(self.summary(),
+                         ["Greeting", "Playback advanced macro", "Ctrl+Alt+G", "None"])
+        click(self.button("Finished"))
+        wait_for("the assistant closed", lambda: self.program.showing_window(ASSISTANT) is None)
+        self.assertEqual(self.program.read("Greeting.key"), "hello<<ENTER>>")
+        self.assertTrue(self.program.read("macros.ini").endswith(
+            "[Macro2]\nName=Greeting\nType=4\nHotKey=49223\nTrigger=\nFileName=Greeting.key\n"))
+        self.assertEqual(self.typed_by("ctrl+alt+g", b"hello\r"), b"hello\r")
+
+    def test_a_name_of_thirty_characters_beyond_ascii_saves_and_plays(self):
+        name = "Grüße 😀 שלום, çà et là ünïcødé"  # 30 characters, one more is cut off
+        self.assertEqual(len(name), 30)
+        self.open_assistant()
+        self.next_page("Name Your Macro")
+        field = self.program.control(self.assistant, "text", "Name")
+        # Put in as a screen reader's user would: xdotool loses characters it must first map.
+        field.queryEditableText().setTextContents(name + "x")
+        wait_for("the name in its field", lambda: text_of(field) == name)
+        self.next_page("Select Triggers")
+        self.enter_hotkey("ctrl+alt+u", "Ctrl+Alt+U")
+        self.next_page("Create an advanced macro")
+        self.type_into("text", "Advanced Macro", "Hi")
+        self.next_page("Finished")
+        click(self.button("Finished"))
+        wait_for("the assistant closed", lambda: self.program.showing_window(ASSISTANT) is None)
+        self.assertIn(f"[Macro2]\nName={name}\nType=4\n", self.program.read("macros.ini"))
+        self.assertEqual(self.program.read(name + ".key"), "Hi")
+        self.assertEqual(self.typed_by("ctrl+alt+u", b"Hi"), b"Hi")
+
     def test_an_application_macro_is_stored_with_its_keys_in_order(self):
         self.open_assistant()
         self.page_title("What would you like this macro to do?")
@@ -111,6 +171,84 @@ class MacroAssistantTest(AssistantTestCase):
             "Trigger=Mail\n"), catalogue)
         table = self.program.control(self.main, "tree", "Macros")
         wait_for("the new macro listed", lambda: table.queryTable().nRows == 2)
+
+    def help_box(self, topic):
+        """The text of the plain message box that the Help button of this topic shows."""
+        helps = [b for b in find_all(self.assistant, "push button")
+                 if b.name == "Help" and b.description == topic]
+        self.assertEqual(len(helps), 1, topic)
+        click(helps[0])
+        box = self.program.window("Keyloom")
+        text = next(a.name for a in find_all(box, "label") if a.name.startswith(
+            ("If you", "To have")))
+        click(self.program.control(box, "push button", "OK"))
+        wait_for("the help box gone", lambda: self.program.showing_window("Keyloom") is None)
+        return text
+
+    def test_the_triggers_help_buttons_explain_hotkeys_and_window_titles(self):
+        self.open_assistant()
+        self.next_page("Name Your Macro")
+        self.type_into("text", "Name", "Letter")
+        self.next_page("Select Triggers")
+        self.assertTrue(self.help_box("Hot Key").startswith(
+            "If you would like to launch this macro using a set of keys, type them directly "
+            "into this area.  You may use Alt, Ctrl, and or Shift together with other keys to "
+            "create a valid shortcut combination.  It is important to choose a unique set of "
+            "keys that are not globally assigned or used by the program that this macro is "
+            "intended for.  For more information, see file://"))
+        self.assertEqual(self.help_box("Window Title"),
+                         "To have this macro run when a particular window appears, type the "
+                         "entire title (not case sensitive) of the window that you would like "
+                         "Keyloom to look for before running this macro.  To skip this option, "
+                         "leave the area blank.")
+
+    def browse(self, topic, dialog_title, path):
+        """Chooses `path` in the file dialog that the Browse button of this field opens."""
+        buttons = [b for b in find_all(self.assistant, "push button")
+                   if b.name == "Browse" and b.description == topic]
+        self.assertEqual(len(buttons), 1, topic)
+        click(buttons[0])
+        dialog = self.program.window(dialog_title)
+        wait_for("the dialog's focus on its file name",
+                 lambda: any(a.getState().contains(pyatspi.STATE_FOCUSED)
+                             for a in find_all(dialog, "text")))
+        xdotool("type", "--delay", 20, path)
+        press_key("Return")
+        wait_for(f'the dialog "{dialog_title}" closed',
+                 lambda: self.program.showing_window(dialog_title) is None)
+
+    def test_the_browse_buttons_choose_the_command_line_and_the_start_folder(self):
+        self.open_assistant()
+        self.choose("Start an Application or Launch a Document")
+        self.next_page("Name Your Macro")
+        self.type_into("text", "Name", "Shell")
+        self.next_page("Select Triggers")
+        self.next_page("Start an Application")
+        self.browse("Command Line", "Open", "/bin/sh")
+        command = self.program.control(self.assistant, "text", "Command Line")
+        wait_for("the program in the command line", lambda: text_of(command) == "/bin/sh")
+        self.browse("Start In", "Choose a folder below:", self.program.folder)
+        start_in = self.program.control(self.assistant, "text", "Start In")
+        wait_for("the folder in Start In",
+                 lambda: text_of(start_in).rstrip("/") == self.program.folder)
+
+    def test_f1_opens_the_help_at_operation_on_any_page(self):
+        browser = StandInBrowser()
+        self.addCleanup(browser.close)
+        with mock.patch.dict(os.environ, PATH=browser.path):
+            self.open_assistant()
+        self.page_title("What would you like this macro to do?")
+        press_key("F1")
+        wait_for("the help opened on the start page", lambda: len(browser.pages()) == 1)
+        self.next_page("Name Your Macro")
+        self.type_into("text", "Name", "Letter")
+        self.next_page("Select Triggers")
+        # Also with the focus in the hotkey field, which takes every key for itself.
+        click(self.program.control(self.assistant, "text", "Hot Key"))
+        press_key("F1")
+        wait_for("the help opened on the triggers page", lambda: len(browser.pages()) == 2)
+        for page in browser.pages():
+            self.assertTrue(page.endswith("/Keyloom.html#Operation"), page)
 
     def test_a_taken_name_is_refused_and_the_page_stays(self):
         self.open_assistant()

@@ -7,7 +7,7 @@ from unittest import mock
 
 import pyatspi
 
-from keyloom_atspi import (BrowserStandIn, KeyloomTestCase, click, column_headers, find,
+from keyloom_atspi import (KeyloomTestCase, StandInBrowser, click, column_headers, find,
                            find_all, has_state, is_enabled, menu_items, press_key, table_cells,
                            wait_for, xdotool)
 
@@ -214,16 +214,17 @@ class MacroListWindowTest(KeyloomTestCase):
                  lambda: self.status_text() == "L" * 1000 + " - Plays back Keystrokes")
 
     def test_help_and_f1_open_the_help_at_operation(self):
-        browser = BrowserStandIn()
+        browser = StandInBrowser()
         self.addCleanup(browser.close)
-        with mock.patch.dict(os.environ, PATH=browser.path()):
+        pages = browser.pages
+        with mock.patch.dict(os.environ, PATH=browser.path):
             self.open_list()
         click(self.button("Help"))
-        wait_for("the help opened by Help", lambda: len(browser.pages()) == 1)
+        wait_for("the help opened by Help", lambda: len(pages()) == 1)
         click(self.row_cell(0))
         press_key("F1")
-        wait_for("the help opened by F1", lambda: len(browser.pages()) == 2)
-        for page in browser.pages():
+        wait_for("the help opened by F1", lambda: len(pages()) == 2)
+        for page in pages():
             self.assertTrue(page.startswith("file:///"), page)
             self.assertTrue(page.endswith("/Keyloom.html#Operation"), page)
 

@@ -8,7 +8,7 @@ from unittest import mock
 
 import pyatspi
 
-from keyloom_atspi import (BrowserStandIn, KeyloomTestCase, click, find, has_state, is_checked,
+from keyloom_atspi import (KeyloomTestCase, StandInBrowser, click, find, has_state, is_checked,
                            is_enabled, press_key, table_cells, text_of, wait_for, xdotool)
 from raw_xterm import CatXterm
 from recording_pages_test import CLICK_AREA, LIST_WINDOW, ClickWindow
@@ -156,9 +156,9 @@ class PropertiesDialogTest(PropertiesDialogCase):
         self.assertEqual(self.program.read("runs"), "ran\nran\n")
 
     def test_f1_opens_the_help_at_operation_from_any_field(self):
-        browser = BrowserStandIn()
+        browser = StandInBrowser()
         self.addCleanup(browser.close)
-        with mock.patch.dict(os.environ, PATH=browser.path()):
+        with mock.patch.dict(os.environ, PATH=browser.path):
             self.open_list()
         self.open_properties(1)
         for opened, field in enumerate(["Name", "HotKey"], start=1):

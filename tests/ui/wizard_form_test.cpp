@@ -1,0 +1,326 @@
+// The Macro Assistant's form offscreen: the editor's Save and Cancel, Enter in the advanced
+// macro's text, the name's length, the suspended hotkeys, and the places the recording pages
+// take, down to the recording that follows the name at Finished.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+
+#include "core/catalogue/catalogue.h"
+#include "core/error.h"
+#include "core/triggers/shortcuts.h"
+#include "platform/sim/sim_keyboard.h"
+#include "support/temp_dir.h"
+#include "ui/app/frm_hint.h"
+#include "ui/app/hints.h"
+#include "ui/app/program_services.h"
+#include "ui/authoring/frm_execute.h"
+#include "ui/authoring/frm_input_box.h"
+#include "ui/authoring/frm_repeat.h"
+#include "ui/authoring/frm_wait.h"
+#include "ui/authoring/frm_waitfor_window.h"
+#include "ui/authoring/frm_wizard.h"
+#include "ui/authoring/manual_keys_page.h"
+#include "ui/triggers/hotkey_edit_services.h"
+
+namespace keyloom::ui {
+namespace {
+
+// Offscreen keys come without X keycodes, and no combination is taken.
+class OffscreenHotKeyServices final : public HotKeyEditServices {
+public:
+    explicit OffscreenHotKeyServices(const platform::KeyboardLayout& layout) : m_layout(layout) {}
+    const platform::KeyboardLayout& keyboardLayout() const override { return m_layout; }
+    std::uint8_t virtualKeyOfKeycode(unsigned) const override { return 0; }
+    std::string hotkeyTakenReason(std::uint16_t, int) override { return {}; }
+
+private:
+    const platform::KeyboardLayout& m_layout;
+};
+
+// The program as far as the assistant asks of it: a catalogue and a home of the test's own,
+// and the simulated US keyboard.
+class AssistantProgram final : public ProgramServices {
+public:
+    AssistantProgram() : m_folder(dir.path().string() + "/"), m_catalogue(dir.file("macros.ini")) {}
+    Catalogue& catalogue() override { return m_catalogue; }
+    const std::string& macroFolder() const override { return m_folder; }
+    void refreshMacroList() override {}
+    void assignMacroHotKeys() override { ++hotKeyReloads; }
+    void setHotKeysSuspended(bool suspended) override { m_suspended = suspended; }
+    bool hotKeysSuspended() const override { return m_suspended; }
+    HotkeyRouter& hotkeyRouter() override {
+        throw std::logic_error("the assistant registers no hotkeys");
+    }
+    RecordingControl& recording() override {
+        throw std::logic_error("the assistant's own pages record nothing");
+    }
+    const platform::KeyboardLayout& keyboardLayout() const override { return m_keyboard; }
+    HotKeyEditServices& hotKeyEditServices() override { return m_hotKeys; }
+    void slotDeleted(int) override {}
+    void Shortcut_Create(TShellFolder folder, int slot) override {
+        const UserEnvironment user{dir.file("home"),
+                                   [](const std::string&) { return std::optional<std::string>(); }};
+        keyloom::Shortcut_Create(folder, slot, m_catalogue,
+                                 ShortcutPlaces{user, m_folder, m_folder});
+    }
+
+    testing::TempDir dir;
+    int hotKeyReloads = 0;
+
+private:
+    std::string m_folder;
+    Catalogue m_catalogue;
+    sim::SimKeyboard m_keyboard;
+    OffscreenHotKeyServices m_hotKeys{m_keyboard};
+    bool m_suspended = false;
+};
+
+class WizardFormTest : public ::testing::Test {
+protected:
+    template <typename T>
+    T* child(const char* name) {
+        T* found = wizard.findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QPushButton* button(const char* name) { return child<QPushButton>(name); }
+    QPlainTextEdit* text() { return child<QPlainTextEdit>("mmoManKeys"); }
+
+    // Runs `steps` inside the modal assistant that `show` opens; fails (and closes the
+    // assistant) when it is still open after them.
+    void whileShown(const std::function<void()>& show, const std::function<void()>& steps) {
+        QTimer::singleShot(0, &wizard, [&] {
+            steps();
+            if (wizard.isVisible()) {
+                ADD_FAILURE() << "the assistant is still open";
+                wizard.done(0);
+            }
+        });
+        show();
+    }
+
+    // The text of the message box that `cause` shows, answered with `answer`; "" for none. A
+    // box is modal: it shows, and is answered, before `cause` returns.
+    QString answerMessageBox(QMessageBox::StandardButton answer,
+                             const std::function<void()>& cause) {
+        QString seen;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(window);
+                if (box != nullptr && box->isVisible()) {
+                    seen = box->text();
+                    box->button(answer)->click();
+                    return;
+                }
+            }
+        });
+        poll.start(10);
+        cause();
+        return seen;
+    }
+
+    void pressEnterIn(QWidget* widget) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QApplication::sendEvent(widget, &press);
+    }
+
+    WizardFormTest() {
+        wizard.setEditorPage(new ManualKeysPage(
+            program.catalogue(), hints,
+            CommandDialogs{frmWait, frmRepeat, frmInputBox, frmWaitforWindow, frmExecute}));
+    }
+
+    AssistantProgram program;
+    TfrmHint frmHint;
+    Hints hints{program.catalogue(), frmHint};
+    TfrmWait frmWait;
+    TfrmRepeat frmRepeat;
+    TfrmInputBox frmInputBox;
+    TfrmWaitforWindow frmWaitforWindow{program.catalogue()};
+    TfrmExecute frmExecute{[](QWidget*) { return QString(); }};
+    TfrmWizard wizard{program};
+};
+
+TEST_F(WizardFormTest, TheEditorSavesTheTextAndClosesWithoutSuspendingOrResumingHotkeys) {
+    program.setHotKeysSuspended(true);  // as the properties dialog has them while it is open
+    std::string saved = "(not saved)";
+    whileShown(
+        [&] {
+            wizard.editAdvancedMacro("Dear<<ENTER>>",
+                                     [&](const std::string& text) { saved = text; });
+        },
+        [&] {
+            EXPECT_EQ(text()->toPlainText(), "Dear<<ENTER>>");
+            EXPECT_TRUE(button("cmdSave")->isVisible());
+            EXPECT_FALSE(button("cmdNext")->isVisible());
+            EXPECT_FALSE(button("cmdStepBack")->isVisible());
+            EXPECT_FALSE(button("cmdFinished")->isVisible());
+            EXPECT_TRUE(child<QWidget>("imgEditWizard")->isVisible());
+            EXPECT_FALSE(child<QWidget>("imgWizard")->isVisible());
+            // Enter never starts a line there, and with Next hidden it leads nowhere.
+            pressEnterIn(text());
+            EXPECT_EQ(text()->toPlainText(), "Dear<<ENTER>>");
+            text()->appendPlainText("Yours");
+            button("cmdSave")->click();
+        });
+    EXPECT_EQ(saved, "Dear<<ENTER>>\nYours");
+    EXPECT_TRUE(program.hotKeysSuspended());
+}
+
+TEST_F(WizardFormTest, AFailedSaveIsReportedAndTheEditorStaysUntilCancelWhichAsksNothing) {
+    int saves = 0;
+    whileShown(
+        [&] {
+            wizard.editAdvancedMacro("x", [&](const std::string&) {
+                ++saves;
+                throw Error("Cannot create file /nowhere/x.key");
+            });
+        },
+        [&] {
+            EXPECT_EQ(answerMessageBox(QMessageBox::Ok, [&] { button("cmdSave")->click(); }),
+                      "Cannot create file /nowhere/x.key.");
+            EXPECT_TRUE(wizard.isVisible());
+            EXPECT_EQ(answerMessageBox(QMessageBox::Ok, [&] { button("cmdCancel")->click(); }), "");
+        });
+    EXPECT_EQ(saves, 1);
+}
+
+TEST_F(WizardFormTest, ANewMacroSuspendsHotkeysUntilTheAssistantCloses) {
+    whileShown([&] { wizard.newMacro(); },
+               [&] {
+                   EXPECT_TRUE(program.hotKeysSuspended());
+                   wizard.close();  // the close box asks nothing
+               });
+    EXPECT_FALSE(program.hotKeysSuspended());
+}
+
+TEST_F(WizardFormTest, EnterInTheAdvancedMacrosTextPressesNext) {
+    whileShown([&] { wizard.newMacro(); },
+               [&] {
+                   child<QRadioButton>("optRecKeys")->setChecked(true);
+                   button("cmdNext")->click();
+                   child<QLineEdit>("edtMacroName")->setText("Greeting");
+                   button("cmdNext")->click();
+                   button("cmdNext")->click();
+                   ASSERT_EQ(wizard.flow().page(), WizardPage::pnlManualKeys);
+                   text()->setPlainText("hello<<ENTER>>");
+                   pressEnterIn(text());
+                   EXPECT_EQ(wizard.flow().page(), WizardPage::pnlFinished);
+                   EXPECT_EQ(text()->toPlainText(), "hello<<ENTER>>");
+                   button("cmdFinished")->click();
+               });
+    EXPECT_EQ(program.dir.read("Greeting.key"), "hello<<ENTER>>");
+    EXPECT_EQ(program.hotKeyReloads, 1);
+}
+
+TEST_F(WizardFormTest, ALaunchGetsItsShortcutAndReopenedKeepsTheChoicesButNoEntry) {
+    const auto finishLaunch = [&] {
+        child<QRadioButton>("optStartApp")->setChecked(true);
+        button("cmdNext")->click();
+        child<QLineEdit>("edtMacroName")->setText("Terminal");
+        button("cmdNext")->click();
+        child<QLineEdit>("edtTrigger")->setText("Mail");
+        child<QComboBox>("cbShortCuts")->setCurrentText("In StartUp Folder");
+        button("cmdNext")->click();
+        child<QLineEdit>("edtCommandLine")->setText("xterm");
+        child<QLineEdit>("edtParameters")->setText("-T Hello");
+        child<QLineEdit>("edtStartIn")->setText("/tmp");
+        button("cmdNext")->click();
+        button("cmdFinished")->click();
+    };
+    whileShown([&] { wizard.newMacro(); }, finishLaunch);
+    whileShown([&] { wizard.newMacro(); },
+               [&] {
+                   EXPECT_EQ(wizard.flow().page(), WizardPage::pnlStart);
+                   EXPECT_TRUE(child<QRadioButton>("optStartApp")->isChecked());
+                   EXPECT_EQ(child<QLineEdit>("edtMacroName")->text(), "");
+                   EXPECT_EQ(child<QLineEdit>("edtTrigger")->text(), "");
+                   EXPECT_EQ(child<QLineEdit>("edtCommandLine")->text(), "");
+                   EXPECT_EQ(child<QLineEdit>("edtParameters")->text(), "-T Hello");
+                   EXPECT_EQ(child<QLineEdit>("edtStartIn")->text(), "/tmp");
+                   wizard.close();
+               });
+    EXPECT_EQ(program.catalogue().readString("Macro1", "FileName"), "xterm~~-T Hello~~/tmp");
+    EXPECT_EQ(program.catalogue().readString("Macro1", "Trigger"), "Mail");
+    EXPECT_TRUE(std::filesystem::exists(
+        program.dir.file("home/.config/autostart/keyloom-Terminal.desktop")));
+}
+
+TEST_F(WizardFormTest, AShortcutThatCannotBeMadeIsReportedAndTheHotkeysLoadAllTheSame) {
+    program.dir.write("home", "a file where the home folder should be");
+    QString report;
+    whileShown([&] { wizard.newMacro(); },
+               [&] {
+                   button("cmdNext")->click();
+                   child<QLineEdit>("edtMacroName")->setText("Letter");
+                   button("cmdNext")->click();
+                   child<QComboBox>("cbShortCuts")->setCurrentText("On Desktop");
+                   button("cmdNext")->click();
+                   button("cmdNext")->click();
+                   report =
+                       answerMessageBox(QMessageBox::Ok, [&] { button("cmdFinished")->click(); });
+               });
+    EXPECT_EQ(report, QString::fromUtf8("Erreur en écriture."));
+    EXPECT_EQ(program.catalogue().readString("Macro1", "FileName"), "Letter.key");
+    EXPECT_EQ(program.hotKeyReloads, 1);
+}
+
+TEST_F(WizardFormTest, TheNameHoldsThirtyCharactersEvenBeyondUtf16) {
+    auto* name = child<QLineEdit>("edtMacroName");
+    name->setText(QString::fromUtf8("😀").repeated(31));
+    EXPECT_EQ(name->text(), QString::fromUtf8("😀").repeated(30));
+    name->setText(QString("a").repeated(29) + "é");
+    EXPECT_EQ(name->text().size(), 30);
+}
+
+// The recording pages come from the recording windows; a recording made under the first name
+// and finished under another becomes the final name's file.
+TEST_F(WizardFormTest, ARecordingPageTakesItsPlaceAndItsRecordingFollowsTheName) {
+    auto* page = new QWidget;
+    wizard.setPageWidget(WizardPage::pnlRecordKeys, page);
+    whileShown([&] { wizard.newMacro(); },
+               [&] {
+                   child<QRadioButton>("optRecMouse")->setChecked(true);
+                   child<QRadioButton>("optCapture")->setChecked(true);
+                   button("cmdNext")->click();
+                   child<QLineEdit>("edtMacroName")->setText("Draft ");
+                   button("cmdNext")->click();
+                   button("cmdNext")->click();
+                   button("cmdNext")->click();
+                   ASSERT_TRUE(page->isVisible());
+                   EXPECT_FALSE(button("cmdNext")->isEnabled());
+                   const std::string file = wizard.recordingFile();
+                   EXPECT_EQ(file, program.macroFolder() + "Draft.dat");
+                   program.dir.write("Draft.dat", "journal");
+                   wizard.recordingStopped();
+                   EXPECT_TRUE(button("cmdNext")->isEnabled());
+                   // Back to the name page and renamed; the recording is kept.
+                   for (int page = 0; page < 3; ++page) {
+                       button("cmdStepBack")->click();
+                   }
+                   child<QLineEdit>("edtMacroName")->setText("Final");
+                   for (int page = 0; page < 3; ++page) {
+                       button("cmdNext")->click();
+                   }
+                   wizard.recordingStopped();
+                   button("cmdNext")->click();
+                   button("cmdFinished")->click();
+               });
+    EXPECT_EQ(program.dir.read("Final.dat"), "journal");
+    EXPECT_EQ(program.catalogue().readString("Macro1", "FileName"), "Final.dat");
+}
+
+}  // namespace
+}  // namespace keyloom::ui
