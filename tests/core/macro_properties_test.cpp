@@ -199,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     {{"Name", "Notes2"}, {"FileName", "gedit~~-s~~/tmp"}},
                     filesWith({})},
-        // A rename never replaces a file: the stray file and the macro's own both stay.
+        // A rename never replaces a file: the stray file and the macro's own both stay, and
+        // the slot goes on naming its own.
         ConfirmCase{"keystrokes, renamed onto a stray file",
                     1,
                     [](PropertiesFields& f) { f.name = "Stray"; },
@@ -207,8 +208,27 @@ INSTANTIATE_TEST_SUITE_P(
                         folder.dir.write("Stray.dat", "stray");
                         return false;
                     },
-                    {{"Name", "Stray"}, {"FileName", "Stray.dat"}},
+                    {{"Name", "Stray"}, {"FileName", "Notes.dat"}},
                     filesWith({{"Stray.dat", "stray"}})},
+        ConfirmCase{"mouse, new recording under a name a stray file has",
+                    2,
+                    [](PropertiesFields& f) { f.name = "Stray"; },
+                    [](PropertiesFolder& folder) {
+                        folder.dir.write("Stray.dat", "stray");
+                        folder.dir.write("~temp.dat", "new");
+                        return true;
+                    },
+                    {{"Name", "Stray"}, {"FileName", "Mouse.dat"}},
+                    filesWith({{"Stray.dat", "stray"}, {"Mouse.dat", "new"}})},
+        ConfirmCase{"advanced, renamed onto a stray file",
+                    3,
+                    [](PropertiesFields& f) { f.name = "Stray"; },
+                    [](PropertiesFolder& folder) {
+                        folder.dir.write("Stray.key", "stray");
+                        return false;
+                    },
+                    {{"Name", "Stray"}, {"FileName", "Greeting.key"}},
+                    filesWith({{"Stray.key", "stray"}})},
         ConfirmCase{"keystrokes, renamed with its file missing",
                     1,
                     [](PropertiesFields& f) { f.name = "Gone"; },

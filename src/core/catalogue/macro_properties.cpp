@@ -87,10 +87,11 @@ std::optional<PropertiesRefusal> MacroPropertiesEdit::confirm(
 
     m_catalogue.writeInteger(section, kHotKey, fields.hotKey);
     const std::string storedFile = m_catalogue.readString(section, kFileName);
+    const std::string ownFile = hasOwnFile(type) ? fileFor(name, type, storedFile) : "";
     if (newRecording && isRecorded(type)) {
-        commitRecording(*newRecording, storedFile, name);
+        commitRecording(*newRecording, storedFile, ownFile);
     } else if (renamed && hasOwnFile(type)) {
-        renameInFolder(storedFile, macroFileName(name, type));
+        renameInFolder(storedFile, ownFile);
     }
     m_catalogue.writeString(section, kName, name);
     if (type == kLaunch) {
@@ -98,11 +99,11 @@ std::optional<PropertiesRefusal> MacroPropertiesEdit::confirm(
                                 command + std::string(kLaunchSeparator) + fields.launch.parameters +
                                     std::string(kLaunchSeparator) + fields.launch.folder);
     } else if (hasOwnFile(type)) {
-        m_catalogue.writeString(section, kFileName, macroFileName(name, type));
+        m_catalogue.writeString(section, kFileName, ownFile);
     }
     if (type == kAdvanced) {
         // The assistant's Save wrote the text under the stored name.
-        renameInFolder(macroFileName(EditedMacroName, kAdvanced), macroFileName(name, kAdvanced));
+        renameInFolder(macroFileName(EditedMacroName, kAdvanced), ownFile);
     }
     if (type == kRecordedMouse) {
         m_catalogue.writeInteger(section, kSpeed, fields.highSpeed ? 2 : 1);
@@ -111,11 +112,25 @@ std::optional<PropertiesRefusal> MacroPropertiesEdit::confirm(
     return std::nullopt;
 }
 
-// The new recording takes the place of the slot's file, under the name being confirmed. A
-// recording that never reached the disk leaves the old file where it is.
+// The file of the slot under its new name, unless a file that is not the slot's already has
+// that name (one left by a cancelled recording, say): a rename never replaces it, so the slot
+// keeps naming the file its macro is in.
+std::string MacroPropertiesEdit::fileFor(const std::string& name, int type,
+                                         const std::string& storedFile) const {
+    const std::string wanted = macroFileName(name, type);
+    std::error_code ignored;
+    if (wanted == storedFile || !isMacroFile(storedFile) ||
+        !std::filesystem::exists(m_folder + wanted, ignored)) {
+        return wanted;
+    }
+    return storedFile;
+}
+
+// The new recording takes the place of the slot's file `ownFile`. A recording that never
+// reached the disk leaves the old file where it is.
 void MacroPropertiesEdit::commitRecording(const std::string& recording,
                                           const std::string& storedFile,
-                                          const std::string& name) const {
+                                          const std::string& ownFile) const {
     std::error_code ignored;
     if (!std::filesystem::exists(recording, ignored)) {
         return;
@@ -123,7 +138,7 @@ void MacroPropertiesEdit::commitRecording(const std::string& recording,
     if (isMacroFile(storedFile)) {
         std::filesystem::remove(m_folder + storedFile, ignored);
     }
-    fs::renameWithoutReplacing(recording, m_folder + macroFileName(name, kRecordedKeys));
+    fs::renameWithoutReplacing(recording, m_folder + ownFile);
 }
 
 void MacroPropertiesEdit::renameInFolder(const std::string& from, const std::string& to) const {

@@ -76,8 +76,9 @@ public:
 
 private:
     std::string advancedFile() const;
+    std::string fileFor(const std::string& name, int type, const std::string& storedFile) const;
     void commitRecording(const std::string& recording, const std::string& storedFile,
-                         const std::string& name) const;
+                         const std::string& ownFile) const;
     void renameInFolder(const std::string& from, const std::string& to) const;
 
     Catalogue& m_catalogue;
