@@ -12,7 +12,7 @@ import pyatspi
 
 from keyloom_atspi import (StateEvents, click, descendants, menu_items, press_key, text_of,
                            wait_for, xdotool)
-from macro_assistant_test import ASSISTANT, AssistantTestCase
+from macro_assistant import ASSISTANT, AssistantTestCase
 from raw_xterm import CatXterm
 
 HINTS = "Keyloom Hints"

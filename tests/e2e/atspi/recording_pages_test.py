@@ -13,7 +13,7 @@ import pyatspi
 
 from keyloom_atspi import (DEADLINE, click, find_all, has_state, is_enabled, text_of, wait_for,
                            xdotool)
-from macro_assistant_test import ASSISTANT, AssistantTestCase
+from macro_assistant import ASSISTANT, AssistantTestCase
 from raw_xterm import CatXterm
 from tray_menu_test import start_tray, window_geometry, x_windows
 
