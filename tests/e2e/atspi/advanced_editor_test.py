@@ -6,17 +6,16 @@ input."""
 import datetime
 import os
 import time
+from unittest import mock
 
 import pyatspi
 
-from keyloom_atspi import (KeyloomTestCase, StateEvents, click, descendants, menu_items,
-                           press_key, text_of, wait_for, xdotool)
+from keyloom_atspi import (StateEvents, click, descendants, menu_items, press_key, text_of,
+                           wait_for, xdotool)
+from macro_assistant import ASSISTANT, AssistantTestCase
 from raw_xterm import CatXterm
 
-CATALOGUE = "[Main]\nEntries=1\n[Macro1]\nName=Mail\nType=1\nHotKey=0\nFileName=xterm~~~~\n"
-ASSISTANT = "Macro Assistant"
 HINTS = "Keyloom Hints"
-CTRL_ALT_Z = 0x4000 | 0x8000 | ord("Z")
 
 
 def named(root, name, roles=("push button", "menu button", "toggle button")):
@@ -25,22 +24,18 @@ def named(root, name, roles=("push button", "menu button", "toggle button")):
                 None)
 
 
-class AdvancedEditorTest(KeyloomTestCase):
-    def open_editor(self):
-        self.program = self.start(CATALOGUE)
-        main = self.program.window("Ostrel Keyloom")
-        click(self.program.control(main, "push button", "New Macro"))
-        self.assistant = self.program.window(ASSISTANT)
-        choice = self.program.control(self.assistant, "radio button",
-                                      "Create a macro using advanced options.")
-        click(choice)
-        wait_for("the advanced choice", lambda: choice.getState().contains(pyatspi.STATE_CHECKED))
-        click(self.button("Next >"))
-        name = self.program.control(self.assistant, "text", "Name")
-        self.type_into(name, "Composed")
-        click(self.button("Next >"))
-        wait_for("the triggers page", lambda: named(self.assistant, "Help") is not None)
-        click(self.button("Next >"))
+class AdvancedEditorTest(AssistantTestCase):
+    def open_editor(self, hotkey):
+        """The assistant from "New Macro" to the editor of an advanced macro with the hotkey
+        (xdotool's keys, the field's text); its dates in the form of the locale it is given."""
+        with mock.patch.dict(os.environ, LC_ALL="en_US.UTF-8", LANG="en_US.UTF-8"):
+            self.open_assistant()
+        self.choose("Create a macro using advanced options.")
+        self.next_page("Name Your Macro")
+        self.type_into("text", "Name", "Composed")
+        self.next_page("Select Triggers")
+        self.enter_hotkey(*hotkey)
+        self.next_page("Create an advanced macro")
         self.text = self.program.control(self.assistant, "text", "Advanced Macro")
         self.wait_for_focus(self.text, "the advanced macro's text")
 
@@ -51,12 +46,12 @@ class AdvancedEditorTest(KeyloomTestCase):
         wait_for(f"the focus in {what}",
                  lambda: accessible.getState().contains(pyatspi.STATE_FOCUSED))
 
-    def type_into(self, field, text):
+    def type_into_focused(self, field, text):
         self.wait_for_focus(field, f'"{field.name}"')
         xdotool("type", "--delay", 20, text)
         wait_for(f'"{text}" in "{field.name}"', lambda: text in text_of(field))
 
-    def choose(self, button, item):
+    def choose_item(self, button, item):
         """Opens the drop-down button's menu and chooses the item."""
         events = StateEvents("showing")
         try:
@@ -81,7 +76,7 @@ class AdvancedEditorTest(KeyloomTestCase):
     def dialog(self, caption, field, count):
         """Types the count into the command dialog's field, presses OK, waits for it to go."""
         window = self.program.window(caption)
-        self.type_into(self.program.control(window, "text", field), count)
+        self.type_into_focused(self.program.control(window, "text", field), count)
         click(self.program.control(window, "push button", "OK"))
         wait_for(f'"{caption}" gone', lambda: self.program.showing_window(caption) is None)
         self.wait_for_focus(self.text, "the advanced macro's text")
@@ -91,52 +86,40 @@ class AdvancedEditorTest(KeyloomTestCase):
                         lambda: text_of(self.text) == expected and text_of(self.text))
 
     def test_a_macro_composed_in_the_editor_plays_exactly_on_its_hotkey(self):
-        self.open_editor()
-        self.choose("Special Keys", "Ctrl")
+        self.open_editor(("ctrl+alt+z", "Ctrl+Alt+Z"))
+        self.choose_item("Special Keys", "Ctrl")
         self.assertEqual(self.dismiss_hint("You have selected a key modifyer."), "")
         self.typed_into_text("<<CTRL>>")
         self.wait_for_focus(self.text, "the advanced macro's text")
-        self.type_into(self.text, "e")
-        self.choose("Special Keys", "Enter")
+        self.type_into_focused(self.text, "e")
+        self.choose_item("Special Keys", "Enter")
         self.typed_into_text("<<CTRL>>e<<ENTER>>")
-        self.choose("Repeat", "Start Repeat Sequence")
+        self.choose_item("Repeat", "Start Repeat Sequence")
         self.dismiss_hint("Use this option to repeat either the entire macro")
         self.dialog("Number of Times to Repeat", "Repeat this sequence", "3")
         self.typed_into_text("<<CTRL>>e<<ENTER>><<REP3>>")
-        self.type_into(self.text, "x")
-        self.choose("Repeat", "End Repeat Sequence")
+        self.type_into_focused(self.text, "x")
+        self.choose_item("Repeat", "End Repeat Sequence")
         self.dismiss_hint("Use this option to complete a segment of repetition.")
         click(self.button("Start a Delay"))
         self.dismiss_hint("This option is especially useful")
         self.dialog("Wait Time", "Please enter the time to wait", "1")
-        self.choose("Date / Time", "Current Date in Short Format")
+        self.choose_item("Date / Time", "Current Date in Short Format")
         self.dismiss_hint("The way your system defines a short date")
         script = "<<CTRL>>e<<ENTER>><<REP3>>x<<ENDREP>><<SECS1>><<SHORTDATE>>"
         self.typed_into_text(script)
         # Enter in the text presses Next: the summary page, and no line started.
         press_key("Return")
-        wait_for("the summary page", lambda: named(self.assistant, "Finished") is not None)
+        self.assertEqual(self.summary(),
+                         ["Composed", "Playback advanced macro", "Ctrl+Alt+Z", "None"])
         click(self.button("Finished"))
         wait_for("the assistant closed", lambda: self.program.showing_window(ASSISTANT) is None)
         catalogue = self.program.read("macros.ini")
-        stored = "[Macro2]\nName=Composed\nType=4\nHotKey=0\n"
-        self.assertIn(stored, catalogue)
+        self.assertIn("[Macro2]\nName=Composed\nType=4\nHotKey=49242\n", catalogue)
         self.assertIn("FileName=Composed.key\n", catalogue)
         self.assertEqual(self.program.read("Composed.key").rstrip("\r\n"), script)
 
-        # The hotkey, given in the catalogue, is registered when the program starts again; its
-        # dates in the form of the locale it is given.
-        played = {"Composed.key": self.program.read("Composed.key")}
-        self.program.close()
-        catalogue = catalogue.replace(stored, stored.replace("HotKey=0", f"HotKey={CTRL_ALT_Z}"))
-        saved = dict(os.environ)
-        os.environ.update(LC_ALL="en_US.UTF-8", LANG="en_US.UTF-8")
-        try:
-            player = self.start(catalogue, played)
-        finally:
-            os.environ.clear()
-            os.environ.update(saved)
-        player.window("Ostrel Keyloom")
+        # Played on the hotkey given in the assistant, with the program still running.
         xterm = CatXterm()
         self.addCleanup(xterm.close)
         xterm.focus()

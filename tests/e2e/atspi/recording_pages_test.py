@@ -1,7 +1,7 @@
 """Recording a new macro in the Macro Assistant as a person does: the keystroke page with text
 typed while it records, the mouse and keyboard page with the windows gone until Shift+Ctrl+F12,
 the hints before each start, the trial playbacks, and the finished macros replaying exactly
-what was recorded, run as their shortcuts run them. On the real program through its
+what was recorded on the hotkeys given them in the assistant. On the real program through its
 accessibility tree and real input."""
 
 import os
@@ -13,7 +13,7 @@ import pyatspi
 
 from keyloom_atspi import (DEADLINE, click, find_all, has_state, is_enabled, text_of, wait_for,
                            xdotool)
-from macro_assistant_test import ASSISTANT, AssistantTestCase
+from macro_assistant import ASSISTANT, AssistantTestCase
 from raw_xterm import CatXterm
 from tray_menu_test import start_tray, window_geometry, x_windows
 
@@ -67,17 +67,20 @@ class ClickWindow:
 
 class RecordingPagesTest(AssistantTestCase):
     def setUp(self):
-        # Beside a notification area the copy that runs a finished macro shows no window,
-        # which would take the keyboard focus from the terminal the macro types into.
+        # The recording mark is looked for on the program's icon in a notification area.
         start_tray(self)
 
-    def open_recording_page(self, name, capture_choice, page_title, catalogue=CATALOGUE):
-        """The assistant from "New Macro" to the recording page of a recorded macro `name`."""
+    def open_recording_page(self, name, capture_choice, page_title, hotkey=None,
+                            catalogue=CATALOGUE):
+        """The assistant from "New Macro" to the recording page of a recorded macro `name`,
+        with the hotkey if one is given (xdotool's keys, the field's text)."""
         self.open_assistant(catalogue)
         self.choose("Playback mouse movements, clicks, and keystrokes.")
         self.next_page("Name Your Macro")
         self.type_into("text", "Name", name)
         self.next_page("Select Triggers")
+        if hotkey:
+            self.enter_hotkey(*hotkey)
         self.next_page("Record just keys or mouse and keys?")
         self.choose(capture_choice)
         self.next_page(page_title)
@@ -97,10 +100,10 @@ class RecordingPagesTest(AssistantTestCase):
     def wait_for_buttons(self, what, wanted):
         wait_for(what, lambda: self.recording_buttons() == wanted)
 
-    def finish(self, macro_type):
+    def finish(self, macro_type, hotkey):
         wait_for("Next enabled by the stop", lambda: is_enabled(self.button("Next >")))
         click(self.button("Next >"))
-        self.assertEqual(self.summary()[1], macro_type)
+        self.assertEqual(self.summary()[1:3], [macro_type, hotkey])
         click(self.button("Finished"))
         wait_for("the assistant closed", lambda: self.program.showing_window(ASSISTANT) is None)
 
@@ -119,15 +122,9 @@ class RecordingPagesTest(AssistantTestCase):
                                capture_output=True, text=True, check=True, timeout=10).stdout
         return int(count) > 0
 
-    def run_macro(self, name):
-        """Runs the macro as its shortcut does: another copy of the program with /Open: and
-        /Close, which ends once the macro has played."""
-        subprocess.run([self.binary, f'/Open:"{name}"', "/Close"],
-                       env=dict(os.environ, XDG_CONFIG_HOME=self.program.config),
-                       check=True, timeout=DEADLINE)
-
     def test_typed_keys_are_recorded_tried_and_replayed_exactly(self):
-        self.open_recording_page("Typed", "Only capture keystrokes.", "Record Keystrokes")
+        self.open_recording_page("Typed", "Only capture keystrokes.", "Record Keystrokes",
+                                 ("ctrl+alt+k", "Ctrl+Alt+K"))
         self.assertEqual(self.recording_buttons(),
                          {"Start Recording": True, "Stop Recording": False, "Playback": False})
         self.assertFalse(is_enabled(self.button("Next >")))
@@ -159,18 +156,16 @@ class RecordingPagesTest(AssistantTestCase):
                               {"Start Recording": True, "Stop Recording": False,
                                "Playback": True})
 
-        self.finish("Playback keyboard")
+        self.finish("Playback keyboard", "Ctrl+Alt+K")
+        self.assertIn("HotKey=49227\n", self.program.read("macros.ini"))
         self.assertIn("FileName=Typed.dat\n", self.program.read("macros.ini"))
-        xterm = CatXterm("Replay")
-        self.addCleanup(xterm.close)
-        xterm.focus()
-        self.run_macro("Typed")
-        self.assertEqual(xterm.wait_for_text(text.encode()), text.encode())
+        self.assertEqual(self.typed_by("ctrl+alt+k", text.encode()), text.encode())
 
     def test_mouse_recording_hides_the_windows_until_the_stop_keys(self):
         catalogue = CATALOGUE.replace("Show Hints=0", "Show Hints=1")
         self.open_recording_page("Clicks", "Capture all mouse and keyboard actions.",
-                                 "Record Mouse and Keyboard", catalogue)
+                                 "Record Mouse and Keyboard", ("ctrl+alt+m", "Ctrl+Alt+M"),
+                                 catalogue)
         target = ClickWindow(*CLICK_AREA)
         self.addCleanup(target.close)
         click(self.button("Start Recording"))
@@ -196,7 +191,7 @@ class RecordingPagesTest(AssistantTestCase):
                               {"Start Recording": True, "Stop Recording": False,
                                "Playback": True})
 
-        self.finish("Playback mouse and keyboard")
+        self.finish("Playback mouse and keyboard", "Ctrl+Alt+M")
         target.clear()
         # The stop keys were not recorded: the replay types nothing into the focused terminal
         # and leaves nothing pressed.
@@ -204,7 +199,7 @@ class RecordingPagesTest(AssistantTestCase):
         self.addCleanup(xterm.close)
         xterm.focus()
         xdotool("mousemove", 5, 5)
-        self.run_macro("Clicks")
+        xdotool("key", "ctrl+alt+m")
         wait_for("the recorded clicks replayed", lambda: target.clicks() == clicks)
         time.sleep(1)  # long enough for stray keys of the replay to arrive
         self.assertEqual(xterm.text(), b"")
