@@ -15,7 +15,7 @@ from keyloom_atspi import (DEADLINE, click, find_all, has_state, is_enabled, tex
                            xdotool)
 from macro_assistant import ASSISTANT, AssistantTestCase
 from raw_xterm import CatXterm
-from tray_menu_test import start_tray, window_geometry, x_windows
+from tray_menu_test import start_tray, tray_icon_window
 
 LIST_WINDOW = "Ostrel Keyloom"
 HINTS = "Keyloom Hints"
@@ -110,14 +110,7 @@ class RecordingPagesTest(AssistantTestCase):
     def tray_icon_shows_mark(self):
         """Whether the program's icon in the notification area carries the recording mark."""
 
-        def viewable_icon():
-            for window in x_windows("--pid", str(self.program.process.pid)):
-                viewable, width, height = window_geometry(window)
-                if viewable and width <= 64 and height <= 64:
-                    return window
-            return None
-
-        icon = wait_for("the program's icon in the notification area", viewable_icon)
+        icon = tray_icon_window(self.program.process)
         count = subprocess.run([os.environ["KEYLOOM_COLOUR_COUNT_TOOL"], icon, RECORDING_MARK],
                                capture_output=True, text=True, check=True, timeout=10).stdout
         return int(count) > 0

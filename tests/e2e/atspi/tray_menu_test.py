@@ -51,23 +51,26 @@ def start_tray(test):
              lambda: any(window_geometry(w)[0] for w in x_windows("--name", "^panel$")))
 
 
+def tray_icon_window(process):
+    """The X window of the program's icon in the notification area."""
+
+    def viewable_icon():
+        for window in x_windows("--pid", str(process.pid)):
+            viewable, width, height = window_geometry(window)
+            if viewable and width <= 64 and height <= 64:
+                return window
+        return None
+
+    return wait_for("the program's icon in the notification area", viewable_icon)
+
+
 class TrayTestCase(KeyloomTestCase):
     def setUp(self):
         start_tray(self)
         self.program = self.start(CATALOGUE, FILES)
 
     def icon(self):
-        """The centre of the program's icon in the notification area."""
-
-        def viewable_icon():
-            for window in x_windows("--pid", str(self.program.process.pid)):
-                viewable, width, height = window_geometry(window)
-                if viewable and width <= 64 and height <= 64:
-                    return window
-            return None
-
-        window = wait_for("the program's icon in the notification area", viewable_icon)
-        return window
+        return tray_icon_window(self.program.process)
 
     def click_icon(self, button, repeat=1):
         xdotool("mousemove", "--window", self.icon(), 8, 8, "click", "--repeat", repeat,
