@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/authoring/macro_name_rules.h"
+#include "core/authoring/wizard_flow.h"
 #include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/file_system.h"
 #include "core/catalogue/macro_names.h"
@@ -74,7 +75,7 @@ std::optional<PropertiesRefusal> MacroPropertiesEdit::confirm(
     const int type = m_catalogue.readInteger(section, kType, 0);
     const std::string command = text::trimTrailingControl(fields.launch.command);
     if (type == kLaunch && command.empty()) {
-        return PropertiesRefusal{kNoLaunchMessage, true};
+        return PropertiesRefusal{kNoCommandLineMessage, true};
     }
     const std::string storedName = m_catalogue.readString(section, kName);
     const bool renamed = fields.name != storedName;

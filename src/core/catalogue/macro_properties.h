@@ -40,9 +40,6 @@ struct PropertiesRefusal {
 };
 
 inline constexpr const char* kNoPropertiesNameMessage = "Please enter a name for this macro.";
-inline constexpr const char* kNoLaunchMessage =
-    "Please specify an application or document to launch.  You can search for files by "
-    "selecting 'Browse'.";
 
 class MacroPropertiesEdit {
 public:
