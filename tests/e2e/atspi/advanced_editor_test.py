@@ -81,6 +81,17 @@ class AdvancedEditorTest(AssistantTestCase):
         wait_for(f'"{caption}" gone', lambda: self.program.showing_window(caption) is None)
         self.wait_for_focus(self.text, "the advanced macro's text")
 
+    def fill(self, window, field, text):
+        """Clicks the dialog's field and types the text into it."""
+        control = self.program.control(window, "text", field)
+        click(control)
+        self.type_into_focused(control, text)
+
+    def press_ok(self, window, caption):
+        click(self.program.control(window, "push button", "OK"))
+        wait_for(f'"{caption}" gone', lambda: self.program.showing_window(caption) is None)
+        self.wait_for_focus(self.text, "the advanced macro's text")
+
     def typed_into_text(self, expected):
         return wait_for(f'"{expected}" in the text',
                         lambda: text_of(self.text) == expected and text_of(self.text))
@@ -135,3 +146,45 @@ class AdvancedEditorTest(AssistantTestCase):
         dates = [f"{d.month}/{d.day}/{d.year % 100:02d}".encode() for d in days]
         self.assertIn(typed, [repeated + date for date in dates])
         self.assertGreater(waited, 0.8, "the one-second pause before the date")
+
+    def test_the_misc_commands_come_from_their_dialogs_and_input_boxes(self):
+        self.open_editor(("ctrl+alt+y", "Ctrl+Alt+Y"))
+        self.choose_item("Misc.", "Display an input box and get a value")
+        self.dismiss_hint("Use this option to display a dialog box")
+        self.dialog("Input Box", "Enter the text that will appear as the title of this input box.",
+                    "  Your name ")
+        script = "<<INPUT:Your name>>"
+        self.typed_into_text(script)
+
+        # The window title is asked for first, then the command goes in.
+        self.choose_item("Misc.", "Wait for a window to be present")
+        self.dismiss_hint("Use this option to have Keyloom wait for a window")
+        wait_window = self.program.window("Wait for a Window")
+        click(self.program.control(wait_window, "push button", "OK"))
+        box = self.program.window("Keyloom")
+        self.assertIsNotNone(self.program.control(
+            box, "label", "Please specify the title of the window that you would like to look for."))
+        click(self.program.control(box, "push button", "OK"))
+        title = self.program.control(wait_window, "text", "Window Title to Wait For")
+        self.wait_for_focus(title, "the window title")
+        self.type_into_focused(title, "Notepad")
+        self.press_ok(wait_window, "Wait for a Window")
+        script += "<<LOOKFOR:Notepad~~SECS:5>>"
+        self.typed_into_text(script)
+
+        self.choose_item("Misc.", "Run another macro")
+        self.dismiss_hint("Use this option to run any pre-existing macros")
+        ask = self.program.window("Run another macro")
+        self.fill(ask, "Type the exact name of the existing macro to run", "Mail")
+        self.press_ok(ask, "Run another macro")
+        script += "<<RUN:Mail>>"
+        self.typed_into_text(script)
+
+        self.choose_item("Misc.", "Start an Application or Document")
+        self.dismiss_hint("Note that you may use this option")
+        execute = self.program.window("Execute an Application")
+        self.fill(execute, "Command Line", "xterm")
+        self.fill(execute, "Parameters", " -T x")
+        self.press_ok(execute, "Execute an Application")
+        script += "<<EXECUTE:xterm~~ -T x~~>>"
+        self.typed_into_text(script)
