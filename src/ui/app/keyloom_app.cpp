@@ -10,7 +10,6 @@
 #include <QSystemTrayIcon>
 
 #include "core/app/command_line.h"
-#include "core/app/hint_setting.h"
 #include "core/app/placement.h"
 #include "core/app/startup.h"
 #include "core/catalogue/macro_list.h"
@@ -119,18 +118,18 @@ void KeyloomApp::start() {
     runGuarded([this] { createMacroListWindow(); });
     m_windows->frmWizard.makeWith([this] { return makeAssistant(); });
     m_windows->frmGetVar.makeWith([] { return std::make_unique<TfrmGetVar>(); });
-    createTrayHost();
-    m_windows->frmWait.makeWith([] { return std::make_unique<TfrmWait>(); });
-    m_windows->frmRepeat.makeWith([] { return std::make_unique<TfrmRepeat>(); });
-    m_windows->frmInputBox.makeWith([] { return std::make_unique<TfrmInputBox>(); });
-    m_windows->frmWaitforWindow.makeWith(
-        [this] { return std::make_unique<TfrmWaitforWindow>(m_catalogue); });
     m_windows->frmHint.makeWith([] { return std::make_unique<TfrmHint>(); });
     m_windows->hints =
         std::make_unique<Hints>(m_catalogue, [this]() -> TfrmHint& { return *m_windows->frmHint; });
     m_windows->hints->onCheckMarkChanged = [this](bool checked) {
         m_windows->Keyloom->setShowHintsChecked(checked);
     };
+    createTrayHost();
+    m_windows->frmWait.makeWith([] { return std::make_unique<TfrmWait>(); });
+    m_windows->frmRepeat.makeWith([] { return std::make_unique<TfrmRepeat>(); });
+    m_windows->frmInputBox.makeWith([] { return std::make_unique<TfrmInputBox>(); });
+    m_windows->frmWaitforWindow.makeWith(
+        [this] { return std::make_unique<TfrmWaitforWindow>(m_catalogue); });
     m_windows->frmProperties.makeWith([this] {
         auto properties = std::make_unique<TfrmProperties>(*this);
         properties->editAdvancedMacro = [this](const QString& text, auto save) {
@@ -210,15 +209,7 @@ void KeyloomApp::createTrayHost() {
         runGuarded([this, activate] { openMacroList(activate); });
     };
     tray.printMacroList = [this] { runGuarded([this] { m_windows->frmMain->PrintMacroList(); }); };
-    tray.showHintsChosen = [this](bool checked) {
-        runGuarded([this, checked] {
-            if (m_windows->hints) {
-                m_windows->hints->toggleFromMenu();
-            } else {  // chosen while start-up runs the command line, before the hints window
-                m_windows->Keyloom->setShowHintsChecked(showHintsChosen(m_catalogue, checked));
-            }
-        });
-    };
+    tray.showHintsChosen = [this] { runGuarded([this] { m_windows->hints->toggleFromMenu(); }); };
     tray.exitProgram = [this] {
         if (m_windows->macroListPlaced) {
             runGuarded([this] { savePosition(); });
@@ -226,7 +217,7 @@ void KeyloomApp::createTrayHost() {
         QCoreApplication::quit();
     };
     m_host->processPendingEvents();
-    tray.setShowHintsChecked(hintsShown(m_catalogue));
+    tray.setShowHintsChecked(m_windows->hints->checkMark());
     if (!m_parameters.empty()) {
         runGuarded([this] {
             DoCommandLine(m_parameters, m_catalogue, m_engine->dispatcher, *m_host, m_state);

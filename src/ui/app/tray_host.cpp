@@ -41,7 +41,8 @@ TKeyloom::TKeyloom() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
 
 void TKeyloom::createPopupMenu() {
     const auto open = [](HelpPage page) { return [page] { openHelp(page); }; };
-    Open1 = PopupMenu1.addAction("&Open", this, &TKeyloom::Open1Click);
+    // A disabled action is never triggered: "&Open" waits for the command line by itself.
+    Open1 = PopupMenu1.addAction("&Open", this, [this] { openMacroList(false); });
     Open1->setEnabled(false);
     PopupMenu1.addAction("&Print Macro List", this, [this] { printMacroList(); });
 
@@ -50,8 +51,7 @@ void TKeyloom::createPopupMenu() {
     mnuShowHints = Help1->addAction("&Show Hints");
     mnuShowHints->setCheckable(true);
     // Qt has turned the mark already; the handler sets it as the setting now stands.
-    connect(mnuShowHints, &QAction::triggered, this,
-            [this](bool nowChecked) { showHintsChosen(!nowChecked); });
+    connect(mnuShowHints, &QAction::triggered, this, [this] { showHintsChosen(); });
     Help1->addAction("&Frequently Asked Questions", this, open(HelpPage::kQuestions));
     Help1->addAction("&Technical Support", this, open(HelpPage::kSupport));
     Help1->addSeparator();
@@ -85,12 +85,6 @@ void TKeyloom::setRecording(bool recording) {
     m_recording = recording;
     TrayIcon1.setIcon(recording ? recordingIcon() : programIcon());
     TrayIcon1.setToolTip(recording ? kRecordingTip : kTip);
-}
-
-void TKeyloom::Open1Click() {
-    if (Open1->isEnabled()) {
-        openMacroList(false);
-    }
 }
 
 void TKeyloom::TrayIcon1Activated(QSystemTrayIcon::ActivationReason reason) {

@@ -31,13 +31,12 @@ public:
     // focus (the double-click does, "&Open" does not).
     std::function<void(bool activate)> openMacroList;
     std::function<void()> printMacroList;
-    // "&Show Hints" chosen while it carried `checked`.
-    std::function<void(bool checked)> showHintsChosen;
+    // "&Show Hints" chosen.
+    std::function<void()> showHintsChosen;
     std::function<void()> exitProgram;
 
 private:
     void createPopupMenu();
-    void Open1Click();
     void TrayIcon1Activated(QSystemTrayIcon::ActivationReason reason);
 
     QSystemTrayIcon TrayIcon1;
