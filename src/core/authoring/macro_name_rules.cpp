@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/authoring/wizard_flow.h"
+#include "core/catalogue/macro_names.h"
 #include "core/text/text.h"
 
 namespace keyloom {
@@ -12,13 +13,13 @@ namespace {
 // pass the command line of a shortcut, and a control character cannot be stored in the
 // catalogue (nor typed sensibly).
 bool canNameFiles(std::string_view stored) {
-    if (stored == "." || stored == "..") {
+    if (!namesFileInFolder(stored)) {
         return false;
     }
     const std::u32string characters = text::toUtf32(stored);
     return std::none_of(characters.begin(), characters.end(), [](char32_t c) {
         const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
-        return control || c == U'/' || c == U'"';
+        return control || c == U'"';
     });
 }
 

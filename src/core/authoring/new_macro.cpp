@@ -59,8 +59,12 @@ int saveNewMacro(Catalogue& catalogue, const std::string& folder, const NewMacro
     const std::string file = macroFileName(stored, macro.kind);
     renameRecording(folder, macro, file);
 
-    catalogue.writeInteger(kMain, kEntries, catalogue.readInteger(kMain, kEntries, 0) + 1);
-    const int slot = catalogue.readInteger(kMain, kEntries, 0);
+    // The next slot is taken in one locked write, so that two copies never take the same one.
+    int slot = 0;
+    catalogue.edit([&slot](ProfileDocument& doc) {
+        slot = doc.readInteger(kMain, kEntries, 0) + 1;
+        doc.writeInteger(kMain, kEntries, slot);
+    });
     const std::string section = macroSection(slot);
     catalogue.writeString(section, kName, stored);
     catalogue.writeInteger(section, kType, macro.kind);

@@ -1,10 +1,10 @@
 #include "core/catalogue/macro_properties.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "core/authoring/macro_name_rules.h"
+#include "core/authoring/new_macro.h"
 #include "core/authoring/wizard_flow.h"
 #include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/file_system.h"
@@ -173,12 +173,7 @@ void MacroPropertiesEdit::saveAdvancedText(const std::string& text) const {
     if (!isMacroFile(macroFileName(EditedMacroName, kAdvanced))) {
         throw Error("Cannot create file " + path);
     }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << text;
-    file.close();
-    if (!file) {
-        throw Error("Cannot create file " + path);
-    }
+    writeMacroText(path, text);
 }
 
 }  // namespace keyloom

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/catalogue/retry_interrupted.h"
 #include "platform/x11/split_arguments.h"
 
 namespace keyloom::x11 {
@@ -81,9 +82,8 @@ int spawnDetached(const std::string& program, const std::vector<std::string>& ar
     if (child > 0) {
         int status = 0;
         waitpid(child, &status, 0);
-        ssize_t n = 0;
-        while ((n = read(failure[0], &error, sizeof error)) < 0 && errno == EINTR) {
-        }
+        const ssize_t n =
+            fs::retryInterrupted([&] { return read(failure[0], &error, sizeof error); });
         if (n != static_cast<ssize_t>(sizeof error)) {
             error = 0;
         }

@@ -2,11 +2,11 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QVBoxLayout>
 
 #include "core/authoring/command_texts.h"
 #include "core/catalogue/catalogue_keys.h"
+#include "ui/app/plain_dialogs.h"
 
 namespace keyloom::ui {
 
@@ -60,10 +60,7 @@ void TfrmWaitforWindow::cmdOKClick() {
     const auto written = authoring::waitForWindowCommand(edtWinTitle.text().toStdString(),
                                                          countFieldText(edtTime), unit, separator);
     if (const auto* refusal = std::get_if<authoring::WaitForWindowRefusal>(&written)) {
-        QMessageBox box(QMessageBox::NoIcon, "Keyloom",
-                        QString::fromUtf8(refusal->message.data(), refusal->message.size()),
-                        QMessageBox::Ok, this);
-        box.exec();
+        showPlainMessage(this, QString::fromUtf8(refusal->message.data(), refusal->message.size()));
         (refusal->field == authoring::WaitForWindowField::kTitle ? edtWinTitle : edtTime)
             .setFocus();
         return;

@@ -18,11 +18,12 @@
 #include <QVBoxLayout>
 
 #include "core/authoring/new_macro.h"
-#include "core/catalogue/macro_list.h"
+#include "core/catalogue/macro_names.h"
 #include "core/text/text.h"
 #include "core/triggers/hotkey_value.h"
 #include "ui/app/error_report.h"
 #include "ui/app/help.h"
+#include "ui/app/plain_dialogs.h"
 #include "ui/app/program_services.h"
 #include "ui/authoring/manual_keys_page.h"
 #include "ui/triggers/hotkey_edit.h"
@@ -44,16 +45,6 @@ const char* const kWinTitleHelp =
     "To have this macro run when a particular window appears, type the entire title (not case "
     "sensitive) of the window that you would like Keyloom to look for before running this "
     "macro.  To skip this option, leave the area blank.";
-const char* const kProgramFilter =
-    "All Files (*);;Executables (*.exe);;Batch Files (*.bat);;PIF Files (*.pif);;"
-    "Com Files (*.com)";
-
-void showPlainMessage(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok,
-                    parent);
-    box.exec();
-}
-
 QLabel* picture(const char* name, const char* file) {
     auto* label = new QLabel;
     label->setObjectName(name);
@@ -301,10 +292,7 @@ WizardChoices TfrmWizard::choices() const {
     choices.trigger = m_triggers.edtTrigger->text().toStdString();
     choices.commandLine = m_startApp.edtCommandLine->text().toStdString();
     if (m_flow.page() == WizardPage::pnlName) {
-        for (const MacroRow& row :
-             RefreshMacroList(m_program.catalogue(), m_program.keyboardLayout())) {
-            choices.listedNames.push_back(row.name);
-        }
+        choices.listedNames = otherSlotNames(m_program.catalogue(), 0);  // every slot's name
     }
     return choices;
 }
@@ -443,7 +431,7 @@ void TfrmWizard::cmdWinTitleHelpClick() {
 }
 
 QString TfrmWizard::OpenDialog1(QWidget* owner) {
-    return QFileDialog::getOpenFileName(owner, "Open", QString(), kProgramFilter);
+    return QFileDialog::getOpenFileName(owner, "Open", QString(), kProgramFileFilters);
 }
 
 void TfrmWizard::cmdBrowseClick() {

@@ -17,6 +17,7 @@
 
 #include "core/app/help_pages.h"
 #include "ui/app/help.h"
+#include "ui/app/plain_dialogs.h"
 #include "ui/app/program_services.h"
 #include "ui/recording/pnl_record.h"
 #include "ui/triggers/hotkey_edit.h"
@@ -64,12 +65,6 @@ const char* pictureName(int type) {
             return "imgManKeys";
     }
 }
-
-// The file chooser's filters. Files here seldom have an extension, so "All Files" matches
-// every name, not only those with a dot.
-const char* const kBrowseFilters =
-    "All Files (*);;Executables (*.exe);;Batch Files (*.bat);;PIF Files (*.pif);;"
-    "Com Files (*.com)";
 
 QString fromUtf8(const std::string& text) {
     return QString::fromStdString(text);
@@ -328,7 +323,7 @@ void TfrmProperties::cmdEditManKeysClick() {
 
 void TfrmProperties::cmdBrowseClick() {
     const QString file =
-        QFileDialog::getOpenFileName(this, "Open", edtFileName->text(), kBrowseFilters);
+        QFileDialog::getOpenFileName(this, "Open", edtFileName->text(), kProgramFileFilters);
     if (!file.isEmpty()) {
         edtFileName->setText(file);
     }

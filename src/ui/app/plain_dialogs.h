@@ -1,0 +1,23 @@
+#pragma once
+// What several windows show the same way: a plain message box, and the file chooser's filters
+// for a program or document to start.
+
+#include <QMessageBox>
+#include <QString>
+#include <QWidget>
+
+namespace keyloom::ui {
+
+// Files here seldom have an extension, so "All Files" matches every name, not only those with
+// a dot.
+inline constexpr const char* kProgramFileFilters =
+    "All Files (*);;Executables (*.exe);;Batch Files (*.bat);;PIF Files (*.pif);;"
+    "Com Files (*.com)";
+
+// A message box with no icon, the program's name as its title, and OK.
+inline void showPlainMessage(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, "Keyloom", text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+}  // namespace keyloom::ui
