@@ -61,8 +61,9 @@ int main(int argc, char** argv) {
         int round = 0;
         const double rewrite =
             bestOf(fresh, [&] { catalogue.writeInteger("Main", "Round", ++round); });
-        const double deletion = bestOf(
-            fresh, [&] { DeleteMacro(catalogue, dir.path().string(), 1, "Macro number 1"); });
+        const double deletion = bestOf(fresh, [&] {
+            DeleteMacro(catalogue, dir.path().string(), macroInSlot(catalogue.current(), 1));
+        });
         if (catalogue.readString("Macro1", "Name") != "Macro number 2" ||
             catalogue.readInteger("Main", "Entries", 0) != slots - 1) {
             std::fprintf(stderr, "the deletion did not renumber the slots\n");

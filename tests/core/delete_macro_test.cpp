@@ -39,7 +39,8 @@ TEST_P(DeleteMacroTest, RenumbersInOneEdit) {
     }
     Catalogue catalogue(dir.file("macros.ini"));
     const char* captions[] = {"", "A", "B", "C"};
-    DeleteMacro(catalogue, dir.path().string() + "/", GetParam().slot, captions[GetParam().slot]);
+    DeleteMacro(catalogue, dir.path().string() + "/",
+                ShownMacro{GetParam().slot, captions[GetParam().slot], 0});
     EXPECT_EQ(dir.read("macros.ini"), GetParam().expected);
     for (const char* name : {"A.key", "A.dat", "B.key", "C.dat"}) {
         const bool deleted = name[0] == captions[GetParam().slot][0];
@@ -74,7 +75,7 @@ TEST(DeleteMacro, AWrittenCatalogueReadsBackAfterTheRenumbering) {
             doc.writeInteger("Main", "Entries", n);
         });
     }
-    DeleteMacro(catalogue, dir.path().string() + "/", 2, "none");
+    DeleteMacro(catalogue, dir.path().string() + "/", ShownMacro{2, "Macro2", 0});
     EXPECT_EQ(catalogue.readInteger("Macro1", "HotKey", -1), 1);
     EXPECT_EQ(catalogue.readInteger("Macro2", "HotKey", -1), 3);
     EXPECT_EQ(catalogue.readInteger("Macro3", "HotKey", -1), -1);
@@ -89,7 +90,7 @@ TEST(DeleteMacro, OnlyTheSlotsFromTheDeletedOneToEntriesMove) {
               "[Main]\nEntries=3\n[MACRO1]\nName=A\n[Macro02]\nk=1\n[ macro2 ]\nName=B\n"
               "[Macros]\nk=2\n[macro3]\nName=C\n[Macro9]\nName=Z\n");
     Catalogue catalogue(dir.file("macros.ini"));
-    DeleteMacro(catalogue, dir.path().string(), 1, "A");
+    DeleteMacro(catalogue, dir.path().string(), ShownMacro{1, "A", 0});
     EXPECT_EQ(dir.read("macros.ini"),
               "[Main]\nEntries=2\n[Macro02]\nk=1\n[Macro1]\nName=B\n[Macros]\nk=2\n"
               "[Macro2]\nName=C\n[Macro9]\nName=Z\n");
@@ -111,13 +112,14 @@ class DeleteCaptionTest : public ::testing::TestWithParam<CaptionCase> {};
 TEST_P(DeleteCaptionTest, NamesNoFileOutsideTheFolder) {
     testing::TempDir dir;
     std::filesystem::create_directories(dir.path() / "keyloom" / "sub");
-    dir.write("keyloom/macros.ini", "[Main]\nEntries=1\n[Macro1]\nName=x\n");
+    dir.write("keyloom/macros.ini",
+              "[Main]\nEntries=1\n[Macro1]\nName=" + GetParam().caption + "\n");
     dir.write("outside.key", "x");
     dir.write("keyloom/sub/x.key", "x");
     dir.write("keyloom/..key", "x");
     dir.write("keyloom/...key", "x");
     Catalogue catalogue(dir.file("keyloom/macros.ini"));
-    DeleteMacro(catalogue, dir.file("keyloom") + "/", 1, GetParam().caption);
+    DeleteMacro(catalogue, dir.file("keyloom") + "/", ShownMacro{1, GetParam().caption, 0});
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "keyloom" / GetParam().fileThatStays));
     EXPECT_EQ(catalogue.readInteger("Main", "Entries", -1), 0);
 }
@@ -140,25 +142,42 @@ TEST(DeleteMacro, KeepsAFileThatAnotherSlotStillNames) {
     dir.write("Same.key", "script");
     dir.write("Same.dat", "journal");
     Catalogue catalogue(dir.file("macros.ini"));
-    DeleteMacro(catalogue, dir.path().string() + "/", 1, "Same");
+    DeleteMacro(catalogue, dir.path().string() + "/", ShownMacro{1, "Same", 4});
     EXPECT_TRUE(std::filesystem::exists(dir.file("Same.key")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("Same.dat")));
-    DeleteMacro(catalogue, dir.path().string() + "/", 1, "Same");
+    DeleteMacro(catalogue, dir.path().string() + "/", ShownMacro{1, "Same", 4});
     EXPECT_FALSE(std::filesystem::exists(dir.file("Same.key")));
     EXPECT_EQ(catalogue.readInteger("Main", "Entries", -1), 0);
 }
 
-// A slot that is no longer there (another copy deleted it) moves nothing and keeps Entries:
-// the last macro would otherwise fall off the list.
-TEST(DeleteMacro, ASlotAboveEntriesChangesNothing) {
-    testing::TempDir dir;
-    const std::string before = "[Main]\nEntries=2\n[Macro1]\nName=A\n[Macro2]\nName=B\n";
-    dir.write("macros.ini", before);
-    Catalogue catalogue(dir.file("macros.ini"));
-    bool told = false;
-    DeleteMacro(catalogue, dir.path().string() + "/", 3, "C", [&](int) { told = true; });
-    EXPECT_EQ(dir.read("macros.ini"), before);
-    EXPECT_FALSE(told);
+// A list out of date (another copy has deleted or renamed macros since it was built) deletes
+// nothing, neither slot nor file: the slot it names may hold another macro by now.
+TEST(DeleteMacro, AMacroNoLongerInItsSlotDeletesNothing) {
+    const std::string before =
+        "[Main]\nEntries=2\n[Macro1]\nName=Yankee\nType=4\nFileName=Yankee.key\n"
+        "[Macro2]\nName=Zulu\nType=4\nFileName=Zulu.key\n";
+    const std::pair<const char*, ShownMacro> stale[] = {
+        {"the slot now holds the next macro", {2, "Yankee", 4}},
+        {"the slot is above Entries", {3, "Zulu", 4}},
+        {"the slot holds a macro of that name but another type", {1, "Yankee", 2}},
+        {"the slot holds a macro of another name", {1, "Xray", 4}},
+    };
+    for (const auto& [what, shown] : stale) {
+        testing::TempDir dir;
+        dir.write("macros.ini", before);
+        dir.write("Yankee.key", "y");
+        dir.write("Zulu.key", "z");
+        Catalogue catalogue(dir.file("macros.ini"));
+        bool told = false;
+        EXPECT_THROW(
+            DeleteMacro(catalogue, dir.path().string() + "/", shown, [&](int) { told = true; }),
+            CatalogueChanged)
+            << what;
+        EXPECT_EQ(dir.read("macros.ini"), before) << what;
+        EXPECT_EQ(dir.read("Yankee.key"), "y") << what;
+        EXPECT_EQ(dir.read("Zulu.key"), "z") << what;
+        EXPECT_FALSE(told) << what;
+    }
 }
 
 // The renumbering costs about one rewrite of the file, whatever the number of slots that move
@@ -176,7 +195,7 @@ TEST(DeleteMacro, TakesAboutAsLongAsOneRewriteOfTheCatalogue) {
         rewrite = std::min(rewrite, Clock::now() - began);
     }
     const auto began = Clock::now();
-    DeleteMacro(catalogue, dir.path().string(), 1, "Macro number 1");
+    DeleteMacro(catalogue, dir.path().string(), macroInSlot(catalogue.current(), 1));
     const auto deletion = Clock::now() - began;
     EXPECT_EQ(catalogue.readString("Macro1", "Name"), "Macro number 2");
     EXPECT_EQ(catalogue.readString("Macro4999", "Name"), "Macro number 5000");

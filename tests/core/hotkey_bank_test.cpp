@@ -5,6 +5,7 @@
 
 #include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/delete_macro.h"
+#include "core/catalogue/macro_files.h"
 #include "core/sim_program.h"
 #include "core/triggers/hotkey_bank.h"
 #include "core/triggers/hotkey_value.h"
@@ -211,7 +212,7 @@ TEST_F(HotkeyBankTest, AfterADeletionLaterSlotsRunUnderTheirNewNumbers) {
     d.addLaunch(2, "second", kAltF7);
     d.addLaunch(3, "third", kCtrlShiftF5);
     bank.AssignMacroHotKeys();
-    DeleteMacro(d.catalogue, d.dir.path().string() + "/", 1, "first");
+    DeleteMacro(d.catalogue, d.dir.path().string() + "/", ShownMacro{1, "first", kLaunch});
     bank.AssignMacroHotKeys();
     EXPECT_EQ(d.catalogue.readInteger(kMain, kEntries, 0), 2);
     EXPECT_EQ(bank.EPHotKey(1).HotKey(), kAltF7);

@@ -3,6 +3,8 @@
 // macro text it edits through the assistant.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <functional>
@@ -10,6 +12,7 @@
 
 #include "core/authoring/macro_name_rules.h"
 #include "core/catalogue/catalogue.h"
+#include "core/catalogue/delete_macro.h"
 #include "core/catalogue/macro_properties.h"
 #include "core/error.h"
 #include "support/temp_dir.h"
@@ -326,6 +329,78 @@ TEST(Confirm, ASlotWithoutANameHoldsItsCaption) {
     EXPECT_EQ(folder.edit.confirm(fields, std::nullopt), kTaken);
     fields.name = "Macro6";
     EXPECT_EQ(folder.edit.confirm(fields, std::nullopt), std::nullopt);
+}
+
+// Another copy deleted a macro while the dialog was open, so the slot it showed holds the next
+// macro now: OK writes nothing, to that macro or to its files.
+TEST(Confirm, AnotherMacroInTheShownSlotIsLeftAlone) {
+    PropertiesFolder folder;
+    PropertiesFields fields = fieldsShown(folder.edit.show(2));
+    fields.name = "Clicks";
+    fields.hotKey = 1;
+    DeleteMacro(folder.catalogue, folder.folder(), ShownMacro{1, "Notes", kRecordedKeys});
+    const std::string before = folder.dir.read("macros.ini");
+    const Files files = folder.files();
+    EXPECT_THROW(folder.edit.confirm(fields, std::nullopt), CatalogueChanged);
+    EXPECT_EQ(folder.dir.read("macros.ini"), before);
+    EXPECT_EQ(folder.files(), files);
+}
+
+// While it lives, a write that would make a file larger than `bytes` fails, as on a full disk;
+// a rename still works.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldSignal = signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, m_old.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        signal(SIGXFSZ, m_oldSignal);
+    }
+
+private:
+    rlimit m_old{};
+    sighandler_t m_oldSignal = SIG_DFL;
+};
+
+// The catalogue cannot be written: the renames and the new recording are put back, so the slot
+// still names the file its macro is in, and the recording waits for another OK.
+TEST(Confirm, AFailedWriteLeavesEveryFileWhereItWas) {
+    struct FailCase {
+        const char* what;
+        int slot;
+        const char* newName;
+        const char* recording;  // a new recording made in this opening, if any
+    };
+    const FailCase cases[] = {
+        {"keystrokes renamed", 1, "Letters", nullptr},
+        {"an advanced macro renamed", 3, "Hello", nullptr},
+        {"a mouse macro recorded again and renamed", 2, "Clicks", "new mouse"},
+        {"a mouse macro recorded again", 2, "Mouse", "new mouse"},
+    };
+    for (const FailCase& c : cases) {
+        PropertiesFolder folder;
+        PropertiesFields fields = fieldsShown(folder.edit.show(c.slot));
+        fields.name = c.newName;
+        // Something to write after the file moves, also when the name stays (a new hotkey
+        // would be written before them).
+        fields.highSpeed = !fields.highSpeed;
+        std::optional<std::string> recording;
+        if (c.recording) {
+            folder.dir.write("~temp.dat", c.recording);
+            recording = folder.dir.file("~temp.dat");
+        }
+        const Files files = folder.files();
+        {
+            const FileSizeLimit full(16);
+            EXPECT_THROW(folder.edit.confirm(fields, recording), Error) << c.what;
+        }
+        EXPECT_EQ(folder.dir.read("macros.ini"), kCatalogue) << c.what;
+        EXPECT_EQ(folder.files(), files) << c.what;
+    }
 }
 
 struct ShowCase {

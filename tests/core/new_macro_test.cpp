@@ -116,8 +116,11 @@ TEST(SaveNewMacro, TheTextFileHoldsExactlyTheTextUnderTheStoredName) {
     }
 }
 
-TEST(SaveNewMacro, ATextFileThatCannotBeCreatedStopsBeforeFileName) {
+// The slot is written whole or not at all: a text file that cannot be created leaves no slot
+// without its file.
+TEST(SaveNewMacro, ATextFileThatCannotBeCreatedWritesNoSlot) {
     TempDir dir;
+    dir.write("macros.ini", kTwoSlots);
     Catalogue catalogue(dir.file("macros.ini"));
     const std::string folder = dir.path().string() + "/missing/";
     try {
@@ -126,8 +129,20 @@ TEST(SaveNewMacro, ATextFileThatCannotBeCreatedStopsBeforeFileName) {
     } catch (const Error& error) {
         EXPECT_EQ(std::string(error.what()), "Cannot create file " + folder + "Greeting.key");
     }
-    EXPECT_EQ(dir.read("macros.ini"),
-              "[Main]\nEntries=1\n[Macro1]\nName=Greeting\nType=4\nHotKey=49223\nTrigger=\n");
+    EXPECT_EQ(dir.read("macros.ini"), kTwoSlots);
+}
+
+// Another copy took the name after the assistant checked it: the new macro is refused, and
+// the other macro's file is not written over.
+TEST(SaveNewMacro, ANameTakenMeanwhileIsRefusedAndLeavesTheOtherMacrosFile) {
+    TempDir dir;
+    dir.write("macros.ini", "[Main]\nEntries=1\n[Macro1]\nName=Mail\nType=4\nFileName=Mail.key\n");
+    dir.write("Mail.key", "theirs");
+    Catalogue catalogue(dir.file("macros.ini"));
+    EXPECT_THROW(saveNewMacro(catalogue, dir.path().string() + "/", advancedOf("mail", "mine")),
+                 Error);
+    EXPECT_EQ(dir.read("Mail.key"), "theirs");
+    EXPECT_EQ(catalogue.readInteger("Main", "Entries", 0), 1);
 }
 
 TEST(SaveNewMacro, ARecordingMadeUnderAnotherNameBecomesTheFinalNamesFile) {

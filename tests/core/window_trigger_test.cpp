@@ -8,6 +8,7 @@
 #include "core/app/startup.h"
 #include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/delete_macro.h"
+#include "core/catalogue/macro_files.h"
 #include "core/sim_program.h"
 #include "core/triggers/found_handles.h"
 #include "core/triggers/window_trigger.h"
@@ -168,7 +169,7 @@ TEST_F(WindowTriggerTest, TheListsMoveWithTheSlotsWhenOneIsDeleted) {
     ASSERT_EQ(d.launched().size(), 200u);
     ASSERT_FALSE(
         foundHandlesContain(d.catalogue.readString("Macro2", kFoundHandle), opened.front()));
-    DeleteMacro(d.catalogue, d.dir.path().string(), 1, "gone",
+    DeleteMacro(d.catalogue, d.dir.path().string(), ShownMacro{1, "gone", kLaunch},
                 [&](int slot) { trigger.slotDeleted(slot); });
     d.sim.windows.raise(opened.front());
     tick();

@@ -160,7 +160,8 @@ TEST_F(TriggersOnX, SameCombinationRunsTheLowerSlotAndDeletionRenumbers) {
     program.addLaunch(3, "third", kCtrlF6);
     bank.AssignMacroHotKeys();
     EXPECT_EQ(press("ctrl+F6"), std::vector<std::string>{"second"});
-    DeleteMacro(program.catalogue, program.dir.path().string() + "/", 2, "second");
+    DeleteMacro(program.catalogue, program.dir.path().string() + "/",
+                ShownMacro{2, "second", kLaunch});
     bank.AssignMacroHotKeys();
     EXPECT_EQ(press("ctrl+F6"), std::vector<std::string>{"third"});  // now slot 2
     EXPECT_EQ(press("shift+F7"), std::vector<std::string>{"first"});

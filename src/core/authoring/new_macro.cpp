@@ -3,9 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <system_error>
 
+#include "core/authoring/macro_name_rules.h"
 #include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/macro_names.h"
 #include "core/error.h"
 #include "core/text/text.h"
 
@@ -15,17 +18,20 @@ namespace {
 constexpr std::string_view kLaunchSeparator = "~~";
 
 // The recording was made under the name then typed; the slot names the file of the final
-// name, so the file follows. Like every rename of a macro file, a failure is silent.
-void renameRecording(const std::string& folder, const NewMacro& macro, const std::string& file) {
+// name, so the file follows. Like every rename of a macro file, a failure is silent. Returns
+// the file it renamed, to put back if the slot cannot be written.
+std::optional<std::string> renameRecording(const std::string& folder, const NewMacro& macro,
+                                           const std::string& file) {
     if (macro.recordedUnder.empty()) {
-        return;
+        return std::nullopt;
     }
     const std::string recorded = macroFileName(macro.recordedUnder, macro.kind);
     if (recorded == file) {
-        return;
+        return std::nullopt;
     }
-    std::error_code ignored;
-    std::filesystem::rename(folder + recorded, folder + file, ignored);
+    std::error_code failed;
+    std::filesystem::rename(folder + recorded, folder + file, failed);
+    return failed ? std::nullopt : std::optional(recorded);
 }
 
 }  // namespace
@@ -57,33 +63,54 @@ int saveNewMacro(Catalogue& catalogue, const std::string& folder, const NewMacro
     using namespace catalogue_keys;
     const std::string stored = text::trimTrailingControl(macro.name);
     const std::string file = macroFileName(stored, macro.kind);
-    renameRecording(folder, macro, file);
-
-    // The next slot is taken in one locked write, so that two copies never take the same one.
+    // The whole slot is one locked write: another copy that adds or deletes a macro meanwhile
+    // sees no slot, or all of it, and never renumbers a slot half written. The macro's file is
+    // put in place under the same lock, once the name is known to be free.
     int slot = 0;
-    catalogue.edit([&slot](ProfileDocument& doc) {
-        slot = doc.readInteger(kMain, kEntries, 0) + 1;
-        doc.writeInteger(kMain, kEntries, slot);
-    });
-    const std::string section = macroSection(slot);
-    catalogue.writeString(section, kName, stored);
-    catalogue.writeInteger(section, kType, macro.kind);
-    catalogue.writeString(section, kHotKey, std::to_string(macro.hotKey));
-    if (macro.kind == kLaunch) {
-        const LaunchValue& launch = macro.launch;
-        catalogue.writeString(section, kFileName,
-                              launch.command + std::string(kLaunchSeparator) + launch.parameters +
-                                  std::string(kLaunchSeparator) + launch.folder);
-        catalogue.writeString(section, kTrigger, macro.trigger);
-        return slot;
-    }
-    catalogue.writeString(section, kTrigger, macro.trigger);
-    if (macro.kind == kAdvanced) {
-        writeMacroText(folder + file, macro.text);
-    }
-    catalogue.writeString(section, kFileName, file);
-    if (macro.kind == kRecordedMouse) {
-        catalogue.writeInteger(section, kSpeed, macro.highSpeed ? 2 : 1);
+    bool textWritten = false;
+    std::optional<std::string> renamedFrom;
+    try {
+        catalogue.edit([&](ProfileDocument& doc) {
+            if (const auto refusal = nameRefusal(macro.name, otherSlotNames(doc, 0))) {
+                throw Error(*refusal);
+            }
+            slot = doc.readInteger(kMain, kEntries, 0) + 1;
+            doc.writeInteger(kMain, kEntries, slot);
+            const std::string section = macroSection(slot);
+            doc.writeString(section, kName, stored);
+            doc.writeInteger(section, kType, macro.kind);
+            doc.writeString(section, kHotKey, std::to_string(macro.hotKey));
+            if (macro.kind == kLaunch) {
+                const LaunchValue& launch = macro.launch;
+                doc.writeString(section, kFileName,
+                                launch.command + std::string(kLaunchSeparator) + launch.parameters +
+                                    std::string(kLaunchSeparator) + launch.folder);
+                doc.writeString(section, kTrigger, macro.trigger);
+                return;
+            }
+            doc.writeString(section, kTrigger, macro.trigger);
+            if (macro.kind == kAdvanced) {
+                writeMacroText(folder + file, macro.text);
+                textWritten = true;
+            } else {
+                renamedFrom = renameRecording(folder, macro, file);
+            }
+            doc.writeString(section, kFileName, file);
+            if (macro.kind == kRecordedMouse) {
+                doc.writeInteger(section, kSpeed, macro.highSpeed ? 2 : 1);
+            }
+        });
+    } catch (...) {
+        // No slot names the file: the text would be a stray file under a name still free, and
+        // the recording goes back to the name the assistant knows it by.
+        std::error_code ignored;
+        if (textWritten) {
+            std::filesystem::remove(folder + file, ignored);
+        }
+        if (renamedFrom) {
+            std::filesystem::rename(folder + file, folder + *renamedFrom, ignored);
+        }
+        throw;
     }
     return slot;
 }

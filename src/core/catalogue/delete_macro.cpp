@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 #include <system_error>
+#include <vector>
 
 #include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/macro_names.h"
@@ -15,8 +16,7 @@ using namespace catalogue_keys;
 namespace {
 
 // The FileName of every slot but `slot`: two macros of one name share their files.
-std::set<std::string> filesOfOtherSlots(const Catalogue& catalogue, int slot) {
-    const ProfileDocument& doc = catalogue.current();
+std::set<std::string> filesOfOtherSlots(const ProfileDocument& doc, int slot) {
     const int entries = slotCount(doc);
     std::set<std::string> names;
     for (int other = 1; other <= entries; ++other) {
@@ -27,48 +27,50 @@ std::set<std::string> filesOfOtherSlots(const Catalogue& catalogue, int slot) {
     return names;
 }
 
-void removeQuietly(const std::string& path) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+// The deleted macro's files that no other slot names.
+std::vector<std::string> filesToDelete(const ProfileDocument& doc, const ShownMacro& shown) {
+    std::vector<std::string> files;
+    if (!namesFileInFolder(shown.name)) {
+        return files;
+    }
+    const std::set<std::string> kept = filesOfOtherSlots(doc, shown.slot);
+    for (const char* extension : {".key", ".dat"}) {
+        const std::string file = shown.name + extension;
+        if (!kept.contains(file)) {
+            files.push_back(file);
+        }
+    }
+    return files;
 }
 
 }  // namespace
 
-void DeleteMacro(Catalogue& catalogue, const std::string& programDirectory, int slot,
-                 const std::string& rowCaption, const std::function<void(int slot)>& renumbered) {
-    if (namesFileInFolder(rowCaption)) {
-        const std::set<std::string> kept = filesOfOtherSlots(catalogue, slot);
-        for (const char* extension : {".key", ".dat"}) {
-            const std::string file = rowCaption + extension;
-            if (!kept.contains(file)) {
-                removeQuietly(programDirectory + file);
-            }
-        }
-    }
-
-    bool moved = false;
-    catalogue.edit([slot, &moved](ProfileDocument& doc) {
+void DeleteMacro(Catalogue& catalogue, const std::string& programDirectory, const ShownMacro& shown,
+                 const std::function<void(int slot)>& renumbered) {
+    std::vector<std::string> files;
+    catalogue.edit([&](ProfileDocument& doc) {
+        expectShownMacro(doc, shown);
+        files = filesToDelete(doc, shown);
         const int entries = doc.readInteger(kMain, kEntries, 0);
-        // A slot that another copy has deleted meanwhile is gone: nothing else moves.
-        if (slot < 1 || slot > entries) {
-            return;
-        }
         // One pass over the sections, whatever the number of slots that move.
         doc.renameSections([&](std::string_view name) -> std::optional<std::string> {
             const auto section = slotOfSection(name);
-            if (!section || *section < slot || *section > entries) {
+            if (!section || *section < shown.slot || *section > entries) {
                 return std::string(name);
             }
-            if (*section == slot) {
+            if (*section == shown.slot) {
                 return std::nullopt;
             }
             return macroSection(*section - 1);
         });
         doc.writeInteger(kMain, kEntries, entries - 1);
-        moved = true;
     });
-    if (moved && renumbered) {
-        renumbered(slot);
+    for (const std::string& file : files) {
+        std::error_code ignored;
+        std::filesystem::remove(programDirectory + file, ignored);
+    }
+    if (renumbered) {
+        renumbered(shown.slot);
     }
 }
 

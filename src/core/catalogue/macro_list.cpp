@@ -35,6 +35,7 @@ std::vector<MacroRow> RefreshMacroList(const Catalogue& catalogue,
         const std::string section = macroSection(slot);
         MacroRow row;
         row.image = imageForType(doc.readInteger(section, kType, 1));
+        row.type = doc.readInteger(section, kType, 0);
         row.name = doc.readString(section, kName, "Macro" + std::to_string(slot));
         row.hotkeyText =
             hotkeyText(static_cast<std::uint16_t>(doc.readInteger(section, kHotKey, 0)), layout);

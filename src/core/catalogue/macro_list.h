@@ -15,6 +15,7 @@ struct MacroRow {
     std::string name;
     std::string hotkeyText;
     std::string trigger;
+    int type = 0;  // the slot's Type, 0 when it has none
 };
 
 // One row per slot 1..Entries, in order (up to the last slot with a section: see slots.h).

@@ -10,9 +10,8 @@ bool namesFileInFolder(std::string_view name) {
            name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
 }
 
-std::vector<std::string> otherSlotNames(const Catalogue& catalogue, int slot) {
+std::vector<std::string> otherSlotNames(const ProfileDocument& doc, int slot) {
     using namespace catalogue_keys;
-    const ProfileDocument& doc = catalogue.current();
     const int entries = slotCount(doc);
     std::vector<std::string> names;
     for (int other = 1; other <= entries; ++other) {
@@ -22,6 +21,10 @@ std::vector<std::string> otherSlotNames(const Catalogue& catalogue, int slot) {
         }
     }
     return names;
+}
+
+std::vector<std::string> otherSlotNames(const Catalogue& catalogue, int slot) {
+    return otherSlotNames(catalogue.current(), slot);
 }
 
 }  // namespace keyloom

@@ -15,6 +15,7 @@ bool namesFileInFolder(std::string_view name);
 
 // The names of every slot but `slot`, as the macro list shows them ("Macro" and the number for
 // a slot without a name).
+std::vector<std::string> otherSlotNames(const ProfileDocument& doc, int slot);
 std::vector<std::string> otherSlotNames(const Catalogue& catalogue, int slot);
 
 }  // namespace keyloom

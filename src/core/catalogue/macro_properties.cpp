@@ -61,6 +61,7 @@ MacroProperties MacroPropertiesEdit::show(int slot) {
     EditedMacroName = shown.name;
     shown.hotKey = static_cast<std::uint16_t>(m_catalogue.readInteger(section, kHotKey, 0));
     shown.trigger = m_catalogue.readString(section, kTrigger);
+    m_shown = macroInSlot(m_catalogue.current(), slot);
     return shown;
 }
 
@@ -72,45 +73,59 @@ std::optional<PropertiesRefusal> MacroPropertiesEdit::confirm(
     if (name.empty()) {
         return PropertiesRefusal{kNoPropertiesNameMessage};
     }
-    const int type = m_catalogue.readInteger(section, kType, 0);
+    const int type = m_shown.type;
     const std::string command = text::trimTrailingControl(fields.launch.command);
     if (type == kLaunch && command.empty()) {
         return PropertiesRefusal{kNoCommandLineMessage, true};
     }
-    const std::string storedName = m_catalogue.readString(section, kName);
-    const bool renamed = fields.name != storedName;
-    // Two slots of one name would name one file, and one of the macros would be lost.
-    if (renamed) {
-        if (auto refusal = nameRefusal(name, otherSlotNames(m_catalogue, m_slot))) {
-            return PropertiesRefusal{*refusal};
-        }
-    }
 
-    m_catalogue.writeInteger(section, kHotKey, fields.hotKey);
-    const std::string storedFile = m_catalogue.readString(section, kFileName);
-    const std::string ownFile = hasOwnFile(type) ? fileFor(name, type, storedFile) : "";
-    if (newRecording && isRecorded(type)) {
-        commitRecording(*newRecording, storedFile, ownFile);
-    } else if (renamed && hasOwnFile(type)) {
-        renameInFolder(storedFile, ownFile);
-    }
-    m_catalogue.writeString(section, kName, name);
-    if (type == kLaunch) {
-        m_catalogue.writeString(section, kFileName,
+    // The whole OK is one locked write, made only while the slot still holds the macro shown;
+    // the file renames it needs are made under the same lock and undone if the write fails.
+    std::optional<PropertiesRefusal> refusal;
+    FileChanges files(m_folder);
+    try {
+        m_catalogue.edit([&](ProfileDocument& doc) {
+            expectShownMacro(doc, m_shown);
+            const std::string storedName = doc.readString(section, kName);
+            const bool renamed = fields.name != storedName;
+            // Two slots of one name would name one file, and one of the macros would be lost.
+            if (renamed) {
+                if (auto taken = nameRefusal(name, otherSlotNames(doc, m_slot))) {
+                    refusal = PropertiesRefusal{*taken};
+                    return;
+                }
+            }
+            doc.writeInteger(section, kHotKey, fields.hotKey);
+            const std::string storedFile = doc.readString(section, kFileName);
+            const std::string ownFile = hasOwnFile(type) ? fileFor(name, type, storedFile) : "";
+            if (newRecording && isRecorded(type)) {
+                commitRecording(files, *newRecording, storedFile, ownFile);
+            } else if (renamed && hasOwnFile(type)) {
+                files.rename(storedFile, ownFile);
+            }
+            doc.writeString(section, kName, name);
+            if (type == kLaunch) {
+                doc.writeString(section, kFileName,
                                 command + std::string(kLaunchSeparator) + fields.launch.parameters +
                                     std::string(kLaunchSeparator) + fields.launch.folder);
-    } else if (hasOwnFile(type)) {
-        m_catalogue.writeString(section, kFileName, ownFile);
+            } else if (hasOwnFile(type)) {
+                doc.writeString(section, kFileName, ownFile);
+            }
+            if (type == kAdvanced) {
+                // The assistant's Save wrote the text under the stored name.
+                files.rename(macroFileName(EditedMacroName, kAdvanced), ownFile);
+            }
+            if (type == kRecordedMouse) {
+                doc.writeInteger(section, kSpeed, fields.highSpeed ? 2 : 1);
+            }
+            doc.writeString(section, kTrigger, fields.trigger);
+        });
+    } catch (...) {
+        files.undo();
+        throw;
     }
-    if (type == kAdvanced) {
-        // The assistant's Save wrote the text under the stored name.
-        renameInFolder(macroFileName(EditedMacroName, kAdvanced), ownFile);
-    }
-    if (type == kRecordedMouse) {
-        m_catalogue.writeInteger(section, kSpeed, fields.highSpeed ? 2 : 1);
-    }
-    m_catalogue.writeString(section, kTrigger, fields.trigger);
-    return std::nullopt;
+    files.finish();
+    return refusal;
 }
 
 // The file of the slot under its new name, unless a file that is not the slot's already has
@@ -127,24 +142,23 @@ std::string MacroPropertiesEdit::fileFor(const std::string& name, int type,
     return storedFile;
 }
 
-// The new recording takes the place of the slot's file `ownFile`. A recording that never
-// reached the disk leaves the old file where it is.
-void MacroPropertiesEdit::commitRecording(const std::string& recording,
+// The new recording takes the place of the slot's file `ownFile`; the old recording goes only
+// once the catalogue names the new one. A recording that never reached the disk leaves the old
+// file where it is.
+void MacroPropertiesEdit::commitRecording(FileChanges& files, const std::string& recording,
                                           const std::string& storedFile,
                                           const std::string& ownFile) const {
     std::error_code ignored;
     if (!std::filesystem::exists(recording, ignored)) {
         return;
     }
-    if (isMacroFile(storedFile)) {
-        std::filesystem::remove(m_folder + storedFile, ignored);
+    if (ownFile == storedFile) {
+        files.replaceAfterWrite(recording, ownFile);
+        return;
     }
-    fs::renameWithoutReplacing(recording, m_folder + ownFile);
-}
-
-void MacroPropertiesEdit::renameInFolder(const std::string& from, const std::string& to) const {
-    if (isMacroFile(from) && isMacroFile(to)) {
-        fs::renameWithoutReplacing(m_folder + from, m_folder + to);
+    files.renameInto(recording, ownFile);
+    if (isMacroFile(storedFile)) {
+        files.removeAfterWrite(storedFile);
     }
 }
 

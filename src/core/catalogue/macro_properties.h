@@ -8,7 +8,9 @@
 #include <string>
 
 #include "core/catalogue/catalogue.h"
+#include "core/catalogue/file_changes.h"
 #include "core/catalogue/macro_files.h"
+#include "core/catalogue/shown_macro.h"
 
 namespace keyloom {
 
@@ -52,10 +54,12 @@ public:
 
     // OK: checks the fields (a changed name as the assistant checks a new one), then writes
     // HotKey, renames the macro's file or, given `newRecording` (the file of a recording made in
-    // this opening), puts that in its place, and writes Name, FileName, Speed and Trigger. A
-    // refusal writes nothing. A rename never replaces a file that is there; one that cannot be made
-    // is left undone, silently. Throws Error "Unable to write to ..." when a write fails, with the
-    // keys before it written.
+    // this opening), puts that in its place, and writes Name, FileName, Speed and Trigger, all in
+    // one locked write. A refusal writes nothing. A rename never replaces a file that is there;
+    // one that cannot be made is left undone, silently. Throws CatalogueChanged, writing nothing,
+    // when the slot no longer holds the macro show() found there (another copy changed the
+    // list), and Error "Unable to write to ..." when the write fails; then every file is back
+    // where it was.
     std::optional<PropertiesRefusal> confirm(const PropertiesFields& fields,
                                              const std::optional<std::string>& newRecording);
 
@@ -74,13 +78,13 @@ public:
 private:
     std::string advancedFile() const;
     std::string fileFor(const std::string& name, int type, const std::string& storedFile) const;
-    void commitRecording(const std::string& recording, const std::string& storedFile,
-                         const std::string& ownFile) const;
-    void renameInFolder(const std::string& from, const std::string& to) const;
+    void commitRecording(FileChanges& files, const std::string& recording,
+                         const std::string& storedFile, const std::string& ownFile) const;
 
     Catalogue& m_catalogue;
     std::string m_folder;
     int m_slot = 0;
+    ShownMacro m_shown;           // what show() found in the slot: OK changes nothing else
     std::string EditedMacroName;  // the slot's Name as read when the dialog was shown
     int EditedMacroType = 0;
 };

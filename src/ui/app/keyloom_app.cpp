@@ -35,6 +35,7 @@
 #include "ui/authoring/frm_waitfor_window.h"
 #include "ui/authoring/frm_wizard.h"
 #include "ui/authoring/manual_keys_page.h"
+#include "ui/catalogue/catalogue_watch.h"
 #include "ui/catalogue/frm_main.h"
 #include "ui/catalogue/frm_properties.h"
 #include "ui/playback/frm_get_var.h"
@@ -191,6 +192,15 @@ void KeyloomApp::createMacroListWindow() {
     m_engine->bank.refreshMacroList = [this] { refreshMacroList(); };
     assignMacroHotKeys();
     m_engine->trigger.Timer1().start(searchInterval(m_catalogue));
+    // Another copy's change shows at once: a list out of date would act on the wrong macros.
+    m_catalogueWatch = std::make_unique<CatalogueWatch>(m_catalogue.path(), [this] {
+        if (m_catalogue.version() != m_windows->listedVersion) {
+            runGuarded([this] {
+                assignMacroHotKeys();
+                refreshMacroList();  // also when no slot is left, which the bank does not list
+            });
+        }
+    });
     // Only a copy that starts alone forgets which windows have run their triggers: the lists
     // are shared by every running copy.
     m_running = std::make_unique<InstanceLock>(m_catalogue.path() + ".running",

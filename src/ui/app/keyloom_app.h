@@ -17,6 +17,7 @@
 
 namespace keyloom::ui {
 
+class CatalogueWatch;
 class TfrmMain;
 class TfrmWizard;
 class TfrmGetVar;
@@ -71,6 +72,7 @@ private:
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<HotKeyEditServices> m_hotKeyEditServices;
     std::unique_ptr<InstanceLock> m_running;
+    std::unique_ptr<CatalogueWatch> m_catalogueWatch;
 };
 
 }  // namespace keyloom::ui

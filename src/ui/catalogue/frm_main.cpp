@@ -15,6 +15,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "core/catalogue/delete_macro.h"
 #include "ui/app/program_services.h"
 #include "ui/catalogue/macro_list_model.h"
@@ -175,8 +177,28 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+// New rows keep the chosen macro chosen, wherever it now is; when it has gone (another copy
+// deleted it), nothing is chosen and the items that need a macro are disabled.
 void TfrmMain::showRows(std::vector<MacroRow> rows) {
+    const std::optional<int> slot = selectedSlot();
+    const std::optional<MacroRow> chosen =
+        slot ? std::optional(m_rows->rows().at(static_cast<std::size_t>(*slot - 1))) : std::nullopt;
     m_rows->setRows(std::move(rows));
+    if (!chosen) {
+        return;
+    }
+    const std::vector<MacroRow>& now = m_rows->rows();
+    const auto same = std::find_if(now.begin(), now.end(), [&](const MacroRow& row) {
+        return row.name == chosen->name && row.type == chosen->type;
+    });
+    if (same == now.end()) {
+        apply(listItemChanges(ListAction::kClick, listState()));
+        apply(listItemChanges(ListAction::kMouseUp, listState()));
+        return;
+    }
+    const QModelIndex index = m_rows->index(static_cast<int>(same - now.begin()), 0);
+    lvMacro->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 std::optional<int> TfrmMain::selectedSlot() const {
@@ -256,9 +278,16 @@ void TfrmMain::cmdDeleteMacroClick() {
                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
         return;
     }
-    const std::string caption = m_rows->name(*slot - 1);
-    DeleteMacro(m_program.catalogue(), m_program.macroFolder(), *slot, caption,
-                [this](int deleted) { m_program.slotDeleted(deleted); });
+    const MacroRow& row = m_rows->rows().at(static_cast<std::size_t>(*slot - 1));
+    try {
+        DeleteMacro(m_program.catalogue(), m_program.macroFolder(),
+                    ShownMacro{*slot, row.name, row.type},
+                    [this](int deleted) { m_program.slotDeleted(deleted); });
+    } catch (const CatalogueChanged&) {
+        m_program.assignMacroHotKeys();
+        m_program.refreshMacroList();
+        throw;
+    }
     // The row goes once the catalogue has let the slot go: a failed write leaves the list true.
     m_rows->removeMacroRow(*slot - 1);
     apply(listItemChanges(ListAction::kDeleted, listState()));

@@ -259,7 +259,17 @@ void TfrmProperties::Button1Click() {
         optHighSpeed->isChecked()};
     const std::optional<std::string> newRecording =
         pnlRecord->NewRecording() ? std::optional(pnlRecord->temporaryRecording()) : std::nullopt;
-    if (const auto refusal = m_edit.confirm(fields, newRecording)) {
+    std::optional<PropertiesRefusal> refusal;
+    try {
+        refusal = m_edit.confirm(fields, newRecording);
+    } catch (const CatalogueChanged&) {
+        // The macro shown is no longer in its slot: the dialog closes on the list as it now is.
+        closeDialog();
+        m_program.assignMacroHotKeys();
+        m_program.refreshMacroList();
+        throw;
+    }
+    if (refusal) {
         QMessageBox::critical(this, "Error", fromUtf8(refusal->message));
         (refusal->focusesBrowse ? static_cast<QWidget*>(cmdBrowse) : edtMacroName)->setFocus();
         return;

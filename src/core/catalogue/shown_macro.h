@@ -1,0 +1,36 @@
+#pragma once
+// A macro as a window showed it: the slot, and the name and type that slot held then. Another
+// running copy may have added, deleted or renamed macros since, so every change a window makes
+// to one macro first checks, under the catalogue's lock, that the slot still holds that macro.
+
+#include <string>
+
+#include "core/catalogue/profile_document.h"
+#include "core/error.h"
+
+namespace keyloom {
+
+inline constexpr const char* kCatalogueChangedMessage =
+    "The macro list was changed by another copy of Keyloom; it has been reloaded.";
+
+struct ShownMacro {
+    int slot = 0;
+    std::string name;  // Name as the list shows it: "Macro" and the number for a slot without
+    int type = 0;      // Type, 0 when the slot has none
+    bool operator==(const ShownMacro&) const = default;
+};
+
+// The change found another macro in the slot than the window showed: nothing was written.
+class CatalogueChanged : public Error {
+public:
+    CatalogueChanged() : Error(kCatalogueChangedMessage) {}
+};
+
+// Slot `slot` as the catalogue holds it now (a slot above Entries holds nothing: its name is
+// empty and its type -1, which no window shows).
+ShownMacro macroInSlot(const ProfileDocument& doc, int slot);
+
+// Throws CatalogueChanged unless the slot holds the shown macro now.
+void expectShownMacro(const ProfileDocument& doc, const ShownMacro& shown);
+
+}  // namespace keyloom
