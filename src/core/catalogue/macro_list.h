@@ -16,6 +16,7 @@ struct MacroRow {
     std::string hotkeyText;
     std::string trigger;
     int type = 0;  // the slot's Type, 0 when it has none
+    bool operator==(const MacroRow&) const = default;
 };
 
 // One row per slot 1..Entries, in order (up to the last slot with a section: see slots.h).

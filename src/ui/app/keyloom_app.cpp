@@ -193,14 +193,8 @@ void KeyloomApp::createMacroListWindow() {
     assignMacroHotKeys();
     m_engine->trigger.Timer1().start(searchInterval(m_catalogue));
     // Another copy's change shows at once: a list out of date would act on the wrong macros.
-    m_catalogueWatch = std::make_unique<CatalogueWatch>(m_catalogue.path(), [this] {
-        if (m_catalogue.version() != m_windows->listedVersion) {
-            runGuarded([this] {
-                assignMacroHotKeys();
-                refreshMacroList();  // also when no slot is left, which the bank does not list
-            });
-        }
-    });
+    m_catalogueWatch = std::make_unique<CatalogueWatch>(
+        m_catalogue.path(), [this] { runGuarded([this] { reloadAfterOutsideChange(); }); });
     // Only a copy that starts alone forgets which windows have run their triggers: the lists
     // are shared by every running copy.
     m_running = std::make_unique<InstanceLock>(m_catalogue.path() + ".running",
@@ -305,6 +299,21 @@ void KeyloomApp::refreshMacroList() {
     }
     m_windows->frmMain->showRows(RefreshMacroList(m_catalogue, m_engine->desktop.keyboard));
     m_windows->listedVersion = version;
+}
+
+// Most writes (the placement, the hints setting, the triggers' bookkeeping) change no row: the
+// list and the hotkeys are reloaded only when a macro has changed.
+void KeyloomApp::reloadAfterOutsideChange() {
+    const auto version = m_catalogue.version();
+    if (version == m_windows->listedVersion) {
+        return;
+    }
+    if (m_windows->frmMain->shows(RefreshMacroList(m_catalogue, m_engine->desktop.keyboard))) {
+        m_windows->listedVersion = version;
+        return;
+    }
+    assignMacroHotKeys();
+    refreshMacroList();  // also when no slot is left, which the bank does not list
 }
 
 void KeyloomApp::assignMacroHotKeys() {

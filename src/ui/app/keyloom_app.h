@@ -59,6 +59,8 @@ private:
     void placeRecordingPages(TfrmWizard& wizard);
     void showOrHideMacroListWindow();
     void openMacroList(bool activate);
+    // The catalogue file has changed on disk, by this copy or another.
+    void reloadAfterOutsideChange();
     void savePosition();
     void runGuarded(const std::function<void()>& operation);
 

@@ -180,6 +180,9 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 // New rows keep the chosen macro chosen, wherever it now is; when it has gone (another copy
 // deleted it), nothing is chosen and the items that need a macro are disabled.
 void TfrmMain::showRows(std::vector<MacroRow> rows) {
+    if (shows(rows)) {
+        return;  // the rows, and which is chosen, stay as they are
+    }
     const std::optional<int> slot = selectedSlot();
     const std::optional<MacroRow> chosen =
         slot ? std::optional(m_rows->rows().at(static_cast<std::size_t>(*slot - 1))) : std::nullopt;
@@ -199,6 +202,10 @@ void TfrmMain::showRows(std::vector<MacroRow> rows) {
     const QModelIndex index = m_rows->index(static_cast<int>(same - now.begin()), 0);
     lvMacro->selectionModel()->setCurrentIndex(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+bool TfrmMain::shows(const std::vector<MacroRow>& rows) const {
+    return m_rows->rows() == rows;
 }
 
 std::optional<int> TfrmMain::selectedSlot() const {

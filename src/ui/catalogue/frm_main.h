@@ -30,6 +30,8 @@ public:
     explicit TfrmMain(ProgramServices& program, QWidget* parent = nullptr);
 
     void showRows(std::vector<MacroRow> rows);
+    // Whether the list shows exactly these rows.
+    bool shows(const std::vector<MacroRow>& rows) const;
     void setVisible(bool visible) override;
     // The slot of the selected row, if one is selected.
     std::optional<int> selectedSlot() const;

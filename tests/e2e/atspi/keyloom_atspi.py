@@ -227,16 +227,34 @@ class KeyloomProgram:
     """The program started with a Keyloom folder of its own ($XDG_CONFIG_HOME/keyloom). In the
     catalogue's text, "{folder}" stands for that folder."""
 
-    def __init__(self, binary, catalogue, files=None, arguments=()):
-        self.config = tempfile.mkdtemp(prefix="keyloom-atspi.")
+    def __init__(self, binary, catalogue, files=None, arguments=(), config=None):
+        self.binary = binary
+        self.owns_folder = config is None
+        self.config = config or tempfile.mkdtemp(prefix="keyloom-atspi.")
         self.folder = os.path.join(self.config, "keyloom")
-        os.makedirs(self.folder)
-        self.write("macros.ini", catalogue.replace("{folder}", self.folder))
-        for name, text in (files or {}).items():
-            self.write(name, text)
+        if self.owns_folder:
+            os.makedirs(self.folder)
+            self.write("macros.ini", catalogue.replace("{folder}", self.folder))
+            for name, text in (files or {}).items():
+                self.write(name, text)
         self.process = subprocess.Popen(
             [binary, *arguments], env=accessible_environment(XDG_CONFIG_HOME=self.config))
         self.application = application_of(self.process)
+
+    def another_copy(self, arguments=()):
+        """Another copy of the program on the same Keyloom folder, as a second start makes."""
+        return KeyloomProgram(self.binary, None, arguments=arguments, config=self.config)
+
+    def move_window(self, title, x, y):
+        """Moves the program's mapped window of this title to x, y on the screen."""
+
+        def mapped():
+            found = subprocess.run(
+                ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid),
+                 "--name", f"^{title}$"], capture_output=True, text=True, timeout=10)
+            return found.stdout.split()
+
+        xdotool("windowmove", "--sync", wait_for(f'the X window "{title}"', mapped)[0], x, y)
 
     def write(self, name, text):
         with open(os.path.join(self.folder, name), "w", encoding="utf-8") as file:
@@ -296,7 +314,8 @@ class KeyloomProgram:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait(timeout=10)
-        shutil.rmtree(self.config, ignore_errors=True)
+        if self.owns_folder:
+            shutil.rmtree(self.config, ignore_errors=True)
 
 
 class KeyloomTestCase(unittest.TestCase):
@@ -308,3 +327,9 @@ class KeyloomTestCase(unittest.TestCase):
         program = KeyloomProgram(self.binary, catalogue, files, arguments)
         self.addCleanup(program.close)
         return program
+
+    def start_another_copy(self, program, arguments=()):
+        """Another copy on the folder of `program`; it ends before that folder goes."""
+        copy = program.another_copy(arguments)
+        self.addCleanup(copy.close)
+        return copy
