@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QToolButton>
+#include <algorithm>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -152,6 +156,19 @@ protected:
         pumpUntil([&] { return !otherClient.canGrabKeyboard(); }, "the field's keyboard grab");
     }
 
+    // Whether the field draws its warning mark, and the mark's accessible name.
+    bool markShown() const {
+        const auto buttons = field->findChildren<QToolButton*>();
+        return std::any_of(buttons.begin(), buttons.end(),
+                           [this](QToolButton* b) { return b->isVisibleTo(field); });
+    }
+    QString markName() const {
+        const auto buttons = field->findChildren<QToolButton*>();
+        return buttons.isEmpty()
+                   ? QString()
+                   : QAccessible::queryAccessibleInterface(buttons[0])->text(QAccessible::Name);
+    }
+
     testing::RealTimeHost& host = kProgram->host;
     x11::X11Desktop& x11Desktop = *kProgram->desktop;
     testing::KeyGrabber otherClient;
@@ -225,6 +242,8 @@ TEST_F(HotKeyEditTest, CombinationAnotherClientGrabbedArrivesMarkedAsTaken) {
     EXPECT_EQ(field->takenReason().toStdString(),
               "Another program uses these keys, so they will not run this macro.");
     EXPECT_EQ(field->toolTip(), field->takenReason());
+    EXPECT_TRUE(markShown());
+    EXPECT_EQ(markName(), "Keys taken");
     EXPECT_FALSE(otherClient.receivesKeyPress(300ms)) << "the other client's grab took the press";
 
     // With the focus elsewhere the other client has its combination again.
@@ -259,12 +278,20 @@ TEST_F(HotKeyEditTest, CombinationOfTheBankArrivesAndTheBankKeepsItsGrab) {
         << "asking about the combination dropped the bank's grab";
 }
 
+// A field that shows no keys, or keys nothing else holds, draws no warning mark.
+TEST_F(HotKeyEditTest, NoneIsNotMarked) {
+    focusField();
+    EXPECT_EQ(field->hotKey(), 0);
+    EXPECT_FALSE(markShown());
+}
+
 TEST_F(HotKeyEditTest, FreeCombinationIsNotMarked) {
     focusField();
     xdotoolKey("ctrl+alt+g");
     pumpUntil([&] { return field->hotKey() == 0xC047; }, "Ctrl+Alt+G in the field");
     EXPECT_EQ(field->takenReason(), "");
     EXPECT_EQ(field->toolTip(), "");
+    EXPECT_FALSE(markShown());
     EXPECT_TRUE(otherClient.grabKey("g", testing::KeyGrabber::kControl | testing::KeyGrabber::kAlt))
         << "the question kept a grab";
 }

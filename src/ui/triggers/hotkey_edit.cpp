@@ -54,15 +54,16 @@ HotKeyEdit::HotKeyEdit(HotKeyEditServices& services, QWidget* parent)
       m_services(services),
       m_entry(services.keyboardLayout()),
       m_takenMark(
-          new QAction(style()->standardIcon(QStyle::SP_MessageBoxWarning), QString(), this)) {
+          new QAction(style()->standardIcon(QStyle::SP_MessageBoxWarning), "Keys taken", this)) {
     setPlaceholderText("None");
     setAccessibleName("HotKey");
     // Only keys change the value: no typing, pasting or dropping of text.
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(false);
     setAttribute(Qt::WA_InputMethodEnabled, false);
-    m_takenMark->setVisible(false);
+    // Hidden once it is in the field: the field shows the button of an action hidden before.
     addAction(m_takenMark, QLineEdit::TrailingPosition);
+    m_takenMark->setVisible(false);
 }
 
 HotKeyEdit::~HotKeyEdit() {
