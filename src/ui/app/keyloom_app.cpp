@@ -21,6 +21,7 @@
 #include "core/triggers/instance_lock.h"
 #include "core/triggers/shortcuts.h"
 #include "core/triggers/window_trigger.h"
+#include "ui/app/enter_on_button.h"
 #include "ui/app/error_report.h"
 #include "ui/app/frm_hint.h"
 #include "ui/app/help.h"
@@ -110,6 +111,7 @@ KeyloomApp::~KeyloomApp() = default;
 void KeyloomApp::start() {
     QApplication::setApplicationName("Keyloom");
     QApplication::setQuitOnLastWindowClosed(false);
+    qApp->installEventFilter(new EnterPressesFocusedButton(this));
     watchDesktopConnection();
     platform::Desktop& desktop = m_x11->desktop(*m_host);
     m_engine = std::make_unique<Engine>(m_catalogue, m_folder, *m_host, desktop, m_state);

@@ -4,9 +4,8 @@
 
 namespace keyloom::ui {
 
-CommandDialog::CommandDialog(const char* formName, const char* caption, Border border,
-                             bool escapeCancels)
-    : FormShell(formName, caption), m_escapeCancels(escapeCancels) {
+CommandDialog::CommandDialog(const char* formName, const char* caption, Border border)
+    : FormShell(formName, caption) {
     if (border == Border::kToolWindow) {
         setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     } else {
@@ -23,14 +22,6 @@ void CommandDialog::execFor(QPlainTextEdit& textArea) {
 void CommandDialog::insertAndClose(QLineEdit& staging, const std::string& command) {
     InsertToken(staging, *m_textArea, QString::fromStdString(command));
     accept();
-}
-
-void CommandDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && !m_escapeCancels) {
-        event->accept();
-        return;
-    }
-    FormShell::keyPressEvent(event);
 }
 
 QLabel* fieldLabel(const QString& text, QLineEdit& field) {

@@ -18,8 +18,8 @@ namespace keyloom::ui {
 class CommandDialog : public FormShell {
 public:
     enum class Border { kToolWindow, kDialog };
-    // Escape closes the dialog only where Cancel is its cancel button.
-    CommandDialog(const char* formName, const char* caption, Border border, bool escapeCancels);
+    // Escape closes the dialog as its Cancel does.
+    CommandDialog(const char* formName, const char* caption, Border border);
 
     // Shows the dialog modally for `textArea`.
     void execFor(QPlainTextEdit& textArea);
@@ -28,10 +28,8 @@ protected:
     // InsertToken through `staging` into the text area, then closes the dialog.
     void insertAndClose(QLineEdit& staging, const std::string& command);
     QPlainTextEdit& textArea() const { return *m_textArea; }
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    bool m_escapeCancels;
     QPlainTextEdit* m_textArea = nullptr;
 };
 

@@ -11,7 +11,7 @@
 namespace keyloom::ui {
 
 TfrmExecute::TfrmExecute(std::function<QString(QWidget* owner)> chooseFile)
-    : CommandDialog("frmExecute", "Execute an Application", Border::kDialog, false),
+    : CommandDialog("frmExecute", "Execute an Application", Border::kDialog),
       cmdBrowse("&Browse"),
       Button1("&Browse"),
       cmdFinished("&OK"),

@@ -7,7 +7,7 @@
 namespace keyloom::ui {
 
 TfrmInputBox::TfrmInputBox()
-    : CommandDialog("frmInputBox", "Input Box", Border::kToolWindow, true),
+    : CommandDialog("frmInputBox", "Input Box", Border::kToolWindow),
       Button1("&OK"),
       Button2("&Cancel") {
     edtInputName.setObjectName("edtInputName");

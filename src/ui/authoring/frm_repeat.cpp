@@ -9,7 +9,7 @@
 namespace keyloom::ui {
 
 TfrmRepeat::TfrmRepeat()
-    : CommandDialog("frmRepeat", "Number of Times to Repeat", Border::kToolWindow, false),
+    : CommandDialog("frmRepeat", "Number of Times to Repeat", Border::kToolWindow),
       cmdFinished("&OK"),
       cmdStepBack("&Cancel") {
     edtRepCount.setObjectName("edtRepCount");

@@ -8,7 +8,7 @@
 namespace keyloom::ui {
 
 TfrmWait::TfrmWait()
-    : CommandDialog("frmWait", "Wait Time", Border::kToolWindow, true),
+    : CommandDialog("frmWait", "Wait Time", Border::kToolWindow),
       optSeconds("&Seconds"),
       optMinutes("&Minutes"),
       cmdFinished("&OK"),

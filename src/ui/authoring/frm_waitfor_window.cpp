@@ -11,7 +11,7 @@
 namespace keyloom::ui {
 
 TfrmWaitforWindow::TfrmWaitforWindow(Catalogue& catalogue)
-    : CommandDialog("frmWaitforWindow", "Wait for a Window", Border::kToolWindow, false),
+    : CommandDialog("frmWaitforWindow", "Wait for a Window", Border::kToolWindow),
       optSeconds("&Seconds"),
       optMinutes("&Minutes"),
       cmdOK("&OK"),

@@ -329,11 +329,15 @@ void TfrmWizard::apply(const WizardStep& step) {
 void TfrmWizard::showFlow() {
     m_pages->setCurrentWidget(m_pageWidgets.at(m_flow.page()));
     const WizardButtons& buttons = m_flow.buttons();
+    // Finished shows before Next goes, so that a focus on Next moves on to Finished, not to
+    // Cancel; Enter presses the button that ends the page.
+    cmdFinished->setVisible(buttons.finishedVisible);
+    cmdFinished->setDefault(buttons.finishedVisible);
     cmdNext->setVisible(buttons.nextVisible);
     cmdNext->setEnabled(buttons.nextEnabled);
+    cmdNext->setDefault(!buttons.finishedVisible);
     cmdStepBack->setVisible(buttons.backVisible);
     cmdStepBack->setEnabled(buttons.backEnabled);
-    cmdFinished->setVisible(buttons.finishedVisible);
     cmdSave->setVisible(buttons.saveVisible);
     imgEditWizard->setVisible(m_flow.editing());
     imgWizard->setVisible(!m_flow.editing());

@@ -100,6 +100,14 @@ void TfrmMain::createControls() {
     // F1 anywhere in the window, whichever control has the focus.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] { cmdHelpClick(); });
+    // Shift+F10 opens the context menu as the Menu key does, at the chosen row.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), lvMacro);
+    menuKey->setContext(Qt::WidgetShortcut);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        const QModelIndex current = lvMacro->currentIndex();
+        emit lvMacro->customContextMenuRequested(
+            current.isValid() ? lvMacro->visualRect(current).center() : QPoint(0, 0));
+    });
 }
 
 void TfrmMain::createButtons(QHBoxLayout* row) {

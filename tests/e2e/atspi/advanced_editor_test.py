@@ -24,7 +24,9 @@ def named(root, name, roles=("push button", "menu button", "toggle button")):
                 None)
 
 
-class AdvancedEditorTest(AssistantTestCase):
+class EditorTestCase(AssistantTestCase):
+    """The assistant on the editor page, and the steps a person takes there."""
+
     def open_editor(self, hotkey):
         """The assistant from "New Macro" to the editor of an advanced macro with the hotkey
         (xdotool's keys, the field's text); its dates in the form of the locale it is given."""
@@ -96,6 +98,8 @@ class AdvancedEditorTest(AssistantTestCase):
         return wait_for(f'"{expected}" in the text',
                         lambda: text_of(self.text) == expected and text_of(self.text))
 
+
+class AdvancedEditorTest(EditorTestCase):
     def test_a_macro_composed_in_the_editor_plays_exactly_on_its_hotkey(self):
         self.open_editor(("ctrl+alt+z", "Ctrl+Alt+Z"))
         self.choose_item("Special Keys", "Ctrl")
