@@ -74,6 +74,7 @@ TEST_P(HelpPages, ThePageIsAFileOfTheHelpWithItsAnchor) {
 INSTANTIATE_TEST_SUITE_P(
     All, HelpPages,
     ::testing::Values(PageCase{"Operation", HelpPage::kOperation, "Keyloom.html#Operation"},
+                      PageCase{"Properties", HelpPage::kProperties, "Keyloom.html#Properties"},
                       PageCase{"Questions", HelpPage::kQuestions, "Keyloomfaq.html"},
                       PageCase{"Home", HelpPage::kHome, "Keyloom.html"},
                       PageCase{"Upgrade", HelpPage::kUpgrade, "Keyloom.html#Upgrade"},

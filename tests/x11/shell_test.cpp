@@ -97,12 +97,37 @@ TEST_F(ShellTest, ProgramsThatCannotStartAreReported) {
     } cases[] = {
         {garbage, "", "Cannot start " + garbage + ": Exec format error"},
         {noInterpreter, "", "Cannot start " + noInterpreter + ": No such file or directory"},
-        {"/bin/false", "/nonexistent-folder", "Cannot start /bin/false: No such file or directory"},
         {"/bin/false", "", ""},  // it starts, and its failure is its own
     };
     for (const auto& c : cases) {
         EXPECT_EQ(shell.open(c.command, "", c.folder), c.failure) << c.command;
     }
+}
+
+// The folder to start in is entered before the program starts: when it cannot be, the report
+// names the folder, and neither the program nor the opener of a document.
+TEST_F(ShellTest, AFolderThatCannotBeEnteredIsReportedAsTheFolder) {
+    writeRecorder("xdg-open");
+    const std::string path = dir.path().string() + ":" + std::getenv("PATH");
+    setenv("PATH", path.c_str(), 1);
+    dir.write("plain-file", "");
+    const struct {
+        std::string command;
+        std::string folder;
+        std::string failure;
+    } cases[] = {
+        {"/bin/false", "/nonexistent-folder",
+         "Cannot enter the folder /nonexistent-folder for /bin/false: No such file or directory"},
+        {"notes.txt", "/nonexistent-folder",
+         "Cannot enter the folder /nonexistent-folder for notes.txt: No such file or directory"},
+        {"/bin/false", dir.file("plain-file"),
+         "Cannot enter the folder " + dir.file("plain-file") + " for /bin/false: Not a directory"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shell.open(c.command, "", c.folder), c.failure) << c.command;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("xdg-open.out")))
+        << "the opener ran without its folder";
 }
 
 TEST_F(ShellTest, AMissingOrBrokenOpenerIsReported) {

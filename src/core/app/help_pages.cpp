@@ -10,6 +10,8 @@ HelpLocation helpLocation(HelpPage page) {
     switch (page) {
         case HelpPage::kOperation:
             return {"Keyloom.html", "Operation"};
+        case HelpPage::kProperties:
+            return {"Keyloom.html", "Properties"};
         case HelpPage::kQuestions:
             return {"Keyloomfaq.html", ""};
         case HelpPage::kHome:

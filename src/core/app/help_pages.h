@@ -8,9 +8,10 @@
 namespace keyloom {
 
 enum class HelpPage {
-    kOperation,  // how Keyloom is used (F1, Help buttons, the tray's "&Operation")
-    kQuestions,  // frequently asked questions
-    kHome,       // the project's pages: home, upgrades, other programs, support
+    kOperation,   // how Keyloom is used (F1, Help buttons, the tray's "&Operation")
+    kProperties,  // the properties dialog (F1 there)
+    kQuestions,   // frequently asked questions
+    kHome,        // the project's pages: home, upgrades, other programs, support
     kUpgrade,
     kProducts,
     kSupport,

@@ -74,8 +74,8 @@ inline constexpr const char* kNoCommandLineMessage =
     "Please specify an application or document to launch.  You can search for files by "
     "selecting 'Browse'.";
 inline constexpr const char* kCancelQuestion =
-    "The Macro Setup Wizard has not finished creating your macro.  Are you sure you want to "
-    "exit the wizard?";
+    "The Macro Assistant has not finished creating your macro.  Are you sure you want to exit "
+    "the assistant?";
 
 class WizardFlow {
 public:

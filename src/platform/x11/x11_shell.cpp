@@ -45,11 +45,18 @@ std::optional<std::string> findExecutable(const std::string& command) {
     return std::nullopt;
 }
 
+// Why a start failed: errno 0 when the program runs; `inFolder` when it was the folder to start
+// in that could not be entered, not the program.
+struct StartFailure {
+    int error = 0;
+    bool inFolder = false;
+};
+
 // Starts the program detached (in a session of its own, reaped at once) so that it outlives
-// us and leaves no zombie behind. Returns the errno of a start that failed (the folder or the
-// exec), 0 once the program runs: what it does then is its own affair.
-int spawnDetached(const std::string& program, const std::vector<std::string>& args,
-                  const std::string& folder) {
+// us and leaves no zombie behind. Reports a start that failed (the folder or the exec); once
+// the program runs, what it does is its own affair.
+StartFailure spawnDetached(const std::string& program, const std::vector<std::string>& args,
+                           const std::string& folder) {
     std::vector<char*> argv;
     argv.reserve(args.size() + 1);
     for (const auto& arg : args) {
@@ -58,9 +65,9 @@ int spawnDetached(const std::string& program, const std::vector<std::string>& ar
     argv.push_back(nullptr);
 
     // The started program's end of the pipe closes at its exec: an empty read means it runs.
-    int failure[2];
-    if (pipe2(failure, O_CLOEXEC) != 0) {
-        return errno;
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        return {errno};
     }
     const pid_t child = fork();
     if (child == 0) {
@@ -69,31 +76,46 @@ int spawnDetached(const std::string& program, const std::vector<std::string>& ar
         if (grandchild > 0) {
             _exit(0);
         }
-        if (grandchild == 0 && (folder.empty() || chdir(folder.c_str()) == 0)) {
+        StartFailure failure;
+        if (grandchild < 0) {
+            failure = {errno};
+        } else if (!folder.empty() && chdir(folder.c_str()) != 0) {
+            failure = {errno, true};
+        } else {
             execv(program.c_str(), argv.data());
+            failure = {errno};
         }
-        // The fork, the folder or the exec failed: the parent hears why.
-        const int error = errno;
-        (void)!write(failure[1], &error, sizeof error);
+        // The parent hears why.
+        (void)!write(pipeEnds[1], &failure, sizeof failure);
         _exit(127);
     }
-    int error = child < 0 ? errno : 0;
-    close(failure[1]);
+    StartFailure failure{child < 0 ? errno : 0};
+    close(pipeEnds[1]);
     if (child > 0) {
         int status = 0;
         waitpid(child, &status, 0);
         const ssize_t n =
-            fs::retryInterrupted([&] { return read(failure[0], &error, sizeof error); });
-        if (n != static_cast<ssize_t>(sizeof error)) {
-            error = 0;
+            fs::retryInterrupted([&] { return read(pipeEnds[0], &failure, sizeof failure); });
+        if (n != static_cast<ssize_t>(sizeof failure)) {
+            failure = {};
         }
     }
-    close(failure[0]);
-    return error;
+    close(pipeEnds[0]);
+    return failure;
 }
 
-std::string startFailure(const std::string& what, int error) {
-    return error == 0 ? std::string() : "Cannot start " + what + ": " + std::strerror(error);
+// The report of a start of `what` (the program, or the opener for a document) for `command`
+// in `folder`: a folder that cannot be entered is the folder's fault, not the program's.
+std::string startFailure(const std::string& what, const std::string& command,
+                         const std::string& folder, const StartFailure& failure) {
+    if (failure.error == 0) {
+        return {};
+    }
+    const std::string reason = std::strerror(failure.error);
+    if (failure.inFolder) {
+        return "Cannot enter the folder " + folder + " for " + command + ": " + reason;
+    }
+    return "Cannot start " + what + ": " + reason;
 }
 
 }  // namespace
@@ -108,13 +130,13 @@ std::string X11Shell::open(const std::string& command, const std::string& parame
         for (auto& arg : splitArguments(parameters)) {
             args.push_back(std::move(arg));
         }
-        return startFailure(*program, spawnDetached(*program, args, folder));
+        return startFailure(*program, command, folder, spawnDetached(*program, args, folder));
     }
     const auto opener = findExecutable("xdg-open");
     if (!opener) {
         return "Cannot open " + command + ": xdg-open is not installed (package xdg-utils)";
     }
-    return startFailure(*opener + " for " + command,
+    return startFailure(*opener + " for " + command, command, folder,
                         spawnDetached(*opener, {*opener, command}, folder));
 }
 

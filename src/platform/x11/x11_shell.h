@@ -1,7 +1,8 @@
 #pragma once
 // Opens programs, documents and addresses: an executable is started directly with its
 // parameters split into arguments, never through a shell; anything else goes to xdg-open.
-// A program, or xdg-open, that cannot be started is reported; what it does once it runs is not.
+// A program, or xdg-open, that cannot be started is reported, and so is a folder to start in
+// that cannot be entered; what the program does once it runs is not.
 
 #include "platform/platform.h"
 

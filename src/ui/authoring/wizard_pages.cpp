@@ -199,7 +199,7 @@ FinishedPage createFinishedPage() {
     FinishedPage finished{};
     finished.page = createPage("pnlFinished", "Finished", &body);
     addText(body,
-            "To complete the creation this macro select 'Finish'.  To modify any previous "
+            "To complete the creation of this macro select 'Finished'.  To modify any previous "
             "settings select 'Back'.");
     auto* lines = new QFormLayout;
     // Each value is named by its text, as a screen reader reads it after its caption.

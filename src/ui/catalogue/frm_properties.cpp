@@ -182,7 +182,7 @@ void TfrmProperties::createControls() {
                                &TfrmProperties::cmdCancelPropsClick);
 
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [] { openHelp(HelpPage::kOperation); });
+    connect(help, &QShortcut::activated, this, [] { openHelp(HelpPage::kProperties); });
 }
 
 void TfrmProperties::showModal(int slot) {

@@ -3,6 +3,8 @@ checks and its question, and the macros it makes, on the real program through it
 accessibility tree and real input."""
 
 import os
+import re
+import urllib.parse
 from unittest import mock
 
 import pyatspi
@@ -103,12 +105,18 @@ class MacroAssistantTest(AssistantTestCase):
         self.next_page("Name Your Macro")
         self.type_into("text", "Name", "Letter")
         self.next_page("Select Triggers")
-        self.assertTrue(self.help_box("Hot Key").startswith(
+        hotkey_help = self.help_box("Hot Key")
+        self.assertTrue(hotkey_help.startswith(
             "If you would like to launch this macro using a set of keys, type them directly "
             "into this area.  You may use Alt, Ctrl, and or Shift together with other keys to "
             "create a valid shortcut combination.  It is important to choose a unique set of "
             "keys that are not globally assigned or used by the program that this macro is "
             "intended for.  For more information, see file://"))
+        # The address is the help's support section, in a file that is there.
+        address = urllib.parse.urlsplit(hotkey_help.rsplit(" ", 1)[1])
+        self.assertEqual(address.fragment, "Support")
+        with open(urllib.parse.unquote(address.path), encoding="utf-8") as page:
+            self.assertIn('id="Support"', page.read())
         self.assertEqual(self.help_box("Window Title"),
                          "To have this macro run when a particular window appears, type the "
                          "entire title (not case sensitive) of the window that you would like "
@@ -186,8 +194,8 @@ class MacroAssistantTest(AssistantTestCase):
             click(self.button("Cancel"))
             question = self.program.window("Warning")
             self.assertIsNotNone(find(
-                question, "label", "The Macro Setup Wizard has not finished creating your "
-                "macro.  Are you sure you want to exit the wizard?"))
+                question, "label", "The Macro Assistant has not finished creating your "
+                "macro.  Are you sure you want to exit the assistant?"))
             click(self.program.control(question, "push button", answer))
             wait_for("the question gone", lambda: self.program.showing_window("Warning") is None)
             self.assertEqual(self.program.showing_window(ASSISTANT) is None, closes)
@@ -199,6 +207,30 @@ class MacroAssistantTest(AssistantTestCase):
         self.page_title("What would you like this macro to do?")
         self.next_page("Name Your Macro")
         self.assertEqual(text_of(self.program.control(self.assistant, "text", "Name")), "")
+
+    def test_the_summary_and_the_question_name_the_buttons_and_the_window_that_show(self):
+        self.open_assistant()
+        self.next_page("Name Your Macro")
+        self.type_into("text", "Name", "Letter")
+        self.next_page("Select Triggers")
+        self.next_page("Create an advanced macro")
+        self.next_page("Finished")
+        advice = wait_for("the summary's advice", lambda: next(
+            (a.name for a in find_all(self.assistant, "label")
+             if a.name.startswith("To ") and a.getState().contains(pyatspi.STATE_SHOWING)), None))
+        captions = {caption.strip("<> ") for caption in self.showing_buttons()}
+        for named in re.findall(r"'([^']*)'", advice):
+            self.assertIn(named, captions, f"the summary names a button '{named}': {advice}")
+        self.assertEqual(advice, "To complete the creation of this macro select 'Finished'.  "
+                         "To modify any previous settings select 'Back'.")
+        click(self.button("Cancel"))
+        question = self.program.window("Warning")
+        text = wait_for("the question's text", lambda: next(
+            (a.name for a in find_all(question, "label") if "finished" in a.name), None))
+        self.assertIn(f"The {ASSISTANT} has not finished", text)
+        self.assertNotIn("wizard", text.lower())
+        click(self.program.control(question, "push button", "No"))
+        wait_for("the question gone", lambda: self.program.showing_window("Warning") is None)
 
     def test_escape_asks_the_question_and_the_close_box_does_not(self):
         self.open_assistant()

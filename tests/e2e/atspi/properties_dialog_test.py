@@ -2,14 +2,18 @@
 program: the controls of each type, OK with its refusals, Cancel in its every form, and what
 the macro does afterwards."""
 
+import html
 import os
+import re
 import unittest
+import urllib.parse
 from unittest import mock
 
 import pyatspi
 
-from keyloom_atspi import (KeyloomTestCase, StandInBrowser, click, find, has_state, is_checked,
-                           is_enabled, press_key, table_cells, text_of, wait_for, xdotool)
+from keyloom_atspi import (KeyloomTestCase, StandInBrowser, click, descendants, find, has_state,
+                           is_checked, is_enabled, press_key, table_cells, text_of, wait_for,
+                           xdotool)
 from raw_xterm import CatXterm
 from recording_pages_test import CLICK_AREA, LIST_WINDOW, ClickWindow
 
@@ -155,7 +159,7 @@ class PropertiesDialogTest(PropertiesDialogCase):
         wait_for("the second line", lambda: self.program.read("runs").count("\n") >= 2)
         self.assertEqual(self.program.read("runs"), "ran\nran\n")
 
-    def test_f1_opens_the_help_at_operation_from_any_field(self):
+    def test_f1_opens_the_help_on_this_dialog_from_any_field(self):
         browser = StandInBrowser()
         self.addCleanup(browser.close)
         with mock.patch.dict(os.environ, PATH=browser.path):
@@ -168,8 +172,27 @@ class PropertiesDialogTest(PropertiesDialogCase):
             press_key("F1")
             wait_for(f"the help opened from {field}", lambda: len(browser.pages()) == opened)
         for page in browser.pages():
-            self.assertTrue(page.endswith("/Keyloom.html#Operation"), page)
+            self.assertTrue(page.endswith("/Keyloom.html#Properties"), page)
         self.assertIsNotNone(self.program.showing_window(TITLE))
+
+    def test_the_help_that_f1_opens_names_what_the_dialog_shows_for_each_type(self):
+        browser = StandInBrowser()
+        self.addCleanup(browser.close)
+        with mock.patch.dict(os.environ, PATH=browser.path):
+            self.open_list()
+        for row in range(4):
+            self.open_properties(row)
+            type_text = text_of_type(self.dialog)
+            with self.subTest(type_text):
+                press_key("F1")
+                wait_for("the help opened", lambda: len(browser.pages()) == row + 1)
+                section = help_section(browser.pages()[-1])
+                self.assertIn("Macro Properties", section)
+                for name in [type_text] + shown_captions(self.dialog):
+                    self.assertRegex(section, r"(?<!\w)" + re.escape(name) + r"(?!\w)",
+                                     f"the help does not name {name!r} of {type_text}")
+            press_key("Escape")
+            self.closed()
 
     def test_refusals_keep_the_dialog_open_and_write_nothing(self):
         self.open_list()
@@ -382,6 +405,37 @@ class RerecordingTest(PropertiesDialogCase):
         xdotool("type", "secret")
         xterm.wait_for_text(b"secret")
         self.assertEqual(self.program.read_bytes("~temp.dat"), recorded)
+
+
+def text_of_type(dialog):
+    """The type text that the dialog shows after its caption "Type:"."""
+    labels = [a.name for a in descendants(dialog)
+              if a.getRoleName() == "label" and has_state(a, pyatspi.STATE_SHOWING)]
+    return labels[labels.index("Type:") + 1]
+
+
+def shown_captions(dialog):
+    """The captions a person sees on the dialog's buttons, choices and fields, and the stop
+    keys it reminds of."""
+    captions = []
+    for accessible in descendants_showing(dialog):
+        role, name = accessible.getRoleName(), accessible.name
+        if role in ("push button", "radio button") or (role == "label" and (
+                name.endswith(":") or name == "Shift+Ctrl+F12")):
+            captions.append(name.rstrip(":"))
+    return captions
+
+
+def help_section(address):
+    """The text of the help's section at this file address, from its heading to the next."""
+    url = urllib.parse.urlsplit(address)
+    with open(urllib.parse.unquote(url.path), encoding="utf-8") as page:
+        text = page.read()
+    start = text.rindex("<", 0, text.index(f'id="{url.fragment}"'))
+    end = text.find("<h2", start + 1)
+    # Blocks and cells are apart; inline marks (<b>, <kbd>) are not.
+    spaced = re.sub(r"</?(?:h\d|p|table|tr|th|td|ul|ol|li)\b[^>]*>", " ", text[start:end])
+    return " ".join(html.unescape(re.sub(r"<[^>]+>", "", spaced)).split())
 
 
 def descendants_showing(root):
