@@ -243,6 +243,11 @@ void KeyloomApp::connectRecording() {
             wizard->recordingStopped();
         }
     };
+    windows.disableNext = [this] {
+        if (TfrmWizard* wizard = m_windows->frmWizard.ifMade()) {
+            wizard->recordingFailed();
+        }
+    };
     control.addListener([this, &control] {
         m_windows->Keyloom->setRecording(control.recordingPlace().has_value());
     });
