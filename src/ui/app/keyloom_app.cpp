@@ -195,6 +195,9 @@ void KeyloomApp::createMacroListWindow() {
     // are shared by every running copy.
     m_running = std::make_unique<InstanceLock>(m_catalogue.path() + ".running",
                                                [this] { resetFoundHandles(m_catalogue); });
+    if (!m_running->gateProblem().empty()) {
+        m_host->reportError(m_running->gateProblem());
+    }
 }
 
 void KeyloomApp::createTrayHost() {
