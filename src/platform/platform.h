@@ -136,6 +136,10 @@ public:
 
 // Records desktop input into a journal file and replays it. Property names follow the
 // recorder's published interface; OnFinished comes exactly once per StartPlayBack.
+// A recording whose file cannot be written fails: the recorder reports why through the host,
+// removes the file it made and ends the recording. StartRecording and StopRecording then
+// return false; a recording that fails while it runs raises OnRecordingFailed, from the event
+// loop.
 class JournalRecorder {
 public:
     virtual ~JournalRecorder() = default;
@@ -158,6 +162,7 @@ public:
     virtual bool StopRecording() = 0;
 
     std::function<void(bool userCancel)> OnFinished;
+    std::function<void()> OnRecordingFailed;
 };
 
 // The capabilities of one desktop, as handed to the core.

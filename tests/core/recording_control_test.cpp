@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "core/recording/recording_control.h"
 #include "core/sim_program.h"
 #include "core/triggers/hotkey_router.h"
@@ -50,6 +52,7 @@ protected:
         };
         w.showProperties = [this] { screen.properties = true; };
         w.enableNext = [this] { nextEnabled = true; };
+        w.disableNext = [this] { nextEnabled = false; };
     }
 
     bool isAssistant(Place place) const { return place == Place::kKeys || place == Place::kMouse; }
@@ -128,10 +131,24 @@ protected:
         if (state == State::kRecording) {
             return;
         }
-        const bool hidden = place == Place::kMouse || place == Place::kMouseMacro;
-        act(place, hidden ? Action::kStopHotkey : Action::kStop);
+        act(place, hidesWindows(place) ? Action::kStopHotkey : Action::kStop);
         if (state == State::kPlaying) {
             act(place, Action::kPlay);
+        }
+    }
+
+    bool hidesWindows(Place place) const {
+        return place == Place::kMouse || place == Place::kMouseMacro;
+    }
+
+    std::string recordingFile(Place place) const {
+        switch (place) {
+            case Place::kKeys:
+                return dir.file("Typed.dat");
+            case Place::kMouse:
+                return dir.file("Clicked.dat");
+            default:
+                return dir.file("~temp.dat");
         }
     }
 
@@ -305,6 +322,67 @@ INSTANTIATE_TEST_SUITE_P(
         ReplayCase{"mouse_macro_new_recording", Place::kMouseMacro, true, false, "~temp.dat",
                    false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A recording whose file cannot be written (a full disk) fails at its start, while it runs or
+// at its stop, in a place that has or has not recorded before.
+enum class Failure { kAtStart, kWhileRecording, kAtStop };
+
+using FailureCase = std::tuple<Place, Failure, bool>;
+
+std::string failureCaseName(const ::testing::TestParamInfo<FailureCase>& info) {
+    static const char* const places[] = {"keys", "mouse", "keys_macro", "mouse_macro"};
+    static const char* const failures[] = {"at_start", "while_recording", "at_stop"};
+    const auto [place, failure, recordedBefore] = info.param;
+    return std::string(places[static_cast<int>(place)]) + "_" +
+           failures[static_cast<int>(failure)] + (recordedBefore ? "_after_a_recording" : "");
+}
+
+class RecordingFailureTest : public RecordingControlTest,
+                             public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(RecordingFailureTest, PutsThePlaceBackAsBeforeTheStartWithoutARecording) {
+    const auto [place, failure, recordedBefore] = GetParam();
+    reach(place, recordedBefore ? State::kStopped : State::kDesigned);
+    const Screen before = screen;
+    if (failure == Failure::kAtStart) {
+        sim.journal.diskFull = true;
+    }
+    act(place, Action::kStart);
+    if (failure == Failure::kWhileRecording) {
+        sim.journal.diskFull = true;
+        sim.journal.input("more input");
+        host.processPendingEvents();
+    }
+    if (failure == Failure::kAtStop) {
+        sim.journal.diskFull = true;
+        act(place, hidesWindows(place) ? Action::kStopHotkey : Action::kStop);
+    }
+
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_NE(host.errors[0].find("No space left on device"), std::string::npos) << host.errors[0];
+    EXPECT_EQ(sim.journal.journals.count(recordingFile(place)), 0u) << "the file stayed";
+    EXPECT_FALSE(control.recordingPlace().has_value());
+    EXPECT_EQ(screen, before);
+    EXPECT_EQ(sim.hotkeys.registrationCount(), 1u);
+    if (isAssistant(place)) {
+        EXPECT_EQ(buttons(place), (RecordButtons{true, false, false}));
+        EXPECT_FALSE(nextEnabled) << "Next would finish a macro without its recording";
+        return;
+    }
+    EXPECT_EQ(buttons(place), kStoppedButtons);
+    EXPECT_TRUE(control.okCancelEnabled());
+    EXPECT_FALSE(control.NewRecording()) << "OK would put a missing file in the macro's place";
+    control.cmdPlayClick(false);
+    EXPECT_EQ(sim.journal.replays.back().file, dir.file("Old.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, RecordingFailureTest,
+    ::testing::Combine(
+        ::testing::Values(Place::kKeys, Place::kMouse, Place::kKeysMacro, Place::kMouseMacro),
+        ::testing::Values(Failure::kAtStart, Failure::kWhileRecording, Failure::kAtStop),
+        ::testing::Bool()),
+    failureCaseName);
 
 TEST_F(RecordingControlTest, HintsComeBeforeWhatTheyAnnounce) {
     for (const Place place : {Place::kKeys, Place::kMouse}) {

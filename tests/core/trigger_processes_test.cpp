@@ -1,9 +1,12 @@
 // Two real copies of the program scan one catalogue: no window runs a macro in both, and a
-// copy that starts while another runs leaves the seen-window lists alone.
+// copy that starts while another runs leaves the seen-window lists alone. A copy that hangs
+// while it starts holds up the next one only for a while.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <future>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -12,6 +15,7 @@
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/catalogue_keys.h"
 #include "core/triggers/found_handles.h"
+#include "core/triggers/instance_lock.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
@@ -127,6 +131,24 @@ TEST_F(TriggerProcesses, OnlyACopyThatStartsAloneEmptiesTheSeenLists) {
     ASSERT_TRUE(testing::eventually([&] { return logCounts()["alone"] == 2; }, 10s));
     EXPECT_EQ(catalogue.readString("Macro1", kFoundHandle), "");
     stopAll(third);
+}
+
+TEST_F(TriggerProcesses, ACopyHangingInTheStartingGateIsPassedByAndReported) {
+    const std::string running = dir.file("macros.ini.running");
+    const std::string gate = running + ".gate";
+    const auto hung = testing::holdLock(gate);
+    ASSERT_TRUE(hung) << "the other process did not take the gate";
+
+    bool ranAlone = false;
+    auto starting = std::async(std::launch::async, [&] {
+        return std::make_unique<InstanceLock>(running, [&] { ranAlone = true; });
+    });
+    const bool passed = starting.wait_for(15s) == std::future_status::ready;
+    hung->signal(SIGKILL);  // lets a copy that still waits go on
+    ASSERT_TRUE(passed) << "the gate was waited for beyond 15 s";
+    const auto lock = starting.get();
+    EXPECT_FALSE(ranAlone) << "the hung copy counts as running";
+    EXPECT_NE(lock->gateProblem().find(gate), std::string::npos) << lock->gateProblem();
 }
 
 }  // namespace

@@ -229,6 +229,19 @@ TEST(FlowTest, AStoppedRecordingEnablesNextOnlyWhenStopped) {
     EXPECT_FALSE(flow.buttons().nextEnabled);
 }
 
+TEST(FlowTest, AFailedRecordingTakesBackNextOnItsPageOnly) {
+    WizardFlow flow;
+    reach(flow, choicesFor(kRecordedMouse), P::pnlKeystype);
+    flow.next(choicesFor(kRecordedMouse));
+    flow.recordingStopped();
+    flow.recordingFailed();  // a second recording, which replaced the first, failed
+    EXPECT_FALSE(flow.buttons().nextEnabled);
+    // A recording that fails after Back to the kind page leaves that page's Next alone.
+    flow.back(choicesFor(kRecordedMouse));
+    flow.recordingFailed();
+    EXPECT_TRUE(flow.buttons().nextEnabled);
+}
+
 TEST(FlowTest, TheEditorShowsItsPageWithSaveAloneAndClosesWithoutAQuestion) {
     WizardFlow flow;
     reach(flow, choicesFor(kLaunch), P::pnlStartApp);

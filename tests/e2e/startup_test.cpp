@@ -121,6 +121,17 @@ TEST(Startup, FirstStartShowsTheListWindowAlsoWhenFirstRunCannotBeWritten) {
     EXPECT_TRUE(keyloom->running());
 }
 
+TEST(Startup, ACopyHangingInTheStartingGateHoldsTheStartUpOnlyBrieflyAndIsReported) {
+    KeyloomSession session;
+    session.writeCatalogue("[Main]\nFirstRun=0\n");
+    const auto hung = holdLock(session.folder() + "macros.ini.running.gate");
+    ASSERT_TRUE(hung) << "the other process did not take the gate";
+    auto keyloom = session.start({});
+    EXPECT_TRUE(eventually([] { return !visibleWindowsTitled("Keyloom").empty(); }, 15s))
+        << "the start-up waited without a word";
+    EXPECT_TRUE(keyloom->running());
+}
+
 TEST(Startup, ACatalogueValueThatThrowsIsReportedAndTheProgramGoesOn) {
     KeyloomSession session;
     session.writeCatalogue("[Main]\nEntries=2000000000\nFirstRun=0\n");

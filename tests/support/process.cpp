@@ -224,6 +224,18 @@ std::vector<std::string> asOtherUser(const std::vector<std::string>& argv) {
     return command;
 }
 
+std::unique_ptr<Process> holdLock(const std::string& path) {
+    // One process, so that killing it lets go of the lock.
+    auto holder = std::make_unique<Process>(
+        std::vector<std::string>{"sh", "-c", "exec 9>\"$0\" && flock 9 && exec sleep 600", path});
+    const bool held = eventually(
+        [&] {
+            return runProgram({"flock", "--nonblock", path, "true"}) == 1;
+        },
+        std::chrono::seconds(10));
+    return held ? std::move(holder) : nullptr;
+}
+
 bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (!done()) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +49,11 @@ int runProgram(const std::vector<std::string>& argv,
 // The command run as a user who cannot read the test's own files (nobody, through setpriv,
 // when the tests run as root, whom no file mode keeps out).
 std::vector<std::string> asOtherUser(const std::vector<std::string>& argv);
+
+// A process of its own that holds an exclusive flock on `path` (created if needed) until it
+// is killed, as a copy of the program that hangs holding it; returned once it holds the lock
+// (nullptr when it did not take it within 10 s).
+std::unique_ptr<Process> holdLock(const std::string& path);
 
 // Polls `done` every 10 ms until it holds or `timeout` passes.
 bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout);

@@ -6,6 +6,8 @@
 
 #include "platform/x11/x11_journal_recorder.h"
 
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -362,6 +364,161 @@ TEST_F(JournalRecorderTest, RecordingKeepsServerTimeGaps) {
     EXPECT_EQ(read.journal->events[0].timeMs, 0u);
     EXPECT_NEAR(read.journal->events[2].timeMs, 300, 60);
 }
+
+// A folder with a small file system of its own, which only root may mount: a tmpfs that fills
+// up, or one that cannot be written at all.
+class SmallFileSystem {
+public:
+    enum Kind { kWritable, kReadOnly };
+
+    SmallFileSystem(const std::filesystem::path& at, Kind kind) {
+        std::filesystem::create_directories(at);
+        if (geteuid() == 0 && ::mount("tmpfs", at.c_str(), "tmpfs",
+                                      kind == kReadOnly ? MS_RDONLY : 0, "size=64k") == 0) {
+            m_at = at;
+        }
+    }
+    ~SmallFileSystem() {
+        if (mounted()) {
+            ::umount2(m_at.c_str(), MNT_DETACH);
+        }
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    bool mounted() const { return !m_at.empty(); }
+
+    // Takes up what space is left, so that the next write that needs more fails.
+    void fill() const {
+        const int fd = ::open((m_at / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const std::string block(4096, 'x');
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        ::close(fd);
+    }
+
+private:
+    std::filesystem::path m_at;
+};
+
+constexpr const char* kNeedsRoot = "a full or read-only disk is a tmpfs, which only root can mount";
+
+// More pointer motions than fill the rest of the journal's first page of the disk.
+std::vector<std::string> manyMotions() {
+    std::vector<std::string> argv{"xdotool"};
+    for (int i = 0; i < 600; ++i) {
+        for (const std::string& word : {std::string("mousemove"), std::to_string(100 + i % 300),
+                                        std::to_string(100 + i / 300)}) {
+            argv.push_back(word);
+        }
+    }
+    return argv;
+}
+
+class RecordingFailureTest : public JournalRecorderTest {
+protected:
+    void SetUp() override {
+        JournalRecorderTest::SetUp();
+        m_recorder->OnRecordingFailed = [this] { ++m_failures; };
+    }
+
+    int m_failures = 0;
+};
+
+// A recording that cannot even start: nothing is recorded, nothing is left, and the report
+// says why.
+enum class Unwritable { kDatIsAFolder, kReadOnlyFolder, kFullDisk };
+
+class RecordingStartFailureTest : public RecordingFailureTest,
+                                  public ::testing::WithParamInterface<Unwritable> {};
+
+TEST_P(RecordingStartFailureTest, StartFailsSayingWhyAndLeavesNoFile) {
+    const Unwritable what = GetParam();
+    std::unique_ptr<SmallFileSystem> disk;
+    if (what != Unwritable::kDatIsAFolder) {
+        disk = std::make_unique<SmallFileSystem>(m_dir / "disk", what == Unwritable::kFullDisk
+                                                                     ? SmallFileSystem::kWritable
+                                                                     : SmallFileSystem::kReadOnly);
+        if (!disk->mounted()) {
+            GTEST_SKIP() << kNeedsRoot;
+        }
+        if (what == Unwritable::kFullDisk) {
+            disk->fill();
+        }
+    }
+    const std::string file =
+        what == Unwritable::kDatIsAFolder ? path("Folder.dat") : path("disk/Blocked.dat");
+    if (what == Unwritable::kDatIsAFolder) {
+        std::filesystem::create_directory(file);
+    }
+    m_recorder->RecordFileName = file;
+    m_recorder->KeyStrokesOnly = true;
+    EXPECT_FALSE(m_recorder->StartRecording());
+    EXPECT_FALSE(m_recorder->isRecording());
+    const std::string reason = what == Unwritable::kDatIsAFolder     ? "Is a directory"
+                               : what == Unwritable::kReadOnlyFolder ? "Read-only file system"
+                                                                     : "No space left on device";
+    const std::string verb = what == Unwritable::kFullDisk ? "write" : "create";
+    EXPECT_EQ(m_host.errors,
+              std::vector<std::string>{"Cannot " + verb + " journal file " + file + ": " + reason});
+    EXPECT_EQ(std::filesystem::is_directory(file), what == Unwritable::kDatIsAFolder);
+    if (what != Unwritable::kDatIsAFolder) {
+        EXPECT_FALSE(std::filesystem::exists(file)) << "an empty journal was left";
+    }
+    EXPECT_EQ(m_failures, 0) << "a start that failed says so itself";
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, RecordingStartFailureTest,
+                         ::testing::Values(Unwritable::kDatIsAFolder, Unwritable::kReadOnlyFolder,
+                                           Unwritable::kFullDisk),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case Unwritable::kDatIsAFolder:
+                                     return "DatIsAFolder";
+                                 case Unwritable::kReadOnlyFolder:
+                                     return "ReadOnlyFolder";
+                                 case Unwritable::kFullDisk:
+                                     break;
+                             }
+                             return "FullDisk";
+                         });
+
+// A disk that fills while the recording runs ends it at once (the event loop writes the
+// events as they come) or at the stop (the last events are written then).
+class RecordingFillsTheDiskTest : public RecordingFailureTest,
+                                  public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RecordingFillsTheDiskTest, TheRecordingEndsSayingWhyWithoutItsFile) {
+    const bool stoppedAtOnce = GetParam();
+    SmallFileSystem disk(m_dir / "disk", SmallFileSystem::kWritable);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << kNeedsRoot;
+    }
+    const std::string file = path("disk/Full.dat");
+    m_recorder->RecordFileName = file;
+    m_recorder->KeyStrokesOnly = false;
+    ASSERT_TRUE(m_recorder->StartRecording());
+    disk.fill();
+    ASSERT_EQ(runProgram(manyMotions()), 0);
+    if (stoppedAtOnce) {
+        EXPECT_FALSE(m_recorder->StopRecording());
+        EXPECT_EQ(m_failures, 0) << "a stop that failed says so itself";
+    } else {
+        EXPECT_TRUE(m_host.runUntil([this] { return m_failures > 0; }, 5s))
+            << "the recording went on without its file";
+        EXPECT_FALSE(m_recorder->StopRecording()) << "there is no recording left to stop";
+        EXPECT_EQ(m_failures, 1);
+    }
+    EXPECT_FALSE(m_recorder->isRecording());
+    EXPECT_EQ(m_host.errors, std::vector<std::string>{"Cannot write journal file " + file +
+                                                      ": No space left on device"});
+    EXPECT_FALSE(std::filesystem::exists(file)) << "a torn journal was left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, RecordingFillsTheDiskTest, ::testing::Values(false, true),
+                         [](const auto& info) {
+                             return info.param ? "AtTheStop" : "WhileRecording";
+                         });
 
 }  // namespace
 }  // namespace keyloom::x11

@@ -157,6 +157,12 @@ void WizardFlow::recordingStopped() {
     m_buttons.nextEnabled = true;
 }
 
+void WizardFlow::recordingFailed() {
+    if (m_page == WizardPage::pnlRecordKeys || m_page == WizardPage::pnlRecordMouse) {
+        m_buttons.nextEnabled = false;
+    }
+}
+
 WizardSummary summaryOf(const WizardChoices& choices, const std::string& hotkeyText) {
     const char* type = "Playback advanced macro";
     switch (choices.kind()) {

@@ -88,6 +88,8 @@ public:
     WizardStep back(const WizardChoices& choices);
     // A recording stopped on a recording page: the existing recording may be kept.
     void recordingStopped();
+    // A recording failed: its page has no recording to finish with (another page keeps Next).
+    void recordingFailed();
     // Cancel asks before closing, except in the editor, which closes at once.
     bool cancelAsks() const { return !m_editing; }
 

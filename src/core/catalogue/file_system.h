@@ -48,9 +48,12 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
     bool locked() const { return m_fd >= 0; }
+    // Not locked because another holder kept the lock for all of `wait`.
+    bool timedOut() const { return m_timedOut; }
 
 private:
     int m_fd = -1;
+    bool m_timedOut = false;
 };
 
 // Opens (creating it if needed) a lock file that only its owner may open, also when an older

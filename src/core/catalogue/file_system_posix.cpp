@@ -124,6 +124,7 @@ FileLock::FileLock(const std::string& path, std::chrono::milliseconds wait) {
     const auto deadline = std::chrono::steady_clock::now() + wait;
     while (retryInterrupted([&] { return ::flock(m_fd, LOCK_EX | LOCK_NB); }) != 0) {
         if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+            m_timedOut = errno == EWOULDBLOCK;
             ::close(m_fd);
             m_fd = -1;
             return;

@@ -10,6 +10,8 @@ namespace {
 
 constexpr RecordButtons kRecording{false, true, false};
 constexpr RecordButtons kStopped{true, false, true};
+// An assistant page without a recording to play.
+constexpr RecordButtons kNothingRecorded{true, false, false};
 
 void call(const std::function<void()>& callback) {
     if (callback) {
@@ -32,6 +34,7 @@ RecordingControl::RecordingControl(platform::JournalRecorder& recorder, HotkeyRo
     Recorder.StopKeyModifiers = stopKeys.modifiers();
     Recorder.StopVirtualKey = static_cast<std::uint8_t>(stopKeys.virtualKey);
     Recorder.OnFinished = [this](bool) { RecorderFinished(); };
+    Recorder.OnRecordingFailed = [this] { RecorderRecordingFailed(); };
 }
 
 void RecordingControl::assistantShown() {
@@ -49,8 +52,9 @@ void RecordingControl::assistantClosed() {
     // user types next, passwords included.
     if (const auto place = m_recordingPlace;
         place == RecordingPlace::kKeystrokePage || place == RecordingPlace::kMousePage) {
-        stopRecording();
-        (place == RecordingPlace::kMousePage ? m_mousePage : m_keystrokePage) = kStopped;
+        if (stopRecording()) {
+            (place == RecordingPlace::kMousePage ? m_mousePage : m_keystrokePage) = kStopped;
+        }
     }
     m_assistantRecording = false;
     EPHotkeyStopRecord.setEnabled(false);
@@ -74,8 +78,10 @@ void RecordingControl::cmdStartKeysClick(const std::string& file) {
 }
 
 void RecordingControl::cmdStopKeysClick() {
+    if (!stopRecording()) {
+        return;
+    }
     call(windows.enableNext);
-    stopRecording();
     m_keystrokePage = kStopped;
     changed();
 }
@@ -104,8 +110,10 @@ void RecordingControl::cmdRecordMouseClick(const std::string& file) {
 }
 
 void RecordingControl::cmdStopMouseClick() {
+    if (!stopRecording()) {
+        return;
+    }
     call(windows.enableNext);
-    stopRecording();
     m_mousePage = kStopped;
     changed();
     call(windows.showMainWindow);
@@ -128,7 +136,8 @@ void RecordingControl::propertiesShown(int macroType, const std::string& slotFil
         m_editedMacroType = macroType;
     }
     if (macroType == kRecordedKeys || macroType == kRecordedMouse) {
-        Recorder.PlayBackFileName = m_folder + slotFileName;
+        m_slotFile = m_folder + slotFileName;
+        Recorder.PlayBackFileName = m_slotFile;
         Recorder.RecordFileName = temporaryRecording();
         Recorder.HiSpeedPlayBack = macroType == kRecordedKeys;
         Recorder.KeyStrokesOnly = macroType == kRecordedKeys;
@@ -142,8 +151,8 @@ void RecordingControl::propertiesHidden() {
 }
 
 void RecordingControl::propertiesClosed() {
-    if (m_recordingPlace == RecordingPlace::kPropertiesPanel) {
-        stopRecording();  // its file is not committed: the dialog's Cancel has run
+    // Its file is not committed: the dialog's Cancel has run.
+    if (m_recordingPlace == RecordingPlace::kPropertiesPanel && stopRecording()) {
         m_panel = kStopped;
         m_okCancelEnabled = true;
     }
@@ -165,8 +174,10 @@ void RecordingControl::cmdRecordClick() {
 }
 
 void RecordingControl::cmdStopClick() {
+    if (!stopRecording()) {
+        return;
+    }
     m_okCancelEnabled = true;
-    stopRecording();
     m_panel = kStopped;
     changed();
     call(windows.showMainWindow);
@@ -189,8 +200,10 @@ void RecordingControl::clearNewRecording() {
 
 void RecordingControl::EPHotkeyStopRecordHotKey() {
     const std::optional<RecordingPlace> place = m_recordingPlace;
+    if (!stopRecording()) {
+        return;
+    }
     call(windows.enableNext);
-    stopRecording();
     m_mousePage = kStopped;
     if (place == RecordingPlace::kKeystrokePage) {
         m_keystrokePage = kStopped;
@@ -214,6 +227,12 @@ void RecordingControl::EPHotkeyStopRecordHotKey() {
     changed();
 }
 
+void RecordingControl::RecorderRecordingFailed() {
+    if (const auto place = std::exchange(m_recordingPlace, std::nullopt)) {
+        recordingFailed(*place);
+    }
+}
+
 void RecordingControl::RecorderFinished() {
     m_keystrokePage.play = true;
     m_mousePage.play = true;
@@ -232,15 +251,52 @@ void RecordingControl::removeListener(int id) {
 
 void RecordingControl::startRecording(RecordingPlace place, bool keyStrokesOnly) {
     Recorder.KeyStrokesOnly = keyStrokesOnly;
-    if (Recorder.StartRecording()) {
-        m_recordingPlace = place;
+    if (!Recorder.StartRecording()) {
+        recordingFailed(place);
+        return;
     }
+    m_recordingPlace = place;
     changed();
 }
 
-void RecordingControl::stopRecording() {
-    Recorder.StopRecording();
-    m_recordingPlace.reset();
+bool RecordingControl::stopRecording() {
+    const std::optional<RecordingPlace> place = std::exchange(m_recordingPlace, std::nullopt);
+    if (Recorder.StopRecording() || !place) {
+        return true;
+    }
+    recordingFailed(*place);
+    return false;
+}
+
+// The recorder has said why and removed the file: the place goes back to how it was before
+// the Start, without a recording for Playback, Next or the dialog's OK to take.
+void RecordingControl::recordingFailed(RecordingPlace place) {
+    switch (place) {
+        case RecordingPlace::kKeystrokePage:
+            m_keystrokePage = kNothingRecorded;
+            call(windows.disableNext);
+            changed();
+            return;
+        case RecordingPlace::kMousePage:
+            m_mousePage = kNothingRecorded;
+            call(windows.disableNext);
+            changed();
+            call(windows.showMainWindow);
+            call(windows.showAssistant);
+            m_assistantRecording = false;
+            return;
+        case RecordingPlace::kPropertiesPanel:
+            m_newRecording = false;
+            Recorder.PlayBackFileName = m_slotFile;
+            m_panel = kStopped;
+            m_okCancelEnabled = true;
+            changed();
+            if (m_editedMacroType == kRecordedMouse) {
+                call(windows.showMainWindow);
+                call(windows.showProperties);
+            }
+            return;
+    }
 }
 
 void RecordingControl::changed() {

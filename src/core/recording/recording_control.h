@@ -39,7 +39,8 @@ struct RecordingWindows {
     std::function<void()> showAssistant;
     std::function<void()> hideProperties;
     std::function<void()> showProperties;
-    std::function<void()> enableNext;  // the assistant's Next
+    std::function<void()> enableNext;   // the assistant's Next
+    std::function<void()> disableNext;  // the same, when its recording failed
 };
 
 enum class RecordingPlace { kKeystrokePage, kMousePage, kPropertiesPanel };
@@ -85,9 +86,10 @@ public:
     void clearNewRecording();
     std::string temporaryRecording() const { return m_folder + "~temp.dat"; }
 
-    // Ctrl+Shift+F12, and the end of every replay.
+    // Ctrl+Shift+F12, the end of every replay, and a recording that failed while it ran.
     void EPHotkeyStopRecordHotKey();
     void RecorderFinished();
+    void RecorderRecordingFailed();
 
     // Where a recording runs now, if one does.
     std::optional<RecordingPlace> recordingPlace() const { return m_recordingPlace; }
@@ -99,7 +101,9 @@ public:
 
 private:
     void startRecording(RecordingPlace place, bool keyStrokesOnly);
-    void stopRecording();
+    // False when the running recording failed: recordingFailed() has handled it.
+    bool stopRecording();
+    void recordingFailed(RecordingPlace place);
     void changed();
 
     platform::JournalRecorder& Recorder;
@@ -110,6 +114,7 @@ private:
     bool m_propertiesMouseRecording = false;
     bool m_propertiesOpen = false;
     int m_editedMacroType = 0;
+    std::string m_slotFile;  // the properties dialog's macro file, a full path
     bool m_newRecording = false;
     RecordButtons m_keystrokePage;
     RecordButtons m_mousePage{true, false, true};

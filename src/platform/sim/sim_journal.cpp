@@ -6,6 +6,10 @@ bool SimJournal::StartRecording() {
     if (m_recording) {
         return false;
     }
+    if (diskFull) {
+        failWrite();
+        return false;
+    }
     m_recording = true;
     m_recorded.clear();
     return true;
@@ -16,14 +20,34 @@ bool SimJournal::StopRecording() {
         return false;
     }
     m_recording = false;
+    if (diskFull) {
+        failWrite();
+        return false;
+    }
     journals[RecordFileName] = m_recorded;
     return true;
 }
 
 void SimJournal::input(const std::string& event) {
-    if (m_recording) {
-        m_recorded.push_back(event);
+    if (!m_recording) {
+        return;
     }
+    if (!diskFull) {
+        m_recorded.push_back(event);
+        return;
+    }
+    m_recording = false;
+    failWrite();
+    m_host.post([this] {
+        if (OnRecordingFailed) {
+            OnRecordingFailed();
+        }
+    });
+}
+
+void SimJournal::failWrite() {
+    journals.erase(RecordFileName);
+    m_host.reportError("Cannot write journal file " + RecordFileName + ": No space left on device");
 }
 
 bool SimJournal::StartPlayBack() {

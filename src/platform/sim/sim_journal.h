@@ -3,6 +3,8 @@
 // (into `played`, one event per pump, or all at once at high speed) and then raises
 // OnFinished from the event loop; a file with no list finishes at once, as a missing file.
 // As on X11, a replay started while another plays waits in a queue until that one has ended.
+// With `diskFull` set, recordings fail as on a full disk: at their start, at the next input
+// while they run, or at their stop.
 
 #include <deque>
 #include <map>
@@ -26,6 +28,7 @@ public:
     void input(const std::string& event);
 
     std::map<std::string, std::vector<std::string>> journals;  // file -> events
+    bool diskFull = false;
     std::vector<std::string> played;
     struct Replay {
         std::string file;
@@ -36,6 +39,8 @@ public:
     bool replaying() const { return m_replaying; }
 
 private:
+    // Reports the write error and removes the recording's file.
+    void failWrite();
     void playNext();
     void playFrom(std::vector<std::string> events, std::size_t next, bool hiSpeed);
 

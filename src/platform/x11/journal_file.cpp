@@ -190,12 +190,13 @@ std::unique_ptr<JournalWriter> JournalWriter::create(const std::string& path, co
         }
         return nullptr;
     }
-    std::unique_ptr<JournalWriter> writer(new JournalWriter(fd));
+    std::unique_ptr<JournalWriter> writer(new JournalWriter(fd, path));
     writer->m_pending = encodeHeader(header);
     if (!writer->flush()) {
         if (error != nullptr) {
-            *error = "Cannot write journal file " + path + ": " + std::strerror(errno);
+            *error = writer->failure();
         }
+        writer->discard();  // an empty file would pass for a journal
         return nullptr;
     }
     return writer;
@@ -211,20 +212,42 @@ void JournalWriter::append(const Event& event) {
     m_pending += encodeEvent(event);
 }
 
+void JournalWriter::fail() {
+    if (m_errno == 0) {
+        m_errno = errno != 0 ? errno : EIO;
+    }
+}
+
 bool JournalWriter::flush() {
-    if (!m_failed && !fs::writeAll(m_fd, m_pending)) {
-        m_failed = true;
+    if (m_errno == 0 && !fs::writeAll(m_fd, m_pending)) {
+        fail();
     }
     m_pending.clear();
-    return !m_failed;
+    return m_errno == 0;
 }
 
 bool JournalWriter::close() {
-    const bool flushed = flush();
-    const bool synced = fsync(m_fd) == 0;
-    const bool closed = ::close(m_fd) == 0;
+    flush();
+    if (fsync(m_fd) != 0) {
+        fail();
+    }
+    if (::close(m_fd) != 0) {
+        fail();
+    }
     m_fd = -1;
-    return flushed && synced && closed;
+    return m_errno == 0;
+}
+
+void JournalWriter::discard() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    ::unlink(m_path.c_str());
+}
+
+std::string JournalWriter::failure() const {
+    return "Cannot write journal file " + m_path + ": " + std::strerror(m_errno);
 }
 
 }  // namespace keyloom::x11::journal

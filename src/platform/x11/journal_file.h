@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace keyloom::x11::journal {
@@ -66,7 +67,7 @@ ReadResult readJournal(const std::string& path);
 class JournalWriter final {
 public:
     // Creates (or truncates) the file readable and writable by its owner only; nullptr and
-    // a message when that fails.
+    // a message when that fails (a file it made is removed again).
     static std::unique_ptr<JournalWriter> create(const std::string& path, const Header& header,
                                                  std::string* error);
     ~JournalWriter();
@@ -78,13 +79,19 @@ public:
     bool flush();
     // Flushes, syncs to disk and closes; false when anything failed on the way.
     bool close();
+    // Closes and removes the file.
+    void discard();
+    // "Cannot write journal file <path>: <why the first failed write failed>".
+    std::string failure() const;
 
 private:
-    explicit JournalWriter(int fd) : m_fd(fd) {}
+    JournalWriter(int fd, std::string path) : m_fd(fd), m_path(std::move(path)) {}
+    void fail();
 
     int m_fd;
+    std::string m_path;
     std::string m_pending;
-    bool m_failed = false;
+    int m_errno = 0;  // of the first failure
 };
 
 }  // namespace keyloom::x11::journal

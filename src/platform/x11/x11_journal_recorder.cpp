@@ -57,8 +57,9 @@ bool X11JournalRecorder::StartRecording() {
         m_connection, m_recordPointer,
         [this](const InputEvent& event, bool injected) { record(event, injected); }, &error);
     if (m_recordMonitor == nullptr) {
+        writer->discard();
         m_host.reportError(error);
-        return false;  // the file holds a journal without events
+        return false;
     }
     m_writer = std::move(writer);
     updatePolling();
@@ -76,13 +77,26 @@ bool X11JournalRecorder::StopRecording() {
                       [](const journal::Event& entry) { return !isPointerEvent(entry.type); });
     }
     writeHeldBack();
-    const bool written = m_writer->close();
-    m_writer.reset();
+    const std::unique_ptr<journal::JournalWriter> writer = std::move(m_writer);
     updatePolling();
-    if (!written) {
-        m_host.reportError("Cannot write journal file " + RecordFileName);
+    if (!writer->close()) {
+        writer->discard();
+        m_host.reportError(writer->failure());
+        return false;
     }
-    return written;
+    return true;
+}
+
+void X11JournalRecorder::failRecording() {
+    m_recordMonitor->stop();
+    m_recordMonitor.reset();
+    const std::unique_ptr<journal::JournalWriter> writer = std::move(m_writer);
+    writer->discard();
+    updatePolling();
+    m_host.reportError(writer->failure());
+    if (OnRecordingFailed) {
+        OnRecordingFailed();
+    }
 }
 
 bool X11JournalRecorder::StartPlayBack() {
@@ -205,7 +219,9 @@ void X11JournalRecorder::poll() {
     XSync(m_connection.display(), False);  // makes the server flush what it captured
     if (m_recordMonitor != nullptr) {
         m_recordMonitor->poll();
-        m_writer->flush();  // a failure shows when the recording is stopped
+        if (!m_writer->flush()) {
+            failRecording();
+        }
     }
     if (m_cancelMonitor != nullptr) {
         m_cancelMonitor->poll();

@@ -10,6 +10,9 @@
 //   has ended, so two journals never interleave. The user's Esc cancels the running replay
 //   and every queued one. Each StartPlayBack gets exactly one OnFinished, always from the
 //   event loop, also when its file is missing or damaged (then the error report names why).
+// - A recording whose file cannot be written ends at once: the error report names why, the
+//   file is removed, and StartRecording or StopRecording returns false, or OnRecordingFailed
+//   comes from the event loop.
 // - The key events of StopKeyModifiers + StopVirtualKey that end a recording are not written.
 
 #include <chrono>
@@ -48,6 +51,8 @@ private:
         bool hiSpeed = false;
     };
 
+    // Ends the running recording without its file, and reports why.
+    void failRecording();
     void record(const InputEvent& event, bool injected);
     std::uint8_t virtualKeyOf(std::uint8_t keycode) const;
     bool isStopCombinationKey(const journal::Event& entry) const;

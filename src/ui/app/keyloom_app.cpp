@@ -201,6 +201,9 @@ void KeyloomApp::createMacroListWindow() {
     // are shared by every running copy.
     m_running = std::make_unique<InstanceLock>(m_catalogue.path() + ".running",
                                                [this] { resetFoundHandles(m_catalogue); });
+    if (!m_running->gateProblem().empty()) {
+        m_host->reportError(m_running->gateProblem());
+    }
 }
 
 void KeyloomApp::createTrayHost() {
@@ -247,6 +250,11 @@ void KeyloomApp::connectRecording() {
     windows.enableNext = [this] {
         if (TfrmWizard* wizard = m_windows->frmWizard.ifMade()) {
             wizard->recordingStopped();
+        }
+    };
+    windows.disableNext = [this] {
+        if (TfrmWizard* wizard = m_windows->frmWizard.ifMade()) {
+            wizard->recordingFailed();
         }
     };
     control.addListener([this, &control] {

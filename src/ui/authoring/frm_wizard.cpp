@@ -275,6 +275,11 @@ void TfrmWizard::recordingStopped() {
     showFlow();
 }
 
+void TfrmWizard::recordingFailed() {
+    m_flow.recordingFailed();
+    showFlow();
+}
+
 std::string TfrmWizard::recordingFile() {
     m_recordedUnder = text::trimTrailingControl(m_name.edtMacroName->text().toStdString());
     return m_program.macroFolder() + macroFileName(m_recordedUnder, kRecordedKeys);

@@ -46,6 +46,8 @@ public:
     QString OpenDialog1(QWidget* owner);
     // A recording stopped on a recording page: Next may be pressed.
     void recordingStopped();
+    // A recording failed: there is no recording for Next to go on with.
+    void recordingFailed();
     // The file a recording for this macro goes into: the Keyloom folder, the name without its
     // trailing blanks and ".dat". Finished moves it to the final name if the name changes.
     std::string recordingFile();

@@ -198,6 +198,27 @@ class RecordingPagesTest(AssistantTestCase):
         self.assertEqual(xterm.text(), b"")
         self.assertEqual(target.held(), 0)
 
+    def test_a_recording_that_cannot_start_puts_the_page_back_and_says_why(self):
+        self.open_recording_page("Blocked", "Capture all mouse and keyboard actions.",
+                                 "Record Mouse and Keyboard")
+        # The recording's file cannot be made: a folder has its name.
+        blocked = os.path.join(self.program.folder, "Blocked.dat")
+        os.mkdir(blocked)
+        click(self.button("Start Recording"))
+        report = self.program.window("Keyloom")
+        self.program.control(report, "label",
+                             f"Cannot create journal file {blocked}: Is a directory.")
+        click(self.program.control(report, "push button", "OK"))
+        wait_for("the assistant and the list window back",
+                 lambda: self.program.showing_window(ASSISTANT) is not None
+                 and self.program.showing_window(LIST_WINDOW) is not None)
+        self.wait_for_buttons("the state before the Start",
+                              {"Start Recording": True, "Stop Recording": False,
+                               "Playback": False})
+        self.assertFalse(is_enabled(self.button("Next >")), "Finished would save no recording")
+        self.assertFalse(self.tray_icon_shows_mark())
+        self.assertTrue(os.path.isdir(blocked))
+
     def test_closing_the_assistant_stops_a_keystroke_recording(self):
         self.open_recording_page("Secret", "Only capture keystrokes.", "Record Keystrokes")
         click(self.button("Start Recording"))
