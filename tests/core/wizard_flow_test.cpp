@@ -316,7 +316,13 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"$(touch x)", std::nullopt}, NameCase{"`id`", std::nullopt},
         NameCase{"-x y", std::nullopt}, NameCase{"'single' quotes", std::nullopt},
         NameCase{"50% %f", std::nullopt}, NameCase{"back\\slash", std::nullopt},
-        NameCase{"Grüße 😀 שלום", std::nullopt}));
+        NameCase{"Grüße 😀 שלום", std::nullopt},
+        // Checked as they read back: blanks at both ends and one pair of quotes would go.
+        NameCase{" Mail", kExistingNameMessage}, NameCase{"\t ünïcode  ", std::nullopt},
+        NameCase{" Ünïcode", kExistingNameMessage}, NameCase{"'Single'", kNotAFileNameMessage},
+        NameCase{" 'Mail' ", kNotAFileNameMessage}, NameCase{"''", kNotAFileNameMessage},
+        NameCase{"'", std::nullopt}, NameCase{"'tis", std::nullopt},
+        NameCase{"Bob's 'car'", std::nullopt}, NameCase{"\"Double\"", kNotAFileNameMessage}));
 
 }  // namespace
 }  // namespace keyloom

@@ -9,11 +9,18 @@
 namespace keyloom {
 namespace {
 
+// The catalogue gives a value in a pair of quotes back without them, so such a name would
+// read back as another one.
+bool isQuoted(std::string_view stored) {
+    return stored.size() >= 2 && (stored.front() == '\'' || stored.front() == '"') &&
+           stored.back() == stored.front();
+}
+
 // A slash would lead into another folder, "." and ".." name folders, a double quote cannot
 // pass the command line of a shortcut, and a control character cannot be stored in the
 // catalogue (nor typed sensibly).
 bool canNameFiles(std::string_view stored) {
-    if (!namesFileInFolder(stored)) {
+    if (!namesFileInFolder(stored) || isQuoted(stored)) {
         return false;
     }
     const std::u32string characters = text::toUtf32(stored);
@@ -27,12 +34,12 @@ bool canNameFiles(std::string_view stored) {
 
 std::optional<std::string> nameRefusal(std::string_view typed,
                                        const std::vector<std::string>& listedNames) {
-    const std::string stored = text::trimTrailingControl(typed);
+    const std::string stored = storedMacroName(typed);
     if (stored.empty()) {
         return kNoNameMessage;
     }
     const bool taken = std::any_of(listedNames.begin(), listedNames.end(), [&](const auto& name) {
-        return text::equalsIgnoringAsciiCase(text::trimTrailingControl(name), stored);
+        return text::equalsIgnoringAsciiCase(storedMacroName(name), stored);
     });
     if (taken) {
         return kExistingNameMessage;

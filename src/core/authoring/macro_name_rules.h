@@ -11,10 +11,11 @@ namespace keyloom {
 
 inline constexpr const char* kNotAFileNameMessage =
     "A macro name cannot hold \"/\", a double quote or a control character, nor be \".\" or "
-    "\"..\".  Please type another name.";
+    "\"..\", nor begin and end with a quote.  Please type another name.";
 
-// The message that refuses `typed`, if it is refused. Names are compared as they are stored
-// (trailing blanks removed) and ignoring the case of a to z, so "Mail " is taken by "mail".
+// The message that refuses `typed`, if it is refused. Names are checked as they are stored
+// (blanks at both ends removed) and compared ignoring the case of a to z, so " Mail " is taken
+// by "mail". A name in a pair of quotes is refused: it would read back without them.
 std::optional<std::string> nameRefusal(std::string_view typed,
                                        const std::vector<std::string>& listedNames);
 

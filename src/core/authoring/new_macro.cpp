@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/macro_names.h"
 #include "core/error.h"
-#include "core/text/text.h"
 
 namespace keyloom {
 namespace {
@@ -55,7 +55,7 @@ TShellFolder shortcutFolder(int choice) {
 
 int saveNewMacro(Catalogue& catalogue, const std::string& folder, const NewMacro& macro) {
     using namespace catalogue_keys;
-    const std::string stored = text::trimTrailingControl(macro.name);
+    const std::string stored = storedMacroName(macro.name);
     const std::string file = macroFileName(stored, macro.kind);
     renameRecording(folder, macro, file);
 

@@ -19,7 +19,6 @@
 
 #include "core/authoring/new_macro.h"
 #include "core/catalogue/macro_names.h"
-#include "core/text/text.h"
 #include "core/triggers/hotkey_value.h"
 #include "ui/app/error_report.h"
 #include "ui/app/help.h"
@@ -276,7 +275,7 @@ void TfrmWizard::recordingStopped() {
 }
 
 std::string TfrmWizard::recordingFile() {
-    m_recordedUnder = text::trimTrailingControl(m_name.edtMacroName->text().toStdString());
+    m_recordedUnder = storedMacroName(m_name.edtMacroName->text().toStdString());
     return m_program.macroFolder() + macroFileName(m_recordedUnder, kRecordedKeys);
 }
 
