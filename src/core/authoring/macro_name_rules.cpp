@@ -50,4 +50,30 @@ std::optional<std::string> nameRefusal(std::string_view typed,
     return std::nullopt;
 }
 
+NameFieldText limitNameEdit(std::u32string_view before, std::u32string_view after,
+                            std::size_t caret, std::size_t maxCharacters) {
+    caret = std::min(caret, after.size());
+    if (after.size() <= maxCharacters || after.size() <= before.size()) {
+        return {std::u32string(after), caret};
+    }
+    // What follows the caret was there before; an edit of another shape is refused.
+    const std::u32string_view tail = after.substr(caret);
+    if (!before.ends_with(tail)) {
+        return {std::u32string(before), std::min(caret, before.size())};
+    }
+    // The edit put in after[start, caret) where before had its own text.
+    std::size_t start = 0;
+    const std::size_t shared = std::min(caret, before.size() - tail.size());
+    while (start < shared && before[start] == after[start]) {
+        ++start;
+    }
+    const std::size_t kept = start + tail.size();
+    const std::size_t room = kept < maxCharacters ? maxCharacters - kept : 0;
+    const std::u32string_view added = after.substr(start, std::min(caret - start, room));
+    std::u32string text(after.substr(0, start));
+    text += added;
+    text += tail;
+    return {std::move(text), start + added.size()};
+}
+
 }  // namespace keyloom

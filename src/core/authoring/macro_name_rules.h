@@ -19,4 +19,22 @@ inline constexpr const char* kNotAFileNameMessage =
 std::optional<std::string> nameRefusal(std::string_view typed,
                                        const std::vector<std::string>& listedNames);
 
+// The name fields hold at most this many characters: the assistant's and the properties
+// dialog's.
+inline constexpr std::size_t kAssistantNameCharacters = 30;
+inline constexpr std::size_t kPropertiesNameCharacters = 50;
+
+struct NameFieldText {
+    std::u32string text;
+    std::size_t caret = 0;
+    bool operator==(const NameFieldText&) const = default;
+};
+
+// A name field's text after an edit, kept within `maxCharacters`: the edit turned `before`
+// into `after` and left the caret at `caret`, just behind what it put in. Only as much of that
+// is kept as fits, so a key typed into a full field changes nothing and a paste is cut; the
+// text that was there is never cut, so a longer stored name shown in the field stays whole.
+NameFieldText limitNameEdit(std::u32string_view before, std::u32string_view after,
+                            std::size_t caret, std::size_t maxCharacters);
+
 }  // namespace keyloom
