@@ -1,6 +1,7 @@
 #pragma once
-// What a new macro's name must be: not empty, not another listed macro's name, and able to
-// name the macro's files and to pass through a shortcut's command line.
+// What a new macro's name must be: not empty, not another listed macro's name, able to name
+// the macro's files and to pass through a shortcut's command line; and how many characters
+// the name fields take.
 
 #include <optional>
 #include <string>
