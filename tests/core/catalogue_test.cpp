@@ -308,8 +308,9 @@ TEST(LaunchValue, SplitsCommandParametersAndFolder) {
     }
 }
 
-TEST(MacroFiles, FileNameIsTheNameWithoutTrailingBlanks) {
+TEST(MacroFiles, FileNameIsTheNameWithoutBlanksAtItsEnds) {
     EXPECT_EQ(macroFileName("Daily Report  \t", kAdvanced), "Daily Report.key");
+    EXPECT_EQ(macroFileName(" \tLead Blank", kAdvanced), "Lead Blank.key");
     EXPECT_EQ(macroFileName("Mouse", kRecordedMouse), "Mouse.dat");
     EXPECT_EQ(macroFileName("Keys", kRecordedKeys), "Keys.dat");
 }

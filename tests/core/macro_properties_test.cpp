@@ -188,6 +188,18 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     {{"Name", "Hello"}, {"FileName", "Hello.key"}, {"HotKey", "32839"}},
                     filesWith({{"Hello.key", "hello"}}, {"Greeting.key"})},
+        ConfirmCase{"advanced, renamed with blanks at both ends",
+                    3,
+                    [](PropertiesFields& f) { f.name = "  Hello \t"; },
+                    {},
+                    {{"Name", "Hello"}, {"FileName", "Hello.key"}},
+                    filesWith({{"Hello.key", "hello"}}, {"Greeting.key"})},
+        ConfirmCase{"advanced, blanks around the stored name are no rename",
+                    3,
+                    [](PropertiesFields& f) { f.name = " Greeting "; },
+                    {},
+                    {{"Name", "Greeting"}, {"FileName", "Greeting.key"}},
+                    filesWith({})},
         ConfirmCase{"launch, command trimmed, parameters and folder as typed",
                     4,
                     [](PropertiesFields& f) {
@@ -307,7 +319,11 @@ INSTANTIATE_TEST_SUITE_P(
                     kNotAFile},
         RefusalCase{"a control character", 3, [](PropertiesFields& f) { f.name = "a\tb"; },
                     kNotAFile},
-        RefusalCase{"two dots", 2, [](PropertiesFields& f) { f.name = ".."; }, kNotAFile}));
+        RefusalCase{"two dots", 2, [](PropertiesFields& f) { f.name = ".."; }, kNotAFile},
+        RefusalCase{"another macro's name after blanks", 1,
+                    [](PropertiesFields& f) { f.name = "  greeting"; }, kTaken},
+        RefusalCase{"a name in quotes", 3, [](PropertiesFields& f) { f.name = "'Hello'"; },
+                    kNotAFile}));
 
 // Only a changed name is checked: macros that share a name already (made by hand) keep it.
 TEST(Confirm, AnUnchangedNameIsNotCheckedAgainstTheOthers) {

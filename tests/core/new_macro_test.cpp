@@ -72,6 +72,8 @@ const SaveCase kSaveCases[] = {
      "[Macro3]\nName=Clicks\nType=3\nHotKey=49223\nTrigger=\nFileName=Clicks.dat\nSpeed=1\n"},
     {"an advanced macro", advancedOf("Greeting \t", "hello<<ENTER>>", 49223),
      "[Macro3]\nName=Greeting\nType=4\nHotKey=49223\nTrigger=\nFileName=Greeting.key\n"},
+    {"blanks before the name", advancedOf("  Lead Blank", "", 49223),
+     "[Macro3]\nName=Lead Blank\nType=4\nHotKey=49223\nTrigger=\nFileName=Lead Blank.key\n"},
 };
 
 constexpr const char* kTwoSlots = "[Main]\nEntries=2\n[Macro1]\nName=A\n[Macro2]\nName=B\n";
@@ -111,7 +113,7 @@ TEST(SaveNewMacro, TheTextFileHoldsExactlyTheTextUnderTheStoredName) {
     for (const auto& [what, text] : texts) {
         TempDir dir;
         Catalogue catalogue(dir.file("macros.ini"));
-        saveNewMacro(catalogue, dir.path().string() + "/", advancedOf("Grüße 😀  ", text));
+        saveNewMacro(catalogue, dir.path().string() + "/", advancedOf("\tGrüße 😀  ", text));
         EXPECT_EQ(dir.read("Grüße 😀.key"), text) << what;
     }
 }

@@ -329,7 +329,51 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"$(touch x)", std::nullopt}, NameCase{"`id`", std::nullopt},
         NameCase{"-x y", std::nullopt}, NameCase{"'single' quotes", std::nullopt},
         NameCase{"50% %f", std::nullopt}, NameCase{"back\\slash", std::nullopt},
-        NameCase{"Grüße 😀 שלום", std::nullopt}));
+        NameCase{"Grüße 😀 שלום", std::nullopt},
+        // Checked as they read back: blanks at both ends and one pair of quotes would go.
+        NameCase{" Mail", kExistingNameMessage}, NameCase{"\t ünïcode  ", std::nullopt},
+        NameCase{" Ünïcode", kExistingNameMessage}, NameCase{"'Single'", kNotAFileNameMessage},
+        NameCase{" 'Mail' ", kNotAFileNameMessage}, NameCase{"''", kNotAFileNameMessage},
+        NameCase{"'", std::nullopt}, NameCase{"'tis", std::nullopt},
+        NameCase{"Bob's 'car'", std::nullopt}, NameCase{"\"Double\"", kNotAFileNameMessage}));
+
+// An edit of a name field limited to five characters: from `before` to `after`, the caret
+// behind what the edit put in.
+struct NameEditCase {
+    const char* what;
+    std::u32string before;
+    std::u32string after;
+    std::size_t caret;
+    NameFieldText kept;
+};
+
+void PrintTo(const NameEditCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class NameEditTest : public ::testing::TestWithParam<NameEditCase> {};
+
+TEST_P(NameEditTest, KeepsOfWhatIsPutInOnlyWhatFits) {
+    const NameEditCase& c = GetParam();
+    EXPECT_EQ(limitNameEdit(c.before, c.after, c.caret, 5), c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, NameEditTest,
+    ::testing::Values(
+        NameEditCase{"a key at the start of a full name", U"abcde", U"Xabcde", 1, {U"abcde", 0}},
+        NameEditCase{"a key inside a full name", U"abcde", U"abXcde", 3, {U"abcde", 2}},
+        NameEditCase{"a key at the end of a full name", U"abcde", U"abcdeX", 6, {U"abcde", 5}},
+        NameEditCase{"a key where there is room", U"abcd", U"Xabcd", 1, {U"Xabcd", 1}},
+        NameEditCase{"a key among letters alike", U"aaaaa", U"aaXaaa", 3, {U"aaaaa", 2}},
+        NameEditCase{"a paste is cut to the room", U"abcd", U"aXYZbcd", 4, {U"aXbcd", 2}},
+        NameEditCase{"a paste over a selection", U"abcde", U"aXYZde", 4, {U"aXYde", 3}},
+        NameEditCase{"a whole text put in at once", U"", U"abcdefg", 7, {U"abcde", 5}},
+        NameEditCase{
+            "a longer name shown loses nothing", U"abcdefg", U"abcdefg", 7, {U"abcdefg", 7}},
+        NameEditCase{"a longer name may be shortened", U"abcdefg", U"abdefg", 2, {U"abdefg", 2}},
+        NameEditCase{"a longer name does not grow", U"abcdefg", U"abcXdefg", 4, {U"abcdefg", 3}},
+        NameEditCase{"characters, not UTF-16 units", U"😀😀😀😀", U"😀😀😀😀😀", 5, {U"😀😀😀😀😀", 5}}));
 
 }  // namespace
 }  // namespace keyloom

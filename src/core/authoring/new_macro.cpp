@@ -10,7 +10,6 @@
 #include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/macro_names.h"
 #include "core/error.h"
-#include "core/text/text.h"
 
 namespace keyloom {
 namespace {
@@ -61,7 +60,7 @@ TShellFolder shortcutFolder(int choice) {
 
 int saveNewMacro(Catalogue& catalogue, const std::string& folder, const NewMacro& macro) {
     using namespace catalogue_keys;
-    const std::string stored = text::trimTrailingControl(macro.name);
+    const std::string stored = storedMacroName(macro.name);
     const std::string file = macroFileName(stored, macro.kind);
     // The whole slot is one locked write: another copy that adds or deletes a macro meanwhile
     // sees no slot, or all of it, and never renumbers a slot half written. The macro's file is

@@ -13,7 +13,7 @@ namespace keyloom {
 
 struct NewMacro {
     MacroType kind = kAdvanced;
-    std::string name;  // as typed; stored without its trailing blanks
+    std::string name;  // as typed; stored without blanks at its ends
     std::uint16_t hotKey = 0;
     std::string trigger;  // as typed
     LaunchValue launch;   // a launch: command line, parameters and start folder as typed

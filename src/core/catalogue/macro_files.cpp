@@ -1,6 +1,6 @@
 #include "core/catalogue/macro_files.h"
 
-#include "core/text/text.h"
+#include "core/catalogue/macro_names.h"
 
 namespace keyloom {
 
@@ -26,7 +26,7 @@ LaunchValue splitLaunchValue(std::string_view value) {
 
 std::string macroFileName(std::string_view macroName, int macroType) {
     const char* extension = macroType == kAdvanced ? ".key" : ".dat";
-    return text::trimTrailingControl(macroName) + extension;
+    return storedMacroName(macroName) + extension;
 }
 
 }  // namespace keyloom

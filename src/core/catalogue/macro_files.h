@@ -17,7 +17,7 @@ struct LaunchValue {
 // "command~~parameters~~folder"; a value without "~~" is all command.
 LaunchValue splitLaunchValue(std::string_view value);
 
-// The macro's own file: its name without trailing blanks and ".dat" or ".key".
+// The macro's own file: its stored name (storedMacroName) and ".dat" or ".key".
 std::string macroFileName(std::string_view macroName, int macroType);
 
 }  // namespace keyloom

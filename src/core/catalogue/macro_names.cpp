@@ -2,8 +2,13 @@
 
 #include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/slots.h"
+#include "core/text/text.h"
 
 namespace keyloom {
+
+std::string storedMacroName(std::string_view typed) {
+    return text::trimControl(typed);
+}
 
 bool namesFileInFolder(std::string_view name) {
     return name != "." && name != ".." &&

@@ -10,6 +10,10 @@
 
 namespace keyloom {
 
+// A typed name as the catalogue gives it back: blanks (codes 0 to 32) at both ends removed.
+// Every check of a name and every write of one, and the macro's file name, use this form.
+std::string storedMacroName(std::string_view typed);
+
 // Appended to a folder, the name cannot lead out of it: no "/" or NUL, not "." or "..".
 bool namesFileInFolder(std::string_view name);
 

@@ -68,7 +68,7 @@ MacroProperties MacroPropertiesEdit::show(int slot) {
 std::optional<PropertiesRefusal> MacroPropertiesEdit::confirm(
     const PropertiesFields& fields, const std::optional<std::string>& newRecording) {
     const std::string section = macroSection(m_slot);
-    const std::string name = text::trimTrailingControl(fields.name);
+    const std::string name = storedMacroName(fields.name);
     // A name of blanks alone would be stored empty: it is no name.
     if (name.empty()) {
         return PropertiesRefusal{kNoPropertiesNameMessage};
@@ -86,8 +86,9 @@ std::optional<PropertiesRefusal> MacroPropertiesEdit::confirm(
     try {
         m_catalogue.edit([&](ProfileDocument& doc) {
             expectShownMacro(doc, m_shown);
-            const std::string storedName = doc.readString(section, kName);
-            const bool renamed = fields.name != storedName;
+            // Blanks at the ends of the field are not stored: a name they alone change is no
+            // rename.
+            const bool renamed = name != doc.readString(section, kName);
             // Two slots of one name would name one file, and one of the macros would be lost.
             if (renamed) {
                 if (auto taken = nameRefusal(name, otherSlotNames(doc, m_slot))) {

@@ -17,22 +17,20 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "core/authoring/macro_name_rules.h"
 #include "core/authoring/new_macro.h"
 #include "core/catalogue/macro_names.h"
-#include "core/text/text.h"
 #include "core/triggers/hotkey_value.h"
 #include "ui/app/error_report.h"
 #include "ui/app/help.h"
 #include "ui/app/plain_dialogs.h"
 #include "ui/app/program_services.h"
 #include "ui/authoring/manual_keys_page.h"
+#include "ui/authoring/name_field_limit.h"
 #include "ui/triggers/hotkey_edit.h"
 
 namespace keyloom::ui {
 namespace {
-
-// A name holds at most this many characters (not UTF-16 units: an emoji is one).
-constexpr qsizetype kMaxNameCharacters = 30;
 
 const char* const kHotKeyHelp =
     "If you would like to launch this macro using a set of keys, type them directly into this "
@@ -131,13 +129,7 @@ void TfrmWizard::createControls() {
             [this] { cmdWinTitleHelpClick(); });
     connect(m_startApp.cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowseClick(); });
     connect(m_startApp.cmdStartIn, &QPushButton::clicked, this, [this] { cmdStartInClick(); });
-    connect(m_name.edtMacroName, &QLineEdit::textChanged, this, [this](const QString& typed) {
-        const QList<uint> characters = typed.toUcs4();
-        if (characters.size() > kMaxNameCharacters) {
-            m_name.edtMacroName->setText(QString::fromUcs4(
-                reinterpret_cast<const char32_t*>(characters.constData()), kMaxNameCharacters));
-        }
-    });
+    new NameFieldLimit(m_name.edtMacroName, kAssistantNameCharacters);
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [] { openHelp(HelpPage::kOperation); });
 }
@@ -281,7 +273,7 @@ void TfrmWizard::recordingFailed() {
 }
 
 std::string TfrmWizard::recordingFile() {
-    m_recordedUnder = text::trimTrailingControl(m_name.edtMacroName->text().toStdString());
+    m_recordedUnder = storedMacroName(m_name.edtMacroName->text().toStdString());
     return m_program.macroFolder() + macroFileName(m_recordedUnder, kRecordedKeys);
 }
 

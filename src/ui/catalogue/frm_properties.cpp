@@ -16,9 +16,11 @@
 #include <QShowEvent>
 
 #include "core/app/help_pages.h"
+#include "core/authoring/macro_name_rules.h"
 #include "ui/app/help.h"
 #include "ui/app/plain_dialogs.h"
 #include "ui/app/program_services.h"
+#include "ui/authoring/name_field_limit.h"
 #include "ui/recording/pnl_record.h"
 #include "ui/triggers/hotkey_edit.h"
 
@@ -126,7 +128,7 @@ void TfrmProperties::createControls() {
 
     auto* Label1 = addLabel("Label1", "Name:", QRect(8, 74, 68, 16));
     edtMacroName = addField("edtMacroName", "Name:", QRect(80, 72, 190, 21));
-    edtMacroName->setMaxLength(50);
+    m_nameLimit = new NameFieldLimit(edtMacroName, kPropertiesNameCharacters);
     Label1->setBuddy(edtMacroName);
 
     auto* lblF = addLabel("lblF", "FileName:", QRect(8, 100, 68, 16));
@@ -229,7 +231,7 @@ void TfrmProperties::FormShow() {
     if (shown.type == kRecordedMouse) {
         (shown.highSpeed ? optHighSpeed : optNormalSpeed)->setChecked(true);
     }
-    edtMacroName->setText(fromUtf8(shown.name));
+    m_nameLimit->show(fromUtf8(shown.name));
     HotKey1->setOwnSlot(m_slot);
     HotKey1->setHotKey(shown.hotKey);
     edtTrigger->setText(fromUtf8(shown.trigger));

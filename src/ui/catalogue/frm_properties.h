@@ -20,6 +20,7 @@ class QWidget;
 namespace keyloom::ui {
 
 class HotKeyEdit;
+class NameFieldLimit;
 class PnlRecord;
 class ProgramServices;
 
@@ -67,6 +68,7 @@ private:
 
     QLabel* lblMacroType = nullptr;
     QLineEdit* edtMacroName = nullptr;
+    NameFieldLimit* m_nameLimit = nullptr;
     QLineEdit* edtFileName = nullptr;
     QLineEdit* edtParameters = nullptr;
     QLineEdit* edtStartIn = nullptr;

@@ -9,8 +9,8 @@ from unittest import mock
 
 import pyatspi
 
-from keyloom_atspi import (StandInBrowser, click, find, find_all, press_key, text_of, wait_for,
-                           xdotool)
+from keyloom_atspi import (StandInBrowser, click, find, find_all, press_key, table_cells, text_of,
+                           wait_for, xdotool)
 from macro_assistant import ASSISTANT, AssistantTestCase
 
 
@@ -54,6 +54,64 @@ class MacroAssistantTest(AssistantTestCase):
         self.assertIn(f"[Macro2]\nName={name}\nType=4\n", self.program.read("macros.ini"))
         self.assertEqual(self.program.read(name + ".key"), "Hi")
         self.assertEqual(self.typed_by("ctrl+alt+u", b"Hi"), b"Hi")
+
+    def retype_name(self, text):
+        """Types `text` over the whole name field, as a person would."""
+        field = self.program.control(self.assistant, "text", "Name")
+        click(field)
+        wait_for("the focus in the name", lambda: field.getState().contains(pyatspi.STATE_FOCUSED))
+        press_key("ctrl+a")
+        xdotool("type", "--delay", 20, text)
+        wait_for(f'"{text}" in the name', lambda: text_of(field) == text)
+
+    def test_names_are_checked_and_stored_as_they_read_back(self):
+        self.open_assistant()
+        self.next_page("Name Your Macro")
+        # Blanks at the ends do not count and a pair of quotes would be lost: the catalogue
+        # gives the name back without them.
+        for typed, message in [
+            (" Mail", "You have selected a name of an existing macro, please select another."),
+            ("'Single'", 'A macro name cannot hold "/", a double quote or a control character, '
+             'nor be "." or "..", nor begin and end with a quote.  Please type another name.'),
+        ]:
+            with self.subTest(typed):
+                self.retype_name(typed)
+                click(self.button("Next >"))
+                self.error_box(message)
+                self.page_title("Name Your Macro")
+        self.retype_name("  Lead Blank ")
+        self.next_page("Select Triggers")
+        self.enter_hotkey("ctrl+alt+l", "Ctrl+Alt+L")
+        self.next_page("Create an advanced macro")
+        self.type_into("text", "Advanced Macro", "Lead")
+        self.next_page("Finished")
+        click(self.button("Finished"))
+        wait_for("the assistant closed", lambda: self.program.showing_window(ASSISTANT) is None)
+        self.assertTrue(self.program.read("macros.ini").endswith(
+            "[Macro2]\nName=Lead Blank\nType=4\nHotKey=49228\nTrigger=\n"
+            "FileName=Lead Blank.key\n"))
+        self.assertEqual(self.program.read("Lead Blank.key"), "Lead")
+        table = self.program.control(self.main, "tree", "Macros")
+        wait_for("the new macro listed",
+                 lambda: [row[0] for row in table_cells(table)] == ["Mail", "Lead Blank"])
+        self.assertEqual(self.typed_by("ctrl+alt+l", b"Lead"), b"Lead")
+
+    def test_a_key_typed_into_a_full_name_is_refused(self):
+        name = "Thirty characters in the name."
+        self.assertEqual(len(name), 30)
+        self.open_assistant()
+        self.next_page("Name Your Macro")
+        field = self.program.control(self.assistant, "text", "Name")
+        for keys in (["Home", "x"], ["Left", "Left", "y"], ["End", "z"]):
+            with self.subTest(keys):
+                self.retype_name(name)
+                for key in keys:
+                    press_key(key)
+                # Keys are handled in order: once BackSpace at the end has, so has the key.
+                press_key("End")
+                press_key("BackSpace")
+                wait_for("BackSpace handled", lambda: len(text_of(field)) == 29)
+                self.assertEqual(text_of(field), name[:-1])
 
     def test_an_application_macro_is_stored_with_its_keys_in_order(self):
         self.open_assistant()

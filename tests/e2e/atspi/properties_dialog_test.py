@@ -202,6 +202,13 @@ class PropertiesDialogTest(PropertiesDialogCase):
             ("Name", "", "Please enter a name for this macro.", "Name"),
             ("Name", "clicks", "You have selected a name of an existing macro, please select "
              "another.", "Name"),
+            # Names are checked as the catalogue gives them back: without blanks at the ends
+            # and without a pair of quotes around them.
+            ("Name", "  clicks", "You have selected a name of an existing macro, please select "
+             "another.", "Name"),
+            ("Name", "'Touch'", 'A macro name cannot hold "/", a double quote or a control '
+             'character, nor be "." or "..", nor begin and end with a quote.  Please type '
+             'another name.', "Name"),
             ("FileName", "", "Please specify an application or document to launch.  You can "
              "search for files by selecting 'Browse'.", "Browse"),
         ]:
@@ -240,6 +247,88 @@ class PropertiesDialogTest(PropertiesDialogCase):
         press_key("ctrl+shift+F5")
         wait_for("the line that Touch writes", lambda: self.program.exists("runs"))
         self.assertEqual(self.program.read("runs"), "ran\n")
+
+
+class NameAsItReadsBackTest(PropertiesDialogCase):
+    """A name is stored as the catalogue gives it back, and the macro keeps its own file."""
+
+    def rows(self):
+        return [row[0] for row in table_cells(self.list)]
+
+    def test_a_name_typed_with_blanks_plays_renames_and_deletes_with_its_own_file(self):
+        self.open_list()
+        self.open_properties(3)
+        self.set_field("Name", "  Hello there ")
+        self.press("OK")
+        self.closed()
+        wait_for("the row of the new name", lambda: self.rows()[3] == "Hello there")
+        self.assertIn("[Macro4]\nName=Hello there\nType=4\nFileName=Hello there.key\n",
+                      self.program.read("macros.ini"))
+        self.assertEqual(self.program.read("Hello there.key"), "hello")
+        # Its hotkey, Ctrl+Alt+G, plays it.
+        xterm = CatXterm("Hello")
+        self.addCleanup(xterm.close)
+        xterm.focus()
+        press_key("ctrl+alt+g")
+        self.assertEqual(xterm.wait_for_text(b"hello"), b"hello")
+        # Edit Macro finds its file, and the next rename takes the file along.
+        self.open_properties(3)
+        self.press("Edit Macro")
+        editor = self.program.window("Macro Assistant")
+        self.assertEqual(text_of(self.program.control(editor, "text", "Advanced Macro")),
+                         "hello")
+        press_key("Escape")
+        wait_for("the editor closed",
+                 lambda: self.program.showing_window("Macro Assistant") is None)
+        self.set_field("Name", " Bye")
+        self.press("OK")
+        self.closed()
+        wait_for("the row of the next name", lambda: self.rows()[3] == "Bye")
+        self.assertEqual(self.program.read("Bye.key"), "hello")
+        self.assertFalse(self.program.exists("Hello there.key"))
+        # Delete takes its file with it.
+        cell = self.list.queryTable().getAccessibleAt(3, 0)
+        status = find(self.window, "status bar")
+        wait_for('the row of "Bye" chosen',
+                 lambda: click(cell) or status.name.startswith("Bye - "))
+        click(self.program.control(self.window, "push button", "Delete Macro"))
+        question = self.program.window("Warning")
+        click(self.program.control(question, "push button", "Yes"))
+        wait_for("the row deleted", lambda: self.rows() == ["Notes", "Touch", "Clicks"])
+        self.assertEqual(sorted(name for name in os.listdir(self.program.folder)
+                                if name.endswith((".key", ".dat"))), ["Clicks.dat", "Notes.dat"])
+
+    def test_a_stored_name_longer_than_the_field_is_shown_whole_and_kept(self):
+        name = "Report of the month for every office and every region, 2024."
+        self.assertEqual(len(name), 60)
+        catalogue = CATALOGUE.replace("Name=Greeting\nType=4\nFileName=Greeting.key",
+                                      f"Name={name}\nType=4\nFileName={name}.key")
+        self.open_list(catalogue, {**FILES, f"{name}.key": "report"})
+        self.open_properties(3)
+        field = self.field("Name")
+        self.assertEqual(text_of(field), name)
+        # Longer than the field allows, it takes no more keys; BackSpace shows them handled.
+        click(field)
+        wait_for("the focus on the name", lambda: has_state(field, pyatspi.STATE_FOCUSED))
+        for key in ("End", "x", "Home", "y", "End", "BackSpace"):
+            press_key(key)
+        wait_for("BackSpace handled", lambda: text_of(field) == name[:-1])
+        press_key("Escape")
+        self.closed()
+        # Opened again it shows the name whole, and OK keeps the name and the file.
+        self.open_properties(3)
+        self.assertEqual(text_of(self.field("Name")), name)
+        self.press("OK")
+        self.closed()
+        self.assertIn(f"[Macro4]\nName={name}\nType=4\nFileName={name}.key\n",
+                      self.program.read("macros.ini"))
+        self.assertEqual(self.program.read(f"{name}.key"), "report")
+        # The macro still plays under its name.
+        xterm = CatXterm("Report")
+        self.addCleanup(xterm.close)
+        xterm.focus()
+        press_key("ctrl+alt+g")
+        self.assertEqual(xterm.wait_for_text(b"report"), b"report")
 
 
 class AdvancedMacroEditTest(PropertiesDialogCase):
