@@ -83,6 +83,9 @@ class SaveTest : public ::testing::TestWithParam<SaveCase> {};
 TEST_P(SaveTest, WritesTheSlotsKeysInTheOrderOfItsKind) {
     TempDir dir;
     dir.write("macros.ini", kTwoSlots);
+    for (const char* recording : {"Typed.dat", "Clicks.dat"}) {
+        dir.write(recording, "journal");
+    }
     Catalogue catalogue(dir.file("macros.ini"));
     const std::string folder = dir.path().string() + "/";
     EXPECT_EQ(saveNewMacro(catalogue, folder, GetParam().macro), 3);
@@ -132,6 +135,20 @@ TEST(SaveNewMacro, ATextFileThatCannotBeCreatedWritesNoSlot) {
         EXPECT_EQ(std::string(error.what()), "Cannot create file " + folder + "Greeting.key");
     }
     EXPECT_EQ(dir.read("macros.ini"), kTwoSlots);
+}
+
+// A recorded macro is saved only with its recording: one that failed or was never made (the
+// stop key pressed with nothing recording) leaves no journal, and no slot is written.
+TEST(SaveNewMacro, ARecordedMacroWithoutItsRecordingWritesNoSlot) {
+    for (const NewMacro& macro : {macroOf(kRecordedKeys, "Typed"), mouseOf("Clicks", false),
+                                  recordedUnder(macroOf(kRecordedKeys, "Typed"), "Draft")}) {
+        TempDir dir;
+        dir.write("macros.ini", kTwoSlots);
+        Catalogue catalogue(dir.file("macros.ini"));
+        EXPECT_THROW(saveNewMacro(catalogue, dir.path().string() + "/", macro), Error)
+            << macro.name;
+        EXPECT_EQ(dir.read("macros.ini"), kTwoSlots) << macro.name;
+    }
 }
 
 // Another copy took the name after the assistant checked it: the new macro is refused, and

@@ -93,6 +93,12 @@ int saveNewMacro(Catalogue& catalogue, const std::string& folder, const NewMacro
                 textWritten = true;
             } else {
                 renamedFrom = renameRecording(folder, macro, file);
+                // A recording that failed, or was never made, left no journal: a macro
+                // without one would play nothing.
+                std::error_code ignored;
+                if (!std::filesystem::is_regular_file(folder + file, ignored)) {
+                    throw Error("Cannot open file " + folder + file);
+                }
             }
             doc.writeString(section, kFileName, file);
             if (macro.kind == kRecordedMouse) {

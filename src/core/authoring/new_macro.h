@@ -26,8 +26,9 @@ struct NewMacro {
 // Takes slot Entries + 1 and writes its keys in the order of the kind, all in one locked write
 // of the catalogue; writes an advanced macro's text file, or makes a recording made under
 // another name the file of the final name, under the same lock. Returns the slot. Throws Error
-// "Unable to write to ..." or "Cannot create file ...", or the name's refusal when another copy
-// has taken the name meanwhile; then the catalogue is as it was and no file is left behind.
+// "Unable to write to ..." or "Cannot create file ...", "Cannot open file ..." for a recorded
+// macro whose recording is not there, or the name's refusal when another copy has taken the
+// name meanwhile; then the catalogue is as it was and no file is left behind.
 int saveNewMacro(Catalogue& catalogue, const std::string& folder, const NewMacro& macro);
 
 // The folder of the shortcut list's item `choice` ("No Shortcut", "On Desktop", "On Start
