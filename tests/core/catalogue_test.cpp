@@ -48,6 +48,8 @@ const ReadCase kReadCases[] = {
     {"key of another section not seen", "[A]\nk=1\n[B]\n", "B", "k", "dflt", -7},
     {"first of duplicate keys wins", "[M]\nk=1\nk=2\n", "M", "k", "1", 1},
     {"CR LF line ends", "[M]\r\nk=5\r\n", "M", "k", "5", 5},
+    {"CR CR LF line ends", "[M]\r\r\nk=5\r\r\n", "M", "k", "5", 5},
+    {"a value ends at its first CR", "[M]\nk=5\rjunk\n", "M", "k", "5", 5},
     {"hex with 0x", "[M]\nHotKey=0x4041\n", "M", "HotKey", "0x4041", 16449},
     {"hex with $", "[M]\nk=$10\n", "M", "k", "$10", 16},
     {"negative decimal", "[M]\nk=-2000\n", "M", "k", "-2000", -2000},
@@ -104,6 +106,31 @@ TEST(Catalogue, WritesReplaceInPlaceAddKeysToTheirSectionAndKeepOtherLines) {
     catalogue.writeString("Macro2", "Name", "New");
     EXPECT_EQ(dir.read("macros.ini"),
               "; note\n[Main]\nentries=2\nFirstRun=0\n\n[Macro1]\nName=Mail\n[Macro2]\nName=New\n");
+}
+
+// A catalogue edited on Windows keeps its line ends, on the lines written and on those added.
+TEST(Catalogue, WritesKeepTheFilesLineEnds) {
+    for (const std::string end : {"\n", "\r\n", "\r\r\n"}) {
+        testing::TempDir dir;
+        const auto file = [&end](std::initializer_list<const char*> lines) {
+            std::string text;
+            for (const char* line : lines) {
+                text += line + end;
+            }
+            return text;
+        };
+        dir.write("macros.ini", file({"[Main]", "Entries=1", "", "[Macro1]", "Name=Mail"}));
+        Catalogue catalogue(dir.file("macros.ini"));
+        EXPECT_EQ(catalogue.readInteger("Main", "Entries", 0), 1);
+        catalogue.edit([](ProfileDocument& doc) {
+            doc.writeInteger("Main", "Entries", 2);
+            doc.writeBool("Main", "FirstRun", false);
+            doc.writeString("Macro2", "Name", "New");
+        });
+        EXPECT_EQ(dir.read("macros.ini"), file({"[Main]", "Entries=2", "FirstRun=0", "", "[Macro1]",
+                                                "Name=Mail", "[Macro2]", "Name=New"}))
+            << ::testing::PrintToString(end);
+    }
 }
 
 TEST(Catalogue, EraseSectionRemovesItWhole) {
