@@ -313,6 +313,31 @@ TEST(Catalogue, AFileThatCannotBeReadIsNotWrittenOver) {
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("macros.ini")));
 }
 
+// A rename would replace even a file its owner made read-only, and root may write any file: the
+// write fails instead, and the file stays as it is.
+TEST(Catalogue, AFileItsOwnerMadeReadOnlyIsNotWrittenOver) {
+    for (const mode_t mode : {0444, 0400}) {
+        testing::TempDir dir;
+        const std::string path = dir.file("macros.ini");
+        dir.write("macros.ini", "[Main]\nEntries=0\n");
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+        struct stat before {};
+        stat(path.c_str(), &before);
+        Catalogue catalogue(path);
+        try {
+            catalogue.writeBool("Main", "FirstRun", false);
+            ADD_FAILURE() << "no error for mode " << std::oct << mode;
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
+        }
+        struct stat after {};
+        stat(path.c_str(), &after);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(modeOf(path), mode);
+        EXPECT_EQ(dir.read("macros.ini"), "[Main]\nEntries=0\n");
+    }
+}
+
 struct LaunchCase {
     const char* value;
     LaunchValue expected;

@@ -1,11 +1,11 @@
 #include "core/authoring/new_macro.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <system_error>
 
 #include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/file_system.h"
 #include "core/error.h"
 #include "core/text/text.h"
 
@@ -31,12 +31,7 @@ void renameRecording(const std::string& folder, const NewMacro& macro, const std
 }  // namespace
 
 void writeMacroText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) {
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-    }
-    if (!out) {
+    if (!fs::replaceFile(path, text, fs::ReplacedMode::kOwnerOnly)) {
         throw Error("Cannot create file " + path);
     }
 }

@@ -104,7 +104,7 @@ void Catalogue::edit(const std::function<void(ProfileDocument&)>& change) {
     if (!document.changed()) {
         return;  // nothing to write: the file stays as it is
     }
-    if (!fs::replaceFile(m_path, document.serialize())) {
+    if (!fs::replaceFile(m_path, document.serialize(), fs::ReplacedMode::kKeep)) {
         throw writeError;
     }
     document.markUnchanged();
