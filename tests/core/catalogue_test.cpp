@@ -338,6 +338,50 @@ TEST(Catalogue, AFileItsOwnerMadeReadOnlyIsNotWrittenOver) {
     }
 }
 
+// A write cut short (the program killed in it) leaves its temporary file, as big as the
+// catalogue. Only those go, and only while no write can be under way.
+TEST(Catalogue, LeftoversOfWritesCutShortAreRemovedUnderTheLock) {
+    testing::TempDir dir;
+    const std::string path = dir.file("macros.ini");
+    dir.write("macros.ini", "[Main]\nEntries=1\n");
+    const std::vector<std::string> leftovers = {"macros.ini.Ab3dE9", "macros.ini.000000"};
+    const std::vector<std::string> kept = {
+        "macros.ini",         "macros.ini.lock",   "macros.ini.bak",   "macros.ini.Ab3dE",
+        "macros.ini.Ab3dE9x", "macros.ini.Ab-dE9", "other.ini.Ab3dE9", "Mail.key.Ab3dE9",
+    };
+    for (const auto& name : leftovers) {
+        dir.write(name, std::string(100000, 'x'));
+    }
+    for (const auto& name : kept) {
+        if (name != "macros.ini") {
+            dir.write(name, "the user's");
+        }
+    }
+    std::filesystem::create_directory(dir.file("macros.ini.Folder"));
+    std::filesystem::create_symlink("macros.ini", dir.file("macros.ini.Link00"));
+    Catalogue catalogue(path);
+
+    // Another copy holds the lock, as while it writes: nothing is removed.
+    const int holder = open((path + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    catalogue.removeLeftoverTemporaryFiles();
+    close(holder);
+    for (const auto& name : leftovers) {
+        EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name << " went under a lock";
+    }
+
+    catalogue.removeLeftoverTemporaryFiles();
+    for (const auto& name : leftovers) {
+        EXPECT_FALSE(std::filesystem::exists(dir.file(name))) << name;
+    }
+    for (const auto& name : kept) {
+        EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("macros.ini.Folder")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("macros.ini.Link00")));
+    EXPECT_EQ(dir.read("macros.ini"), "[Main]\nEntries=1\n");
+}
+
 struct LaunchCase {
     const char* value;
     LaunchValue expected;

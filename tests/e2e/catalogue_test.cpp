@@ -1,6 +1,6 @@
 // The real program and its catalogue: a catalogue it cannot read or may not write survives with
-// every byte, an absurd slot count neither crashes nor stalls it, and the files it makes are its
-// user's alone.
+// every byte, what a write cut short left goes at the next start, an absurd slot count neither
+// crashes nor stalls it, and the files it makes are its user's alone.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -69,6 +69,21 @@ TEST(CatalogueFile, OneMadeReadOnlyIsReportedAndNeverReplaced) {
     EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
     EXPECT_EQ(modeOf(path), 0444u);
     EXPECT_EQ(session.catalogue(), macros);
+}
+
+// A copy killed while it wrote the catalogue left its temporary file, as big as the catalogue:
+// the next start removes it, and nothing else.
+TEST(CatalogueFile, ATemporaryFileOfAWriteCutShortIsRemovedAtStart) {
+    KeyloomSession session;
+    session.writeCatalogue("[Main]\nEntries=0\nFirstRun=0\n");
+    session.writeFile("macros.ini.q7Xb2K", "[Main]\nEntries=0\n" + std::string(1 << 20, ';'));
+    session.writeFile("macros.ini.bak", "the user's own");
+    auto keyloom = session.start({});
+    EXPECT_TRUE(eventually(
+        [&] { return !std::filesystem::exists(session.folder() + "macros.ini.q7Xb2K"); }, 10s))
+        << "the temporary file stayed";
+    EXPECT_TRUE(std::filesystem::exists(session.folder() + "macros.ini.bak"));
+    EXPECT_TRUE(keyloom->running());
 }
 
 TEST(CatalogueFile, AHugeEntriesNeitherCrashesNorStallsTheProgram) {

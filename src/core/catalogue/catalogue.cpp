@@ -113,6 +113,13 @@ void Catalogue::edit(const std::function<void(ProfileDocument&)>& change) {
         CachedParse{written.found, written.stamp, std::move(document), nextVersion()};
 }
 
+void Catalogue::removeLeftoverTemporaryFiles() {
+    const fs::FileLock lock(m_path + ".lock", kLockWait);
+    if (lock.locked()) {
+        fs::removeReplaceLeftovers(m_path);
+    }
+}
+
 void Catalogue::writeString(std::string_view section, std::string_view key,
                             std::string_view value) {
     edit([&](ProfileDocument& doc) { doc.writeString(section, key, value); });

@@ -37,6 +37,11 @@ public:
     // Applies several changes as one locked write (all or nothing).
     void edit(const std::function<void(ProfileDocument&)>& change);
 
+    // Removes what writes cut short by a killed process left beside the file (a temporary file
+    // as big as the catalogue each), under the lock so that no write under way loses its file.
+    // Left for a later start when another copy holds the lock too long.
+    void removeLeftoverTemporaryFiles();
+
     // The file as it is now (parsed once per version of the file); valid until the next call.
     const ProfileDocument& current() const;
     // Changes whenever the file does: views built from the catalogue can tell they are stale.

@@ -70,6 +70,10 @@ enum class ReplacedMode {
 // on failure.
 bool replaceFile(const std::string& path, const std::string& bytes, ReplacedMode mode);
 
+// Removes the temporary files that replaceFile left beside `path` when it was cut short (a
+// killed process). Call it only while no replace of `path` can be under way: under its lock.
+void removeReplaceLeftovers(const std::string& path);
+
 // Renames `from` to `to` unless something is already at `to`: an existing file is never
 // replaced. False (and nothing changed) when `from` is missing or `to` exists.
 bool renameWithoutReplacing(const std::string& from, const std::string& to);

@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdio.h>
@@ -5,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -58,6 +60,18 @@ std::optional<std::string> finalTarget(std::string path) {
         path = std::move(next);
     }
     return std::nullopt;
+}
+
+// Whether `name` is one of replaceFile's temporary files for the file named `base`.
+bool isTemporaryOf(std::string_view name, std::string_view base) {
+    if (name.size() != base.size() + kTemporarySuffix.size() || !name.starts_with(base) ||
+        name[base.size()] != '.') {
+        return false;
+    }
+    const std::string_view random = name.substr(base.size() + 1);
+    return std::all_of(random.begin(), random.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
 }
 
 // A rename replaces a file whatever its mode says, and root may write any file: a file its
@@ -172,6 +186,32 @@ bool replaceFile(const std::string& path, const std::string& bytes, ReplacedMode
         return false;
     }
     return true;
+}
+
+void removeReplaceLeftovers(const std::string& path) {
+    const auto target = finalTarget(path);
+    if (!target) {
+        return;
+    }
+    const auto slash = target->rfind('/');
+    const std::string folder = slash == std::string::npos ? "./" : target->substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? *target : target->substr(slash + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isTemporaryOf(entry->d_name, base)) {
+            continue;
+        }
+        const std::string file = folder + entry->d_name;
+        struct stat info {};
+        if (::lstat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            info.st_uid == ::geteuid()) {
+            ::unlink(file.c_str());
+        }
+    }
+    ::closedir(dir);
 }
 
 bool renameWithoutReplacing(const std::string& from, const std::string& to) {
