@@ -48,6 +48,8 @@ const ReadCase kReadCases[] = {
     {"key of another section not seen", "[A]\nk=1\n[B]\n", "B", "k", "dflt", -7},
     {"first of duplicate keys wins", "[M]\nk=1\nk=2\n", "M", "k", "1", 1},
     {"CR LF line ends", "[M]\r\nk=5\r\n", "M", "k", "5", 5},
+    {"CR CR LF line ends", "[M]\r\r\nk=5\r\r\n", "M", "k", "5", 5},
+    {"a value ends at its first CR", "[M]\nk=5\rjunk\n", "M", "k", "5", 5},
     {"hex with 0x", "[M]\nHotKey=0x4041\n", "M", "HotKey", "0x4041", 16449},
     {"hex with $", "[M]\nk=$10\n", "M", "k", "$10", 16},
     {"negative decimal", "[M]\nk=-2000\n", "M", "k", "-2000", -2000},
@@ -104,6 +106,31 @@ TEST(Catalogue, WritesReplaceInPlaceAddKeysToTheirSectionAndKeepOtherLines) {
     catalogue.writeString("Macro2", "Name", "New");
     EXPECT_EQ(dir.read("macros.ini"),
               "; note\n[Main]\nentries=2\nFirstRun=0\n\n[Macro1]\nName=Mail\n[Macro2]\nName=New\n");
+}
+
+// A catalogue edited on Windows keeps its line ends, on the lines written and on those added.
+TEST(Catalogue, WritesKeepTheFilesLineEnds) {
+    for (const std::string end : {"\n", "\r\n", "\r\r\n"}) {
+        testing::TempDir dir;
+        const auto file = [&end](std::initializer_list<const char*> lines) {
+            std::string text;
+            for (const char* line : lines) {
+                text += line + end;
+            }
+            return text;
+        };
+        dir.write("macros.ini", file({"[Main]", "Entries=1", "", "[Macro1]", "Name=Mail"}));
+        Catalogue catalogue(dir.file("macros.ini"));
+        EXPECT_EQ(catalogue.readInteger("Main", "Entries", 0), 1);
+        catalogue.edit([](ProfileDocument& doc) {
+            doc.writeInteger("Main", "Entries", 2);
+            doc.writeBool("Main", "FirstRun", false);
+            doc.writeString("Macro2", "Name", "New");
+        });
+        EXPECT_EQ(dir.read("macros.ini"), file({"[Main]", "Entries=2", "FirstRun=0", "", "[Macro1]",
+                                                "Name=Mail", "[Macro2]", "Name=New"}))
+            << ::testing::PrintToString(end);
+    }
 }
 
 TEST(Catalogue, EraseSectionRemovesItWhole) {
@@ -284,6 +311,75 @@ TEST(Catalogue, AFileThatCannotBeReadIsNotWrittenOver) {
     EXPECT_TRUE(catalogue.readBool("Main", "FirstRun", true));
     EXPECT_THROW(catalogue.writeBool("Main", "FirstRun", false), Error);
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("macros.ini")));
+}
+
+// A rename would replace even a file its owner made read-only, and root may write any file: the
+// write fails instead, and the file stays as it is.
+TEST(Catalogue, AFileItsOwnerMadeReadOnlyIsNotWrittenOver) {
+    for (const mode_t mode : {0444, 0400}) {
+        testing::TempDir dir;
+        const std::string path = dir.file("macros.ini");
+        dir.write("macros.ini", "[Main]\nEntries=0\n");
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+        struct stat before {};
+        stat(path.c_str(), &before);
+        Catalogue catalogue(path);
+        try {
+            catalogue.writeBool("Main", "FirstRun", false);
+            ADD_FAILURE() << "no error for mode " << std::oct << mode;
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
+        }
+        struct stat after {};
+        stat(path.c_str(), &after);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(modeOf(path), mode);
+        EXPECT_EQ(dir.read("macros.ini"), "[Main]\nEntries=0\n");
+    }
+}
+
+// A write cut short (the program killed in it) leaves its temporary file, as big as the
+// catalogue. Only those go, and only while no write can be under way.
+TEST(Catalogue, LeftoversOfWritesCutShortAreRemovedUnderTheLock) {
+    testing::TempDir dir;
+    const std::string path = dir.file("macros.ini");
+    dir.write("macros.ini", "[Main]\nEntries=1\n");
+    const std::vector<std::string> leftovers = {"macros.ini.Ab3dE9", "macros.ini.000000"};
+    const std::vector<std::string> kept = {
+        "macros.ini",         "macros.ini.lock",   "macros.ini.bak",   "macros.ini.Ab3dE",
+        "macros.ini.Ab3dE9x", "macros.ini.Ab-dE9", "other.ini.Ab3dE9", "Mail.key.Ab3dE9",
+    };
+    for (const auto& name : leftovers) {
+        dir.write(name, std::string(100000, 'x'));
+    }
+    for (const auto& name : kept) {
+        if (name != "macros.ini") {
+            dir.write(name, "the user's");
+        }
+    }
+    std::filesystem::create_directory(dir.file("macros.ini.Folder"));
+    std::filesystem::create_symlink("macros.ini", dir.file("macros.ini.Link00"));
+    Catalogue catalogue(path);
+
+    // Another copy holds the lock, as while it writes: nothing is removed.
+    const int holder = open((path + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    catalogue.removeLeftoverTemporaryFiles();
+    close(holder);
+    for (const auto& name : leftovers) {
+        EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name << " went under a lock";
+    }
+
+    catalogue.removeLeftoverTemporaryFiles();
+    for (const auto& name : leftovers) {
+        EXPECT_FALSE(std::filesystem::exists(dir.file(name))) << name;
+    }
+    for (const auto& name : kept) {
+        EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("macros.ini.Folder")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("macros.ini.Link00")));
+    EXPECT_EQ(dir.read("macros.ini"), "[Main]\nEntries=1\n");
 }
 
 struct LaunchCase {

@@ -1,5 +1,6 @@
-// The real program and its catalogue: a catalogue it cannot read survives with every byte, an
-// absurd slot count neither crashes nor stalls it, and the files it makes are its user's alone.
+// The real program and its catalogue: a catalogue it cannot read or may not write survives with
+// every byte, what a write cut short left goes at the next start, an absurd slot count neither
+// crashes nor stalls it, and the files it makes are its user's alone.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -45,6 +46,44 @@ TEST(CatalogueFile, OneThatCannotBeReadIsReportedAndLeftWhole) {
     EXPECT_TRUE(keyloom->running());
     ASSERT_EQ(chmod(path.c_str(), 0600), 0);
     EXPECT_EQ(session.catalogue(), macros);
+}
+
+// The user made the catalogue read-only (and the tests run as root, whom no mode keeps out):
+// the first start's write of FirstRun fails and is reported, and the file stays as it was.
+TEST(CatalogueFile, OneMadeReadOnlyIsReportedAndNeverReplaced) {
+    KeyloomSession session;
+    const std::string macros =
+        "[Main]\nEntries=1\n[Macro1]\nName=Mail\nType=1\nFileName=/bin/true~~~~\n";
+    session.writeCatalogue(macros);
+    const std::string path = session.folder() + "macros.ini";
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    struct stat before {};
+    stat(path.c_str(), &before);
+
+    auto keyloom = session.start({});
+    EXPECT_TRUE(eventually([] { return !visibleWindowsTitled(kErrorReport).empty(); }, 10s))
+        << "no error report appeared";
+    EXPECT_TRUE(keyloom->running());
+    struct stat after {};
+    stat(path.c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+    EXPECT_EQ(modeOf(path), 0444u);
+    EXPECT_EQ(session.catalogue(), macros);
+}
+
+// A copy killed while it wrote the catalogue left its temporary file, as big as the catalogue:
+// the next start removes it, and nothing else.
+TEST(CatalogueFile, ATemporaryFileOfAWriteCutShortIsRemovedAtStart) {
+    KeyloomSession session;
+    session.writeCatalogue("[Main]\nEntries=0\nFirstRun=0\n");
+    session.writeFile("macros.ini.q7Xb2K", "[Main]\nEntries=0\n" + std::string(1 << 20, ';'));
+    session.writeFile("macros.ini.bak", "the user's own");
+    auto keyloom = session.start({});
+    EXPECT_TRUE(eventually(
+        [&] { return !std::filesystem::exists(session.folder() + "macros.ini.q7Xb2K"); }, 10s))
+        << "the temporary file stayed";
+    EXPECT_TRUE(std::filesystem::exists(session.folder() + "macros.ini.bak"));
+    EXPECT_TRUE(keyloom->running());
 }
 
 TEST(CatalogueFile, AHugeEntriesNeitherCrashesNorStallsTheProgram) {

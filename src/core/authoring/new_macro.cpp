@@ -1,13 +1,13 @@
 #include "core/authoring/new_macro.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <system_error>
 
 #include "core/authoring/macro_name_rules.h"
 #include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/file_system.h"
 #include "core/catalogue/macro_names.h"
 #include "core/error.h"
 
@@ -36,12 +36,7 @@ std::optional<std::string> renameRecording(const std::string& folder, const NewM
 }  // namespace
 
 void writeMacroText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) {
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-    }
-    if (!out) {
+    if (!fs::replaceFile(path, text, fs::ReplacedMode::kOwnerOnly)) {
         throw Error("Cannot create file " + path);
     }
 }

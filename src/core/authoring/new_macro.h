@@ -36,8 +36,10 @@ int saveNewMacro(Catalogue& catalogue, const std::string& folder, const NewMacro
 // sfNone for "No Shortcut" and for anything else.
 TShellFolder shortcutFolder(int choice);
 
-// Creates or replaces the file with exactly `text`: no line end is added. Throws Error
-// "Cannot create file <path>".
+// Creates or replaces the file with exactly `text`: no line end is added. The old file stays
+// whole until the new one is complete (a full disk loses nothing), and the file is its owner's
+// alone, also when it was readable by others before. Throws Error "Cannot create file <path>",
+// also for a file its owner made read-only.
 void writeMacroText(const std::string& path, const std::string& text);
 
 }  // namespace keyloom

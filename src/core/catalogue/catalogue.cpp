@@ -104,13 +104,20 @@ void Catalogue::edit(const std::function<void(ProfileDocument&)>& change) {
     if (!document.changed()) {
         return;  // nothing to write: the file stays as it is
     }
-    if (!fs::replaceFile(m_path, document.serialize())) {
+    if (!fs::replaceFile(m_path, document.serialize(), fs::ReplacedMode::kKeep)) {
         throw writeError;
     }
     document.markUnchanged();
     const fs::FileStatus written = fs::statusOf(m_path);
     parseCache()[m_path] =
         CachedParse{written.found, written.stamp, std::move(document), nextVersion()};
+}
+
+void Catalogue::removeLeftoverTemporaryFiles() {
+    const fs::FileLock lock(m_path + ".lock", kLockWait);
+    if (lock.locked()) {
+        fs::removeReplaceLeftovers(m_path);
+    }
 }
 
 void Catalogue::writeString(std::string_view section, std::string_view key,

@@ -4,8 +4,9 @@
 // same. Every write is a read-modify-write under an advisory lock, written to a temporary file
 // and renamed over the catalogue (the file a symbolic link leads to, for a link), so no write
 // is lost or torn. A failed write throws Error "Unable to write to <path>": also one that waits
-// for the lock too long, and one over a file that is there but cannot be read (it reads as
-// defaults, and replacing it would lose every macro in it).
+// for the lock too long, one over a file that is there but cannot be read (it reads as
+// defaults, and replacing it would lose every macro in it), and one over a file its owner made
+// read-only.
 
 #include <cstdint>
 #include <functional>
@@ -35,6 +36,11 @@ public:
 
     // Applies several changes as one locked write (all or nothing).
     void edit(const std::function<void(ProfileDocument&)>& change);
+
+    // Removes what writes cut short by a killed process left beside the file (a temporary file
+    // as big as the catalogue each), under the lock so that no write under way loses its file.
+    // Left for a later start when another copy holds the lock too long.
+    void removeLeftoverTemporaryFiles();
 
     // The file as it is now (parsed once per version of the file); valid until the next call.
     const ProfileDocument& current() const;

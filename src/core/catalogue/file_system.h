@@ -60,10 +60,22 @@ private:
 // copy left it open to others. -1 on failure.
 int openOwnLockFile(const std::string& path);
 
+// The mode a replaced file gets. A new file is its owner's alone either way.
+enum class ReplacedMode {
+    kKeep,       // the mode the user gave the file stays (the catalogue)
+    kOwnerOnly,  // always its owner's alone (macro files: scripts may hold passwords)
+};
+
 // Writes `bytes` to a temporary file beside `path`, flushes it to disk and renames it over
-// `path`, so that readers see the old or the new file, never a torn one. A symbolic link is
-// followed: the file it leads to is replaced and the link stays. False on failure.
-bool replaceFile(const std::string& path, const std::string& bytes);
+// `path`, so that readers see the old or the new file, never a torn one: a full disk leaves the
+// old file whole. A symbolic link is followed: the file it leads to is replaced and the link
+// stays. A file that may not be written (one its owner made read-only) is never replaced. False
+// on failure.
+bool replaceFile(const std::string& path, const std::string& bytes, ReplacedMode mode);
+
+// Removes the temporary files that replaceFile left beside `path` when it was cut short (a
+// killed process). Call it only while no replace of `path` can be under way: under its lock.
+void removeReplaceLeftovers(const std::string& path);
 
 // Renames `from` to `to` unless something is already at `to`: an existing file is never
 // replaced. False (and nothing changed) when `from` is missing or `to` exists.

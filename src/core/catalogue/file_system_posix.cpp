@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdio.h>
@@ -5,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 #include "core/catalogue/file_system.h"
@@ -15,6 +18,8 @@ namespace keyloom::fs {
 namespace {
 
 constexpr mode_t kOwnerOnly = 0600;
+// mkostemp's template: six letters or digits take the place of the X's.
+constexpr std::string_view kTemporarySuffix = ".XXXXXX";
 constexpr int kMostLinkHops = 40;  // as the kernel allows in one path
 constexpr std::chrono::milliseconds kLockPoll{2};
 
@@ -55,6 +60,25 @@ std::optional<std::string> finalTarget(std::string path) {
         path = std::move(next);
     }
     return std::nullopt;
+}
+
+// Whether `name` is one of replaceFile's temporary files for the file named `base`.
+bool isTemporaryOf(std::string_view name, std::string_view base) {
+    if (name.size() != base.size() + kTemporarySuffix.size() || !name.starts_with(base) ||
+        name[base.size()] != '.') {
+        return false;
+    }
+    const std::string_view random = name.substr(base.size() + 1);
+    return std::all_of(random.begin(), random.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+// A rename replaces a file whatever its mode says, and root may write any file: a file its
+// owner made read-only, or one this process may not write, is refused here.
+bool mayBeWritten(const std::string& path, const struct stat& info) {
+    return (info.st_mode & S_IWUSR) != 0 &&
+           ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 }  // namespace
@@ -139,25 +163,56 @@ FileLock::~FileLock() {
     }
 }
 
-bool replaceFile(const std::string& path, const std::string& bytes) {
+bool replaceFile(const std::string& path, const std::string& bytes, ReplacedMode mode) {
     const auto target = finalTarget(path);
     if (!target) {
         return false;
     }
-    std::string temp = *target + ".XXXXXX";
+    struct stat old {};
+    const bool exists = ::stat(target->c_str(), &old) == 0;
+    if (exists && !mayBeWritten(*target, old)) {
+        return false;
+    }
+    const mode_t newMode =
+        exists && mode == ReplacedMode::kKeep ? (old.st_mode & 07777) : kOwnerOnly;
+    std::string temp = *target + std::string(kTemporarySuffix);
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
-    struct stat old {};
-    const mode_t mode = ::stat(target->c_str(), &old) == 0 ? (old.st_mode & 07777) : kOwnerOnly;
-    const bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool written = ::fchmod(fd, newMode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || ::rename(temp.c_str(), target->c_str()) != 0) {
         ::unlink(temp.c_str());
         return false;
     }
     return true;
+}
+
+void removeReplaceLeftovers(const std::string& path) {
+    const auto target = finalTarget(path);
+    if (!target) {
+        return;
+    }
+    const auto slash = target->rfind('/');
+    const std::string folder = slash == std::string::npos ? "./" : target->substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? *target : target->substr(slash + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isTemporaryOf(entry->d_name, base)) {
+            continue;
+        }
+        const std::string file = folder + entry->d_name;
+        struct stat info {};
+        if (::lstat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            info.st_uid == ::geteuid()) {
+            ::unlink(file.c_str());
+        }
+    }
+    ::closedir(dir);
 }
 
 bool renameWithoutReplacing(const std::string& from, const std::string& to) {

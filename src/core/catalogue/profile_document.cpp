@@ -23,13 +23,25 @@ std::string_view trimSpaces(std::string_view s) {
     return s;
 }
 
+// A line as the reader sees it: it ends at its first CR, whatever follows (a CR LF file, or one
+// whose lines end in CR CR LF).
+std::string_view contentOf(std::string_view line) {
+    return line.substr(0, line.find('\r'));
+}
+
+// The CRs that end a line before its LF: written back with the line.
+std::string_view carriageReturnsAtEnd(std::string_view line) {
+    const auto last = line.find_last_not_of('\r');
+    return line.substr(last == std::string_view::npos ? 0 : last + 1);
+}
+
 bool sameName(std::string_view a, std::string_view b) {
     return text::equalsIgnoringAsciiCase(trimSpaces(a), trimSpaces(b));
 }
 
 // The section name of a header line, or nullopt when the line is no header.
 std::optional<std::string_view> headerName(std::string_view line) {
-    const std::string_view t = trimSpaces(line);
+    const std::string_view t = trimSpaces(contentOf(line));
     if (t.empty() || t.front() != '[') {
         return std::nullopt;
     }
@@ -142,12 +154,14 @@ ProfileDocument ProfileDocument::parse(std::string_view text) {
         text.remove_prefix(kByteOrderMark.size());
         doc.m_byteOrderMark = true;
     }
+    bool lineEndSeen = false;
     while (!text.empty()) {
         const auto eol = text.find('\n');
-        std::string_view line = text.substr(0, eol);
+        const std::string_view line = text.substr(0, eol);
         text = eol == std::string_view::npos ? std::string_view() : text.substr(eol + 1);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
+        if (eol != std::string_view::npos && !lineEndSeen) {
+            doc.m_lineEndCarriageReturns = carriageReturnsAtEnd(line);
+            lineEndSeen = true;
         }
         if (headerName(line)) {
             doc.m_sections.push_back(Section{std::string(line), {}});
@@ -199,8 +213,7 @@ std::optional<std::string_view> ProfileDocument::rawValue(std::string_view secti
     if (at < 0) {
         return std::nullopt;
     }
-    const Line& line = s->lines[static_cast<std::size_t>(at)];
-    return std::string_view(line.text).substr(line.valuePos);
+    return s->lines[static_cast<std::size_t>(at)].value();
 }
 
 std::string ProfileDocument::readString(std::string_view section, std::string_view key,
@@ -227,19 +240,20 @@ void ProfileDocument::writeString(std::string_view section, std::string_view key
     if (value.find_first_of("\r\n") != std::string_view::npos) {
         throw std::invalid_argument("value holds a line break");
     }
-    Line line = makeLine(std::string(trimSpaces(key)) + "=" + std::string(value));
+    const std::string keyLine = std::string(trimSpaces(key)) + "=" + std::string(value);
 
     Section* s = findSection(section);
     if (s == nullptr) {
         m_changed = true;
-        m_sections.push_back(Section{"[" + std::string(trimSpaces(section)) + "]", {}});
+        m_sections.push_back(
+            Section{"[" + std::string(trimSpaces(section)) + "]" + m_lineEndCarriageReturns, {}});
         s = &m_sections.back();
         m_sectionIndex.emplace(std::string(trimSpaces(section)), m_sections.size() - 1);
     }
     if (const std::ptrdiff_t at = findLine(*s, key); at >= 0) {
         Line& existing = s->lines[static_cast<std::size_t>(at)];
-        if (std::string_view(existing.text).substr(existing.valuePos) != value) {
-            existing = std::move(line);
+        if (existing.value() != value) {
+            existing = makeLine(keyLine + std::string(carriageReturnsAtEnd(existing.text)));
             m_changed = true;
         }
         return;
@@ -247,10 +261,11 @@ void ProfileDocument::writeString(std::string_view section, std::string_view key
     m_changed = true;
     // A new key goes after the section's last key line, before any trailing blank lines.
     std::size_t at = s->lines.size();
-    while (at > 0 && trimSpaces(s->lines[at - 1].text).empty()) {
+    while (at > 0 && trimSpaces(contentOf(s->lines[at - 1].text)).empty()) {
         --at;
     }
-    s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(at),
+                    makeLine(keyLine + m_lineEndCarriageReturns));
 }
 
 void ProfileDocument::writeInteger(std::string_view section, std::string_view key,
@@ -298,7 +313,8 @@ void ProfileDocument::renameSections(
             continue;
         }
         if (*newName != *headerName(section.header)) {
-            section.header = "[" + *newName + "]";
+            section.header =
+                "[" + *newName + "]" + std::string(carriageReturnsAtEnd(section.header));
             m_changed = true;
         }
         kept.push_back(std::move(section));

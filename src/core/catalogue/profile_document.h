@@ -2,8 +2,9 @@
 // A settings file in memory, with the semantics of private profile files: sections and keys
 // match regardless of ASCII letter case, values lose their surrounding blanks and one pair of
 // matching quotes on reading and come back with at most 1023 characters, integers read "0x"
-// and "$" hexadecimal, booleans are written as "1" and "0". Lines it does not understand are
-// kept as they stand when the file is written back.
+// and "$" hexadecimal, booleans are written as "1" and "0". A line ends at its first CR or LF
+// on reading. Lines it does not understand are kept as they stand when the file is written
+// back, and every line keeps its line end: written lines end as the file's first line does.
 
 #include <cstdint>
 #include <functional>
@@ -58,11 +59,16 @@ public:
 
 private:
     struct Line {
-        std::string text;  // the line as it stands in the file
+        std::string text;  // the line as it stands in the file, with its CRs, without its LF
         std::size_t keyBegin = 0;
         std::size_t keyLength = 0;  // 0 for lines that hold no key
         std::size_t valuePos = 0;   // where the raw value starts in `text`
         std::string_view key() const { return std::string_view(text).substr(keyBegin, keyLength); }
+        // The raw value: up to the line's first CR.
+        std::string_view value() const {
+            const std::string_view rest = std::string_view(text).substr(valuePos);
+            return rest.substr(0, rest.find('\r'));
+        }
     };
     struct Section {
         std::string header;  // the header line; empty for the lines before the first section
@@ -79,8 +85,9 @@ private:
     void reindex();
 
     std::vector<Section> m_sections = std::vector<Section>(1);  // [0]: lines before any section
-    NameIndex m_sectionIndex;      // name -> first section of that name
-    bool m_byteOrderMark = false;  // the file began with one: it is written back
+    NameIndex m_sectionIndex;              // name -> first section of that name
+    bool m_byteOrderMark = false;          // the file began with one: it is written back
+    std::string m_lineEndCarriageReturns;  // before the LF of the file's first line: "\r" for CR LF
     bool m_changed = false;
 };
 

@@ -118,6 +118,7 @@ void KeyloomApp::start() {
     m_hotKeyEditServices = std::make_unique<DesktopHotKeyServices>(
         *m_x11, desktop.keyboard, m_engine->bank, m_engine->router, m_catalogue);
 
+    m_catalogue.removeLeftoverTemporaryFiles();
     runGuarded([this] { createMacroListWindow(); });
     m_windows->frmWizard.makeWith([this] { return makeAssistant(); });
     m_windows->frmGetVar.makeWith([] { return std::make_unique<TfrmGetVar>(); });

@@ -60,6 +60,18 @@ class MacroListWindowTest(KeyloomTestCase):
             "Hide": True})
         self.assertEqual(self.status_text(), "")
 
+    def test_a_catalogue_with_lines_ending_in_cr_cr_lf_shows_its_macros_and_keeps_them(self):
+        # As a Windows tool can leave a file that already had CR LF line ends.
+        self.open_list(CATALOGUE.replace("\n", "\r\r\n"))
+        wait_for("four rows", lambda: len(table_cells(self.list)) == 4)
+        self.assertEqual([row[0] for row in table_cells(self.list)],
+                         ["Editor", "Greeting", "Clicks", "Letter"])
+        # The first start's write of FirstRun keeps every line end as it was.
+        wait_for("FirstRun written", lambda: b"FirstRun" in self.program.read_bytes("macros.ini"))
+        written = CATALOGUE.replace("Entries=4\n", "Entries=4\nFirstRun=0\n")
+        self.assertEqual(self.program.read_bytes("macros.ini"),
+                         written.replace("\n", "\r\r\n").encode())
+
     def test_a_click_on_a_row_names_the_macro_and_enables_its_buttons(self):
         self.open_list()
         click(self.row_cell(1))
