@@ -344,10 +344,19 @@ TEST(Catalogue, LeftoversOfWritesCutShortAreRemovedUnderTheLock) {
     testing::TempDir dir;
     const std::string path = dir.file("macros.ini");
     dir.write("macros.ini", "[Main]\nEntries=1\n");
-    const std::vector<std::string> leftovers = {"macros.ini.Ab3dE9", "macros.ini.000000"};
+    const std::vector<std::string> leftovers = {"macros.ini.keyloom-Ab3dE9",
+                                                "macros.ini.keyloom-000000"};
     const std::vector<std::string> kept = {
-        "macros.ini",         "macros.ini.lock",   "macros.ini.bak",   "macros.ini.Ab3dE",
-        "macros.ini.Ab3dE9x", "macros.ini.Ab-dE9", "other.ini.Ab3dE9", "Mail.key.Ab3dE9",
+        "macros.ini",
+        "macros.ini.lock",
+        "macros.ini.bak",
+        "macros.ini.backup",
+        "macros.ini.Ab3dE9",
+        "macros.ini.keyloom-Ab3dE",
+        "macros.ini.keyloom-Ab3dE9x",
+        "macros.ini.keyloom-Ab-dE9",
+        "other.ini.keyloom-Ab3dE9",
+        "Mail.key.keyloom-Ab3dE9",
     };
     for (const auto& name : leftovers) {
         dir.write(name, std::string(100000, 'x'));
@@ -357,8 +366,8 @@ TEST(Catalogue, LeftoversOfWritesCutShortAreRemovedUnderTheLock) {
             dir.write(name, "the user's");
         }
     }
-    std::filesystem::create_directory(dir.file("macros.ini.Folder"));
-    std::filesystem::create_symlink("macros.ini", dir.file("macros.ini.Link00"));
+    std::filesystem::create_directory(dir.file("macros.ini.keyloom-Folder"));
+    std::filesystem::create_symlink("macros.ini", dir.file("macros.ini.keyloom-Link00"));
     Catalogue catalogue(path);
 
     // Another copy holds the lock, as while it writes: nothing is removed.
@@ -377,8 +386,8 @@ TEST(Catalogue, LeftoversOfWritesCutShortAreRemovedUnderTheLock) {
     for (const auto& name : kept) {
         EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name;
     }
-    EXPECT_TRUE(std::filesystem::is_directory(dir.file("macros.ini.Folder")));
-    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("macros.ini.Link00")));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("macros.ini.keyloom-Folder")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("macros.ini.keyloom-Link00")));
     EXPECT_EQ(dir.read("macros.ini"), "[Main]\nEntries=1\n");
 }
 

@@ -76,11 +76,11 @@ TEST(CatalogueFile, OneMadeReadOnlyIsReportedAndNeverReplaced) {
 TEST(CatalogueFile, ATemporaryFileOfAWriteCutShortIsRemovedAtStart) {
     KeyloomSession session;
     session.writeCatalogue("[Main]\nEntries=0\nFirstRun=0\n");
-    session.writeFile("macros.ini.q7Xb2K", "[Main]\nEntries=0\n" + std::string(1 << 20, ';'));
+    session.writeFile("macros.ini.keyloom-q7Xb2K", "[Main]\nEntries=0\n" + std::string(1 << 20, ';'));
     session.writeFile("macros.ini.bak", "the user's own");
     auto keyloom = session.start({});
     EXPECT_TRUE(eventually(
-        [&] { return !std::filesystem::exists(session.folder() + "macros.ini.q7Xb2K"); }, 10s))
+        [&] { return !std::filesystem::exists(session.folder() + "macros.ini.keyloom-q7Xb2K"); }, 10s))
         << "the temporary file stayed";
     EXPECT_TRUE(std::filesystem::exists(session.folder() + "macros.ini.bak"));
     EXPECT_TRUE(keyloom->running());

@@ -19,7 +19,10 @@ namespace {
 
 constexpr mode_t kOwnerOnly = 0600;
 // mkostemp's template: six letters or digits take the place of the X's.
-constexpr std::string_view kTemporarySuffix = ".XXXXXX";
+// A name no user gives a file: only files of this form are removed as leftovers of writes
+// cut short ("macros.ini.backup" is the user's).
+constexpr std::string_view kTemporaryTag = ".keyloom-";
+constexpr std::string_view kTemporarySuffix = ".keyloom-XXXXXX";
 constexpr int kMostLinkHops = 40;  // as the kernel allows in one path
 constexpr std::chrono::milliseconds kLockPoll{2};
 
@@ -65,10 +68,10 @@ std::optional<std::string> finalTarget(std::string path) {
 // Whether `name` is one of replaceFile's temporary files for the file named `base`.
 bool isTemporaryOf(std::string_view name, std::string_view base) {
     if (name.size() != base.size() + kTemporarySuffix.size() || !name.starts_with(base) ||
-        name[base.size()] != '.') {
+        name.substr(base.size(), kTemporaryTag.size()) != kTemporaryTag) {
         return false;
     }
-    const std::string_view random = name.substr(base.size() + 1);
+    const std::string_view random = name.substr(base.size() + kTemporaryTag.size());
     return std::all_of(random.begin(), random.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
     });
