@@ -29,12 +29,28 @@ public:
         emit finished(result);
     }
 
+    // Another client has destroyed the dialog's X window, which Qt does not notice: the dialog
+    // closes as by its close box, and Qt lets go of the dead window, so that the next showing
+    // makes a new one.
+    void nativeWindowDestroyed() {
+        m_windowLost = true;
+        if (isVisible()) {
+            close();
+        }
+        destroy();
+    }
+    // Whether that has happened to this dialog.
+    bool lostItsWindow() const { return m_windowLost; }
+
 protected:
     // The close box and Alt+F4 reject the dialog, as QDialog does; the window stays, hidden.
     void closeEvent(QCloseEvent* event) override {
         QDialog::closeEvent(event);
         event->ignore();
     }
+
+private:
+    bool m_windowLost = false;
 };
 
 }  // namespace keyloom::ui

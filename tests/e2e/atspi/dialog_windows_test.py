@@ -1,12 +1,14 @@
 """The program's dialogs as other clients see them: each one is one X window for the life of the
-program, shown and hidden at every opening, so a window trigger on a dialog's title runs once.
-Read with xdotool on the real program, opened through the accessibility tree."""
+program, shown and hidden at every opening, so a window trigger on a dialog's title runs once;
+and a dialog whose X window another client destroys. Read and destroyed with xdotool on the
+real program, opened through the accessibility tree."""
 
 import subprocess
 import time
 
-from keyloom_atspi import click, press_key, press_key_in_window, wait_for
+from keyloom_atspi import click, press_key, press_key_in_window, text_of, wait_for, xdotool
 from properties_dialog_test import TITLE, PropertiesDialogCase
+from tray_menu_test import TrayTestCase, start_tray
 
 INTERVAL_S = 0.2
 CATALOGUE = (
@@ -89,6 +91,38 @@ class DialogWindowsTest(DialogWindowsCase):
             self.closed_window(INPUT_BOX)
             openings.append(windows)
         self.assertEqual(openings[0], openings[1])
+
+
+class DestroyedDialogTest(DialogWindowsCase, TrayTestCase):
+    def setUp(self):
+        start_tray(self)
+
+    def test_a_dialog_whose_x_window_another_client_destroys_comes_back_afresh(self):
+        self.open_list()
+        before = self.program.read("macros.ini")
+        for runs, shown in enumerate([True, False], start=1):
+            with self.subTest("shown" if shown else "hidden"):
+                self.open_properties(1)
+                self.set_field("Name", "Typed")
+                destroyed = self.x_window(TITLE)
+                if not shown:
+                    press_key("Escape")
+                    self.closed()
+                xdotool("windowclose", destroyed)
+                # Gone as by Cancel: nothing written, and hotkeys run again (Touch's writes a
+                # line).
+                self.closed()
+                press_key("ctrl+shift+F5")
+                wait_for("the line that Touch writes", lambda: self.runs() == "ran\n" * runs)
+                self.assertEqual(self.program.read("macros.ini"), before)
+                for row, name in [(0, "Notes"), (1, "Touch")]:
+                    self.open_properties(row)
+                    self.assertEqual(text_of(self.field("Name")), name)
+                    self.assertNotEqual(self.x_window(TITLE), destroyed)
+                    press_key("Escape")
+                    self.closed()
+        self.choose(self.open_tray_menu(), "Exit")
+        self.assertEqual(self.program.ended(), 0)
 
 
 if __name__ == "__main__":
