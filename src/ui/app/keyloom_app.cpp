@@ -26,6 +26,7 @@
 #include "ui/app/frm_hint.h"
 #include "ui/app/help.h"
 #include "ui/app/hints.h"
+#include "ui/app/lost_window_watch.h"
 #include "ui/app/on_first_use.h"
 #include "ui/app/paths.h"
 #include "ui/app/tray_host.h"
@@ -60,6 +61,7 @@ struct Windows {
     std::unique_ptr<Hints> hints;
     OnFirstUse<TfrmProperties> frmProperties;
     OnFirstUse<TfrmExecute> frmExecute;
+    LostWindowWatch lostWindowWatch;  // tells the dialogs when their X windows are destroyed
     bool macroListPlaced = false;     // shown on screen at least once
     std::uint64_t listedVersion = 0;  // the catalogue version the list shows
 };
@@ -112,6 +114,7 @@ void KeyloomApp::start() {
     QApplication::setApplicationName("Keyloom");
     QApplication::setQuitOnLastWindowClosed(false);
     qApp->installEventFilter(new EnterPressesFocusedButton(this));
+    QCoreApplication::instance()->installNativeEventFilter(&m_windows->lostWindowWatch);
     watchDesktopConnection();
     platform::Desktop& desktop = m_x11->desktop(*m_host);
     m_engine = std::make_unique<Engine>(m_catalogue, m_folder, *m_host, desktop, m_state);
@@ -178,6 +181,7 @@ void KeyloomApp::createMacroListWindow() {
     TfrmMain& frmMain = *m_windows->frmMain;
     frmMain.showProperties = [this] {
         if (const auto slot = m_windows->frmMain->selectedSlot()) {
+            m_windows->frmProperties.remakeIfLost();
             m_windows->frmProperties->showModal(*slot);
         }
     };

@@ -25,6 +25,13 @@ public:
     Window* operator->() { return &**this; }
     // The window if it has been made, else null: for what only concerns a window on screen.
     Window* ifMade() const { return m_window.get(); }
+    // Drops a window whose X window another client has destroyed, so that its next use makes
+    // it anew, fields and all. Only where nothing of it is in use.
+    void remakeIfLost() {
+        if (m_window && m_window->lostItsWindow()) {
+            m_window.reset();
+        }
+    }
 
 private:
     Maker m_maker;

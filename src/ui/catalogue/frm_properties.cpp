@@ -74,12 +74,11 @@ QString fromUtf8(const std::string& text) {
 
 }  // namespace
 
-TfrmProperties::TfrmProperties(ProgramServices& program, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+TfrmProperties::TfrmProperties(ProgramServices& program)
+    : FormShell("frmProperties", "Macro Properties"),
       m_program(program),
       m_edit(program.catalogue(), program.macroFolder()) {
-    setObjectName("frmProperties");
-    setWindowTitle("Macro Properties");
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(358, 392);
     setWindowModality(Qt::ApplicationModal);
     createControls();

@@ -3,13 +3,13 @@
 // selected row, records it again and edits an advanced macro's text. It runs modally in a loop
 // of its own, so that it may hide while a mouse and keyboard recording runs and come back.
 
-#include <QDialog>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/catalogue/macro_properties.h"
+#include "ui/app/form_shell.h"
 
 class QLabel;
 class QLineEdit;
@@ -24,10 +24,10 @@ class NameFieldLimit;
 class PnlRecord;
 class ProgramServices;
 
-class TfrmProperties final : public QDialog {
+class TfrmProperties final : public FormShell {
     Q_OBJECT
 public:
-    explicit TfrmProperties(ProgramServices& program, QWidget* parent = nullptr);
+    explicit TfrmProperties(ProgramServices& program);
     ~TfrmProperties() override;
 
     // Shows the dialog for slot `slot` and returns when it has closed.

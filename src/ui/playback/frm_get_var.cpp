@@ -8,10 +8,8 @@
 
 namespace keyloom::ui {
 
-TfrmGetVar::TfrmGetVar(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-    setObjectName("frmGetVar");
-    setWindowTitle("Keyloom Input Box");
+TfrmGetVar::TfrmGetVar() : FormShell("frmGetVar", "Keyloom Input Box") {
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(233, 100);
 
     lblPrompt = new QLabel(this);

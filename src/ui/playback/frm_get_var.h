@@ -2,17 +2,17 @@
 // The run-time input box of advanced macros: a prompt, one edit field and OK; no Cancel and
 // no close box. Whatever is in the field when it closes is the value.
 
-#include <QDialog>
+#include "ui/app/form_shell.h"
 
 class QLabel;
 class QLineEdit;
 
 namespace keyloom::ui {
 
-class TfrmGetVar final : public QDialog {
+class TfrmGetVar final : public FormShell {
     Q_OBJECT
 public:
-    explicit TfrmGetVar(QWidget* parent = nullptr);
+    TfrmGetVar();
 
     // Shows the box modally with `prompt`; returns the text entered and empties the field.
     std::string ask(const std::string& prompt);
