@@ -20,16 +20,18 @@ void printUsage(const std::string& folder) {
         "triggers or their names on this command line.\n"
         "  /OPEN:name, name  run every macro of that name (letter case does not matter)\n"
         "  /CLOSE            end once a macro has finished\n"
-        "  --help, --version this text, the version (when no macro has that name)\n"
+        "  -h, --help        this text (when no macro has that name)\n"
+        "  --version         the version (when no macro has that name)\n"
         "Files: the catalogue %smacros.ini, and beside it\n"
         "each macro's own .key or .dat file.\n"
         "Keyloom needs an X11 display (DISPLAY).\n",
         folder.c_str());
 }
 
-// --help and --version are answered without a display; true when one was.
+// --help and --version are answered without a display and without touching any file; true when
+// one was.
 bool answeredInformationRequest(const std::vector<std::string>& parameters) {
-    const std::string folder = keyloom::ui::keyloomFolder();
+    const std::string folder = keyloom::ui::keyloomFolderPath();
     auto request = keyloom::InformationRequest::kNone;
     try {
         request =

@@ -101,6 +101,7 @@ TEST(InformationRequest, HelpAndVersionAloneAndNamingNoMacro) {
     };
     const Case cases[] = {
         {{"--help"}, InformationRequest::kUsage},
+        {{"-h"}, InformationRequest::kUsage},
         {{"--version"}, InformationRequest::kNone},  // a macro's name: it runs
         {{"--help", "/CLOSE"}, InformationRequest::kNone},
         {{"--HELP"}, InformationRequest::kNone},
@@ -113,6 +114,9 @@ TEST(InformationRequest, HelpAndVersionAloneAndNamingNoMacro) {
     dir.write("macros.ini", "");
     EXPECT_EQ(informationRequest({"--version"}, Catalogue(dir.file("macros.ini"))),
               InformationRequest::kVersion);
+    dir.write("macros.ini", "[Main]\nEntries=1\n[Macro1]\nName=-H\n");
+    EXPECT_EQ(informationRequest({"-h"}, Catalogue(dir.file("macros.ini"))),
+              InformationRequest::kNone);
 }
 
 TEST(CloseCheck, NeedsCloseAndAFinishStatus) {

@@ -164,7 +164,7 @@ void PrintTo(const LayoutCase& c, std::ostream* out) {
 class HotkeyLayout : public ::testing::TestWithParam<LayoutCase> {
 protected:
     // Later tests type on the usual layout, whatever happened here.
-    ~HotkeyLayout() override { runProgram({"setxkbmap", "-layout", "us"}); }
+    void TearDown() override { runProgram({"setxkbmap", "-layout", "us"}); }
 
     KeyloomSession m_session;
 };

@@ -151,11 +151,6 @@ bool SessionManager::Impl::serveUntil(const std::function<bool()>& done,
         if (poll(fds.data(), fds.size(), static_cast<int>(std::min<long>(left.count(), 50))) <= 0) {
             continue;
         }
-        for (int i = 0; i < listenerCount; ++i) {
-            if (fds[i].revents != 0) {
-                accept(listeners[i]);
-            }
-        }
         std::vector<IceConn> open;
         for (std::size_t i = 0; i < connections.size(); ++i) {
             IceConn conn = connections[i];
@@ -172,6 +167,12 @@ bool SessionManager::Impl::serveUntil(const std::function<bool()>& done,
             open.push_back(conn);
         }
         connections = open;
+        // Only now: a connection accepted before would have no place in `fds`.
+        for (int i = 0; i < listenerCount; ++i) {
+            if (fds[i].revents != 0) {
+                accept(listeners[i]);
+            }
+        }
     }
     return true;
 }

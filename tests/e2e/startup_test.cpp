@@ -5,10 +5,14 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "e2e/keyloom_session.h"
 #include "e2e/session_manager.h"
+#include "support/temp_dir.h"
 #include "support/x_clients.h"
 
 namespace keyloom::testing {
@@ -169,6 +173,16 @@ TEST(Startup, MacroNamesThatQtWouldTakeAsItsOptionsRunAsMacros) {
     }
 }
 
+// The names in `folder`, and in the folders in it.
+std::vector<std::string> filesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        names.push_back(std::filesystem::relative(entry.path(), folder).string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TEST(Startup, WithoutADisplayItSaysSoAndExitsWithOne) {
     // A display number nobody serves.
     int unserved = 900;
@@ -177,46 +191,61 @@ TEST(Startup, WithoutADisplayItSaysSoAndExitsWithOne) {
         ++unserved;
     }
     struct Case {
-        std::string display;
+        std::vector<std::string> environment;  // as env takes it
         std::string says;
     };
     const Case cases[] = {
-        {"", "DISPLAY is not set"},
-        {":" + std::to_string(unserved), "DISPLAY=\":" + std::to_string(unserved) + "\""},
+        {{"-u", "DISPLAY"}, "DISPLAY is not set"},
+        {{"DISPLAY="}, "DISPLAY is empty"},
+        {{"DISPLAY=:" + std::to_string(unserved)}, "DISPLAY=\":" + std::to_string(unserved) + "\""},
     };
     for (const auto& c : cases) {
-        KeyloomSession session;
-        const std::string output = session.folder() + "output";
-        auto keyloom = session.start({"/CLOSE"}, {"DISPLAY=" + c.display}, output);
-        const auto status = keyloom->waitFor(5s);
-        ASSERT_TRUE(status.has_value()) << c.display << ": still running";
-        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1)
-            << c.display << ": " << *status;
-        const std::string said = readFile(output);
+        const std::string shown = ::testing::PrintToString(c.environment);
+        TempDir dir;
+        std::vector<std::string> argv{"env"};
+        argv.insert(argv.end(), c.environment.begin(), c.environment.end());
+        argv.insert(argv.end(), {KEYLOOM_BINARY, "/CLOSE"});
+        Process keyloom(argv, {"XDG_CONFIG_HOME=" + dir.file("config")}, dir.file("output"));
+        const auto status = keyloom.waitFor(5s);
+        ASSERT_TRUE(status.has_value()) << shown << ": still running";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << shown << ": " << *status;
+        const std::string said = dir.read("output");
         EXPECT_NE(said.find("needs an X11 display"), std::string::npos) << said;
-        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        EXPECT_NE(said.find(c.says), std::string::npos) << shown << ": " << said;
     }
 }
 
-TEST(Startup, HelpAndVersionPrintAndExitWithoutADisplay) {
+// They print and end without a display, and leave every file as it was: a first start's
+// folder is not made, a catalogue's folder gains nothing.
+TEST(Startup, HelpAndVersionPrintAndExitWithoutADisplayTouchingNoFile) {
     struct Case {
         std::string argument;
+        bool catalogue;
         std::string says;
     };
-    KeyloomSession session;
     const Case cases[] = {
-        {"--help", "Usage: keyloom"},
-        {"--help", session.folder() + "macros.ini"},
-        {"--version", "keyloom 0."},
+        {"--help", false, "Usage: keyloom"}, {"--help", true, "/config/keyloom/macros.ini"},
+        {"-h", false, "Usage: keyloom"},     {"-h", true, "Usage: keyloom"},
+        {"--version", false, "keyloom 0."},  {"--version", true, "keyloom 0."},
     };
     for (const auto& c : cases) {
-        const std::string output = session.folder() + "output";
-        auto keyloom = session.start({c.argument}, {"DISPLAY="}, output);
-        const auto status = keyloom->waitFor(5s);
+        TempDir home;
+        TempDir out;
+        if (c.catalogue) {
+            std::filesystem::create_directories(home.file("config/keyloom"));
+            home.write("config/keyloom/macros.ini", "[Main]\nEntries=1\n[Macro1]\nName=Mail\n");
+        }
+        const auto before = filesIn(home.path());
+        Process keyloom(
+            {KEYLOOM_BINARY, c.argument},
+            {"DISPLAY=", "HOME=" + home.path().string(), "XDG_CONFIG_HOME=" + home.file("config")},
+            out.file("output"));
+        const auto status = keyloom.waitFor(5s);
         ASSERT_TRUE(status.has_value()) << c.argument << ": still running";
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << c.argument;
-        const std::string said = readFile(output);
+        const std::string said = out.read("output");
         EXPECT_NE(said.find(c.says), std::string::npos) << c.argument << ": " << said;
+        EXPECT_EQ(filesIn(home.path()), before) << c.argument;
     }
 }
 

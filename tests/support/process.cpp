@@ -80,6 +80,19 @@ std::string commandLine(const std::vector<std::string>& argv) {
     return line;
 }
 
+// A test that needs a program fails when it cannot start, rather than going on without it.
+[[noreturn]] void cannotStart(const std::vector<std::string>& argv, const std::string& why) {
+    throw std::runtime_error("cannot start `" + commandLine(argv) + "`: " + why);
+}
+
+// Exit status 127 is how sh, env, timeout and setpriv say that the program they were to run
+// was not found or could not be run.
+void checkStarted(const std::vector<std::string>& argv, int status) {
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
+        cannotStart(argv, "a program it runs was not found (exit status 127)");
+    }
+}
+
 }  // namespace
 
 Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& env,
@@ -110,7 +123,7 @@ Process::Process(const std::vector<std::string>& argv, const std::vector<std::st
     const int rc = posix_spawnp(&m_pid, argp[0], &actions, nullptr, argp.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        throw std::runtime_error("cannot start " + argv[0]);
+        cannotStart(argv, std::strerror(rc));
     }
     m_exitFd = exitDescriptor(m_pid);
 }
@@ -153,7 +166,7 @@ void Process::signal(int number) {
 std::string runCommand(const std::vector<std::string>& argv, std::chrono::milliseconds timeout) {
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) {
-        return {};
+        cannotStart(argv, std::string("pipe: ") + std::strerror(errno));
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -166,7 +179,7 @@ std::string runCommand(const std::vector<std::string>& argv, std::chrono::millis
     close(out[1]);
     if (rc != 0) {
         close(out[0]);
-        return {};
+        cannotStart(argv, std::strerror(rc));
     }
     const int exitFd = exitDescriptor(pid);
     fcntl(out[0], F_SETFL, O_NONBLOCK);
@@ -196,22 +209,20 @@ std::string runCommand(const std::vector<std::string>& argv, std::chrono::millis
     close(exitFd);
     int status = 0;
     waitpid(pid, &status, 0);  // it has ended or was killed
+    checkStarted(argv, status);
     return output;
 }
 
 int runProgram(const std::vector<std::string>& argv, std::chrono::milliseconds timeout) {
-    std::optional<int> status;
-    try {
-        Process process(argv);
-        status = process.waitFor(timeout);
-        if (!status) {
-            std::fprintf(stderr, "runProgram: `%s` did not end within %lld ms; killed\n",
-                         commandLine(argv).c_str(), static_cast<long long>(timeout.count()));
-        }
-    } catch (const std::runtime_error&) {
+    Process process(argv);
+    const std::optional<int> status = process.waitFor(timeout);
+    if (!status) {
+        std::fprintf(stderr, "runProgram: `%s` did not end within %lld ms; killed\n",
+                     commandLine(argv).c_str(), static_cast<long long>(timeout.count()));
         return -1;
     }
-    return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+    checkStarted(argv, *status);
+    return WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
 }
 
 std::vector<std::string> asOtherUser(const std::vector<std::string>& argv) {

@@ -1,10 +1,12 @@
 // Commands run for their output end in bounded time: one that outlives its time is killed,
-// and one that leaves a child holding its output returns when it ends itself.
+// and one that leaves a child holding its output returns when it ends itself. A program that
+// cannot be started fails the test that needs it, naming it.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,27 @@ TEST(RunProgram, OneThatOutlivesItsTimeIsKilled) {
     const auto start = Clock::now();
     EXPECT_EQ(runProgram({"sleep", "60"}, 500ms), -1);
     EXPECT_LT(Clock::now() - start, 10s);
+}
+
+TEST(ProgramsThatCannotStart, FailTheTestNamingThem) {
+    const std::vector<std::string> cases[] = {
+        {"keyloom-no-such-program", "--version"},
+        {"sh", "-c", "keyloom-no-such-program --version"},
+        {"timeout", "10", "keyloom-no-such-program"},
+    };
+    for (const auto& argv : cases) {
+        for (const auto& run : {+[](const std::vector<std::string>& a) { runCommand(a); },
+                                +[](const std::vector<std::string>& a) { runProgram(a); }}) {
+            try {
+                run(argv);
+                ADD_FAILURE() << ::testing::PrintToString(argv) << " went on without it";
+            } catch (const std::runtime_error& error) {
+                EXPECT_NE(std::string(error.what()).find("keyloom-no-such-program"),
+                          std::string::npos)
+                    << error.what();
+            }
+        }
+    }
 }
 
 }  // namespace

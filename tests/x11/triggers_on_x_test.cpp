@@ -191,7 +191,10 @@ void PrintTo(const LayoutSteps& c, std::ostream* out) {
 class HotkeysAcrossLayouts : public TriggersOnX, public ::testing::WithParamInterface<LayoutSteps> {
 protected:
     // Puts `us` back whatever happened, so later tests type on the usual layout.
-    ~HotkeysAcrossLayouts() override { testing::runCommand({"setxkbmap", "-layout", "us"}); }
+    void TearDown() override {
+        testing::runCommand({"setxkbmap", "-layout", "us"});
+        TriggersOnX::TearDown();
+    }
 
     // Applies one step and waits until the keyboard has rebuilt its maps.
     void apply(const std::string& step) {

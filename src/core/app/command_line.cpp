@@ -69,15 +69,16 @@ InformationRequest informationRequest(const std::vector<std::string>& parameters
     if (parameters.size() != 1) {
         return InformationRequest::kNone;
     }
-    const InformationRequest request = parameters.front() == "--help" ? InformationRequest::kUsage
-                                       : parameters.front() == "--version"
-                                           ? InformationRequest::kVersion
-                                           : InformationRequest::kNone;
+    const std::string& parameter = parameters.front();
+    const InformationRequest request = parameter == "--help" || parameter == "-h"
+                                           ? InformationRequest::kUsage
+                                       : parameter == "--version" ? InformationRequest::kVersion
+                                                                  : InformationRequest::kNone;
     if (request == InformationRequest::kNone) {
         return request;
     }
     const ProfileDocument& doc = catalogue.current();
-    const std::string wanted = text::asciiUpper(parameters.front());
+    const std::string wanted = text::asciiUpper(parameter);
     const int slots = slotCount(doc);
     for (int slot = 1; slot <= slots; ++slot) {
         if (text::asciiUpper(doc.readString(macroSection(slot), kName)) == wanted) {

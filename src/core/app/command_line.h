@@ -28,8 +28,8 @@ std::optional<std::string> wantedMacroName(std::string_view parameter);
 void DoCommandLine(const std::vector<std::string>& parameters, const Catalogue& catalogue,
                    Dispatcher& dispatcher, Host& host, ProgramState& state);
 
-// --help or --version alone on the command line, naming no macro, asks for the usage or the
-// version instead of a start.
+// --help (or -h) or --version alone on the command line, naming no macro, asks for the usage
+// or the version instead of a start.
 enum class InformationRequest { kNone, kUsage, kVersion };
 InformationRequest informationRequest(const std::vector<std::string>& parameters,
                                       const Catalogue& catalogue);

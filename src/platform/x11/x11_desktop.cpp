@@ -37,7 +37,8 @@ std::unique_ptr<X11Desktop> X11Desktop::connect(std::string* error) {
     XInitThreads();  // the connection that releases held input at the end serves another thread
     const char* name = std::getenv("DISPLAY");
     if (name == nullptr || *name == '\0') {
-        *error = "Keyloom needs an X11 display, and DISPLAY is not set";
+        *error = std::string("Keyloom needs an X11 display, and DISPLAY is ") +
+                 (name == nullptr ? "not set" : "empty");
         return nullptr;
     }
     auto connection = X11Connection::open(nullptr, nullptr);

@@ -6,6 +6,8 @@
 
 namespace keyloom::ui {
 
+// Where the folder is, with a trailing separator; nothing is created.
+std::string keyloomFolderPath();
 // The folder, created if needed, with a trailing separator.
 std::string keyloomFolder();
 

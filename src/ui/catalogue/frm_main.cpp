@@ -169,7 +169,8 @@ void TfrmMain::createPopupMenu() {
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lvMacro && event->type() == QEvent::KeyRelease) {
         lvMacroKeyUp();
-    } else if (watched == lvMacro->viewport()) {
+    } else if (watched == lvMacro->viewport() && (event->type() == QEvent::MouseButtonPress ||
+                                                  event->type() == QEvent::MouseButtonRelease)) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (event->type() == QEvent::MouseButtonPress &&
             !lvMacro->indexAt(mouse->position().toPoint()).isValid()) {
