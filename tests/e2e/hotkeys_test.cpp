@@ -37,6 +37,15 @@ int noteGrabError(Display*, XErrorEvent* event) {
     return 0;
 }
 
+// Keyloom's tray icon shows once its hotkeys are registered. Asked before that, ctrlAltTaken
+// would hold the combination itself for a moment, and Keyloom's own grab could fail.
+void waitUntilStarted(const Process& keyloom) {
+    const std::vector<std::string> search{"xdotool", "search", "--onlyvisible", "--pid",
+                                          std::to_string(keyloom.pid())};
+    ASSERT_TRUE(eventually([&] { return !runCommand(search).empty(); }, 10s))
+        << "no window of keyloom showed";
+}
+
 // Whether some client holds a grab of Ctrl+Alt and the key of `keysym`: ours is refused.
 bool ctrlAltTaken(KeySym keysym) {
     Display* display = XOpenDisplay(nullptr);
@@ -128,8 +137,8 @@ TEST_P(HotkeyTyping, TheMacroTypesIntoTheFocusedWindow) {
     }
 
     auto keyloom = m_session.start({});
-    ASSERT_TRUE(eventually([] { return ctrlAltTaken(XK_k); }, 10s))
-        << "keyloom did not grab Ctrl+Alt+K";
+    waitUntilStarted(*keyloom);
+    ASSERT_TRUE(ctrlAltTaken(XK_k)) << "keyloom did not grab Ctrl+Alt+K";
     ASSERT_TRUE(terminal.focus());
     pressCtrlAltK(c.order);
     EXPECT_TRUE(terminal.waitForText(expected, 10s)) << terminal.text();
@@ -184,7 +193,8 @@ TEST_P(HotkeyLayout, ALettersHotkeyFollowsTheLayout) {
         "\n");
     CatXterm terminal("keyloom-layout-target", m_session.folder() + "typed");
     auto keyloom = m_session.start({});
-    ASSERT_TRUE(eventually([] { return ctrlAltTaken(XK_y) && ctrlAltTaken(XK_z); }, 10s))
+    waitUntilStarted(*keyloom);
+    ASSERT_TRUE(ctrlAltTaken(XK_y) && ctrlAltTaken(XK_z))
         << "keyloom did not grab Ctrl+Alt+Y and Ctrl+Alt+Z";
     ASSERT_TRUE(terminal.focus());
     std::string expected;
