@@ -173,6 +173,9 @@ void KeyloomApp::watchDesktopConnection() {
 void KeyloomApp::createMacroListWindow() {
     m_windows->frmMain = std::make_unique<TfrmMain>(*this);
     TfrmMain& frmMain = *m_windows->frmMain;
+    // Showing the window never activates it: those who mean it to take the focus activate it.
+    // Qt reads this once, as it makes the native window, so it is the same for every showing.
+    frmMain.setAttribute(Qt::WA_ShowWithoutActivating);
     frmMain.showProperties = [this] {
         if (const auto slot = m_windows->frmMain->selectedSlot()) {
             m_windows->frmProperties->showModal(*slot);
@@ -280,9 +283,11 @@ void KeyloomApp::openMacroList(bool activate) {
             frmMain.move(area.center() - frmMain.rect().center());
         }
     }
-    frmMain.setAttribute(Qt::WA_ShowWithoutActivating, !activate);
     frmMain.showNormal();
-    m_x11->hideFromTaskbar(frmMain.winId());
+    // Without a notification area "Hide" minimizes: the task bar is the way back.
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        m_x11->hideFromTaskbar(frmMain.winId());
+    }
     m_windows->macroListPlaced = true;
     frmMain.raise();
     if (activate) {
@@ -350,9 +355,10 @@ void KeyloomApp::Shortcut_Create(TShellFolder folder, int slot) {
 void KeyloomApp::showOrHideMacroListWindow() {
     TfrmMain& frmMain = *m_windows->frmMain;
     // With no notification area there is no icon to open the window from: it shows as on a
-    // first start.
+    // first start. A run of command-line macros shows nothing: the keys it plays belong to the
+    // window the user was in. Its first start is kept for a start without them.
     const bool trayShown = QSystemTrayIcon::isSystemTrayAvailable();
-    if (!isFirstRun(m_catalogue) && trayShown) {
+    if (!m_parameters.empty() || (!isFirstRun(m_catalogue) && trayShown)) {
         frmMain.hide();
         return;
     }
@@ -360,6 +366,8 @@ void KeyloomApp::showOrHideMacroListWindow() {
         frmMain.move(screen->availableGeometry().center() - frmMain.rect().center());
     }
     frmMain.show();
+    m_host->processPendingEvents();
+    frmMain.activateWindow();
     // The task bar is the way back to a window that "Hide" minimizes.
     if (trayShown) {
         m_x11->hideFromTaskbar(frmMain.winId());

@@ -133,6 +133,21 @@ class TrayMenuTest(TrayTestCase):
         window = self.program.window(LIST_WINDOW)
         wait_for("the list window active", lambda: has_state(window, pyatspi.STATE_ACTIVE))
 
+    def test_open_shows_a_window_that_was_active_without_activating_it(self):
+        self.click_icon(1, repeat=2)
+        window = self.program.window(LIST_WINDOW)
+        wait_for("the list window active", lambda: has_state(window, pyatspi.STATE_ACTIVE))
+        click(self.program.control(window, "push button", "Hide"))
+        wait_for("the list window hidden",
+                 lambda: self.program.showing_window(LIST_WINDOW) is None)
+        self.choose(self.open_tray_menu(), "Open")
+        window = self.program.window(LIST_WINDOW)
+        time.sleep(NOTHING_HAPPENS)
+        self.assertFalse(has_state(window, pyatspi.STATE_ACTIVE), "Open activated the window")
+        # The double-click still does.
+        self.click_icon(1, repeat=2)
+        wait_for("the list window active", lambda: has_state(window, pyatspi.STATE_ACTIVE))
+
     def test_exit_ends_the_program_saving_no_placement_of_a_window_never_shown(self):
         self.choose(self.open_tray_menu(), "Exit")
         self.assertEqual(self.program.ended(), 0)
