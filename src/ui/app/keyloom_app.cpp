@@ -25,6 +25,7 @@
 #include "ui/app/frm_hint.h"
 #include "ui/app/help.h"
 #include "ui/app/hints.h"
+#include "ui/app/list_window_requests.h"
 #include "ui/app/on_first_use.h"
 #include "ui/app/paths.h"
 #include "ui/app/tray_host.h"
@@ -108,6 +109,13 @@ KeyloomApp::KeyloomApp(std::unique_ptr<x11::X11Desktop> x11, std::vector<std::st
 KeyloomApp::~KeyloomApp() = default;
 
 void KeyloomApp::start() {
+    // A start with no macro to run is a way to the list window: the copy running already has it.
+    if (m_parameters.empty()) {
+        m_listWindowRequests = ListWindowRequests::serveUnlessServed(m_folder);
+        if (!m_listWindowRequests) {
+            endNow();
+        }
+    }
     QApplication::setApplicationName("Keyloom");
     QApplication::setQuitOnLastWindowClosed(false);
     watchDesktopConnection();
@@ -144,6 +152,9 @@ void KeyloomApp::start() {
     });
     connectRecording();
     runGuarded([this] { showOrHideMacroListWindow(); });
+    if (m_listWindowRequests) {
+        m_listWindowRequests->serve([this] { runGuarded([this] { openMacroList(true); }); });
+    }
 }
 
 std::unique_ptr<TfrmWizard> KeyloomApp::makeAssistant() {
