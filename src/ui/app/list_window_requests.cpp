@@ -7,6 +7,8 @@
 #include <QLocalSocket>
 #include <QRegularExpression>
 
+#include <chrono>
+
 #include "core/catalogue/file_system.h"
 
 namespace keyloom::ui {
