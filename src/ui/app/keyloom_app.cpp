@@ -228,11 +228,13 @@ void KeyloomApp::createTrayHost() {
     };
     tray.printMacroList = [this] { runGuarded([this] { m_windows->frmMain->PrintMacroList(); }); };
     tray.showHintsChosen = [this] { runGuarded([this] { m_windows->hints->toggleFromMenu(); }); };
+    // Exit ends the process as soon as the placement is written: the application's own quit
+    // would first close every window, running the list window's close handler once more.
     tray.exitProgram = [this] {
         if (m_windows->macroListPlaced) {
             runGuarded([this] { savePosition(); });
         }
-        QCoreApplication::quit();
+        endNow();
     };
     m_host->processPendingEvents();
     tray.setShowHintsChecked(m_windows->hints->checkMark());

@@ -20,6 +20,8 @@ FILES = {"Greeting.key": "Hello"}
 LIST_WINDOW = "Ostrel Keyloom"
 # A single click proves itself by nothing happening: this long nothing is looked for.
 NOTHING_HAPPENS = 1.5
+# Exit ends the program within this many seconds of the click.
+EXIT_TIME = 0.2
 
 
 def window_geometry(window):
@@ -153,11 +155,13 @@ class TrayMenuTest(TrayTestCase):
         self.assertEqual(self.program.ended(), 0)
         self.assertNotIn("[Position]", self.program.read("macros.ini"))
 
-    def test_exit_saves_the_placement_of_a_window_shown(self):
+    def test_exit_saves_the_placement_of_a_window_shown_and_ends_at_once(self):
         self.choose(self.open_tray_menu(), "Open")
         self.program.window(LIST_WINDOW)
         self.choose(self.open_tray_menu(), "Exit")
+        chosen = time.monotonic()
         self.assertEqual(self.program.ended(), 0)
+        self.assertLess(time.monotonic() - chosen, EXIT_TIME, "Exit did not end the program")
         self.assertIn("[Position]", self.program.read("macros.ini"))
 
     def test_show_hints_switches_the_setting_both_ways(self):
