@@ -64,7 +64,7 @@ const RuleCase kRuleCases[] = {
     {"after a delete",
      ListAction::kDeleted,
      {true, true, true, true},
-     {false, false, kAsItWas, kAsItWas, false, kKeep}},
+     {false, false, false, false, false, kClear}},
 };
 
 void PrintTo(const RuleCase& c, std::ostream* out) {

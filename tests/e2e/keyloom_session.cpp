@@ -20,8 +20,11 @@ bool notificationAreaShown() {
 
 }  // namespace
 
-KeyloomSession::KeyloomSession() {
+KeyloomSession::KeyloomSession(Tray tray) {
     std::filesystem::create_directories(m_config.file("keyloom"));
+    if (tray == Tray::kNone) {
+        return;
+    }
     m_notificationArea = std::make_unique<Process>(
         std::vector<std::string>{"trayer", "--edge", "top", "--align", "right", "--widthtype",
                                  "request", "--height", "32", "--SetDockType", "false"});

@@ -1,8 +1,7 @@
 #pragma once
 // End-to-end tests run the real program on the test display, each with a Keyloom folder of
 // its own ($XDG_CONFIG_HOME/keyloom) holding the catalogue and the macro files, and with a
-// notification area (trayer) as a desktop has one: without it the list window shows at every
-// start.
+// notification area (trayer) as most desktops have one, or without one.
 
 #include <chrono>
 #include <memory>
@@ -16,7 +15,8 @@ namespace keyloom::testing {
 
 class KeyloomSession {
 public:
-    KeyloomSession();
+    enum class Tray { kShown, kNone };
+    explicit KeyloomSession(Tray tray = Tray::kShown);
 
     std::string folder() const { return m_config.file("keyloom") + "/"; }
     void writeCatalogue(const std::string& text) const;

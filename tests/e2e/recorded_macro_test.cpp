@@ -1,6 +1,7 @@
 // Recorded macros through the program: a keystroke journal and a mouse journal, recorded on
 // the real display, replay when `keyloom /OPEN:name /CLOSE` names them, and the program ends
-// once the replay has.
+// once the replay has. A command-line run shows no window of its own, so every key reaches the
+// window the user was in, with or without a notification area.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,9 @@ using namespace std::chrono_literals;
 
 class RecordedMacroTest : public ::testing::Test {
 protected:
+    explicit RecordedMacroTest(KeyloomSession::Tray tray = KeyloomSession::Tray::kShown)
+        : m_session(tray) {}
+
     void SetUp() override {
         std::string error;
         m_connection = x11::X11Connection::open(nullptr, &error);
@@ -107,6 +111,55 @@ TEST_F(RecordedMacroTest, CloseWaitsForTheLastOfTwoQueuedReplays) {
     m_host.runUntil([&] { return window.clicks().size() >= 2; }, 1s);
     EXPECT_EQ(window.clicks(), recorded) << "the program ended before the second replay did";
 }
+
+struct CommandLineRunCase {
+    const char* what;
+    KeyloomSession::Tray tray;
+    const char* main;  // the catalogue's Main keys besides Entries
+};
+
+void PrintTo(const CommandLineRunCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class CommandLineRunTest : public RecordedMacroTest,
+                           public ::testing::WithParamInterface<CommandLineRunCase> {
+protected:
+    CommandLineRunTest() : RecordedMacroTest(GetParam().tray) {}
+};
+
+TEST_P(CommandLineRunTest, ShowsNoWindowAndLeavesTheFocusWhereItWas) {
+    CatXterm terminal("keyloom-focus", m_session.folder() + "typed");
+    ASSERT_TRUE(terminal.ready());
+    ASSERT_TRUE(terminal.focus());
+    // Keys far apart: a window shown while the replay runs would take the later ones.
+    record("Keys.dat", true, {"xdotool", "type", "--delay", "250", "qwe"});
+    ASSERT_TRUE(terminal.waitForText("qwe", 5s));
+
+    m_session.writeCatalogue(std::string("[Main]\nEntries=1\n") + GetParam().main +
+                             "[Macro1]\nName=R\nType=2\nFileName=Keys.dat\n");
+    auto keyloom = m_session.start({"/OPEN:R", "/CLOSE"});
+    bool windowSeen = false;
+    eventually(
+        [&] {
+            windowSeen |= !visibleWindowsTitled("Ostrel Keyloom").empty();
+            return !keyloom->running();
+        },
+        10s);
+    EXPECT_FALSE(keyloom->running()) << "keyloom did not end after the replay";
+    EXPECT_TRUE(terminal.waitForText("qweqwe", 2s)) << terminal.text();
+    EXPECT_FALSE(windowSeen) << "the list window showed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, CommandLineRunTest,
+                         ::testing::Values(CommandLineRunCase{"LaterStartWithoutNotificationArea",
+                                                              KeyloomSession::Tray::kNone,
+                                                              "FirstRun=0\n"},
+                                           CommandLineRunCase{"FirstStartWithoutNotificationArea",
+                                                              KeyloomSession::Tray::kNone, ""},
+                                           CommandLineRunCase{"FirstStartWithNotificationArea",
+                                                              KeyloomSession::Tray::kShown, ""}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace keyloom::testing

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <thread>
 
 #include "e2e/keyloom_session.h"
@@ -150,15 +152,22 @@ TEST_P(SignalsTest, GivesCapsLockBackWhenItEndsInTheMiddleOfTyping) {
 
 TEST_F(HeldInputTest, EndsWithNothingHeldWhenItsWindowsConnectionIsKilled) {
     ClickWindow window(100, 100, 400, 300);
-    m_session.writeCatalogue("[Main]\nEntries=1\n" + kHoldMacro);  // first start: a window
+    m_session.writeCatalogue("[Main]\nEntries=1\n" + kHoldMacro);
     const std::string output = m_session.folder() + "output";
     auto keyloom = m_session.start({"/OPEN:Hold"}, {}, output);
     ASSERT_TRUE(eventually([&] { return shiftAndButtonHeld(); }, 10s))
         << "the replay did not press Shift and the button";
+    // Its windows, shown or not (the tray icon's, the hidden ones).
     std::vector<std::string> windows;
     ASSERT_TRUE(eventually(
-        [&] { return !(windows = visibleWindowsTitled("Ostrel Keyloom")).empty(); }, 10s))
-        << "the list window did not appear";
+        [&] {
+            std::istringstream found(
+                runCommand({"xdotool", "search", "--pid", std::to_string(keyloom->pid())}));
+            windows.assign(std::istream_iterator<std::string>(found), {});
+            return !windows.empty();
+        },
+        10s))
+        << "the program has no window";
     // The server closes the connection that owns the window, as xkill does.
     runCommand({"xkill", "-id", windows.front()});
     const auto status = keyloom->waitFor(2s);

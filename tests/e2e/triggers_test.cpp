@@ -64,8 +64,11 @@ TEST(Triggers, AWindowClosedAndOpenedAgainRunsItsMacroAgainInTwoCopies) {
         "[Main]\nEntries=1\nFirstRun=0\nSearchInterval=100\n"
         "[Macro1]\nName=By window\nType=1\nTrigger=Report\nFileName=" +
         appender(reportLog) + "\n");
+    // Two sessions of the user on one folder: in one session a second start would only open
+    // the list window of the copy running there.
+    const TempDir otherSession;
     auto first = session.start({});
-    auto second = session.start({});
+    auto second = session.start({}, {"XDG_RUNTIME_DIR=" + otherSession.path().string()}, {});
     std::vector<std::string> ids;
     for (int run = 1; run <= 3; ++run) {
         auto report = std::make_unique<Process>(std::vector<std::string>{"xterm", "-T", "Report"});

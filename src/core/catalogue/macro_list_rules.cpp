@@ -26,7 +26,10 @@ ListItemChanges listItemChanges(ListAction action, const ListState& state) {
             }
             break;
         case ListAction::kDeleted:
-            changes.cmdDeleteMacro = changes.mnuDelete = changes.mnuCreateShortcut = false;
+            // The deleted macro was the chosen one: nothing is chosen now.
+            changes.cmdDeleteMacro = changes.mnuDelete = changes.cmdProperties =
+                changes.mnuProperties = changes.mnuCreateShortcut = false;
+            changes.status = StatusChange::kClear;
             break;
     }
     return changes;

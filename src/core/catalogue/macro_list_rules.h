@@ -1,7 +1,8 @@
 #pragma once
 // What the macro list window does after a click, a mouse release, a key release or a delete:
 // which of its items it enables or disables, and what its status bar shows. Only a mouse
-// release enables "Edit Macro"; keyboard selection changes the status text alone.
+// release enables "Edit Macro"; keyboard selection changes the status text alone; a delete
+// leaves nothing chosen.
 
 #include <optional>
 #include <string>

@@ -26,6 +26,7 @@
 #include "ui/app/frm_hint.h"
 #include "ui/app/help.h"
 #include "ui/app/hints.h"
+#include "ui/app/list_window_requests.h"
 #include "ui/app/lost_window_watch.h"
 #include "ui/app/on_first_use.h"
 #include "ui/app/paths.h"
@@ -111,6 +112,13 @@ KeyloomApp::KeyloomApp(std::unique_ptr<x11::X11Desktop> x11, std::vector<std::st
 KeyloomApp::~KeyloomApp() = default;
 
 void KeyloomApp::start() {
+    // A start with no macro to run is a way to the list window: the copy running already has it.
+    if (m_parameters.empty()) {
+        m_listWindowRequests = ListWindowRequests::serveUnlessServed(m_folder);
+        if (!m_listWindowRequests) {
+            endNow();
+        }
+    }
     QApplication::setApplicationName("Keyloom");
     QApplication::setQuitOnLastWindowClosed(false);
     qApp->installEventFilter(new EnterPressesFocusedButton(this));
@@ -150,6 +158,9 @@ void KeyloomApp::start() {
     });
     connectRecording();
     runGuarded([this] { showOrHideMacroListWindow(); });
+    if (m_listWindowRequests) {
+        m_listWindowRequests->serve([this] { runGuarded([this] { openMacroList(true); }); });
+    }
 }
 
 std::unique_ptr<TfrmWizard> KeyloomApp::makeAssistant() {
@@ -179,6 +190,9 @@ void KeyloomApp::watchDesktopConnection() {
 void KeyloomApp::createMacroListWindow() {
     m_windows->frmMain = std::make_unique<TfrmMain>(*this);
     TfrmMain& frmMain = *m_windows->frmMain;
+    // Showing the window never activates it: those who mean it to take the focus activate it.
+    // Qt reads this once, as it makes the native window, so it is the same for every showing.
+    frmMain.setAttribute(Qt::WA_ShowWithoutActivating);
     frmMain.showProperties = [this] {
         if (const auto slot = m_windows->frmMain->selectedSlot()) {
             m_windows->frmProperties.remakeIfLost();
@@ -224,11 +238,13 @@ void KeyloomApp::createTrayHost() {
     };
     tray.printMacroList = [this] { runGuarded([this] { m_windows->frmMain->PrintMacroList(); }); };
     tray.showHintsChosen = [this] { runGuarded([this] { m_windows->hints->toggleFromMenu(); }); };
+    // Exit ends the process as soon as the placement is written: the application's own quit
+    // would first close every window, running the list window's close handler once more.
     tray.exitProgram = [this] {
         if (m_windows->macroListPlaced) {
             runGuarded([this] { savePosition(); });
         }
-        QCoreApplication::quit();
+        endNow();
     };
     m_host->processPendingEvents();
     tray.setShowHintsChecked(m_windows->hints->checkMark());
@@ -295,9 +311,11 @@ void KeyloomApp::openMacroList(bool activate) {
             frmMain.move(area.center() - frmMain.rect().center());
         }
     }
-    frmMain.setAttribute(Qt::WA_ShowWithoutActivating, !activate);
     frmMain.showNormal();
-    m_x11->hideFromTaskbar(frmMain.winId());
+    // Without a notification area "Hide" minimizes: the task bar is the way back.
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        m_x11->hideFromTaskbar(frmMain.winId());
+    }
     m_windows->macroListPlaced = true;
     frmMain.raise();
     if (activate) {
@@ -365,9 +383,10 @@ void KeyloomApp::Shortcut_Create(TShellFolder folder, int slot) {
 void KeyloomApp::showOrHideMacroListWindow() {
     TfrmMain& frmMain = *m_windows->frmMain;
     // With no notification area there is no icon to open the window from: it shows as on a
-    // first start.
+    // first start. A run of command-line macros shows nothing: the keys it plays belong to the
+    // window the user was in. Its first start is kept for a start without them.
     const bool trayShown = QSystemTrayIcon::isSystemTrayAvailable();
-    if (!isFirstRun(m_catalogue) && trayShown) {
+    if (!m_parameters.empty() || (!isFirstRun(m_catalogue) && trayShown)) {
         frmMain.hide();
         return;
     }
@@ -375,6 +394,8 @@ void KeyloomApp::showOrHideMacroListWindow() {
         frmMain.move(screen->availableGeometry().center() - frmMain.rect().center());
     }
     frmMain.show();
+    m_host->processPendingEvents();
+    frmMain.activateWindow();
     // The task bar is the way back to a window that "Hide" minimizes.
     if (trayShown) {
         m_x11->hideFromTaskbar(frmMain.winId());

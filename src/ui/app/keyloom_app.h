@@ -18,6 +18,7 @@
 namespace keyloom::ui {
 
 class CatalogueWatch;
+class ListWindowRequests;
 class TfrmMain;
 class TfrmWizard;
 class TfrmGetVar;
@@ -75,6 +76,7 @@ private:
     std::unique_ptr<HotKeyEditServices> m_hotKeyEditServices;
     std::unique_ptr<InstanceLock> m_running;
     std::unique_ptr<CatalogueWatch> m_catalogueWatch;
+    std::unique_ptr<ListWindowRequests> m_listWindowRequests;  // none in command-line runs
 };
 
 }  // namespace keyloom::ui

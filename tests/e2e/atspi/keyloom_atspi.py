@@ -227,7 +227,8 @@ class KeyloomProgram:
     """The program started with a Keyloom folder of its own ($XDG_CONFIG_HOME/keyloom). In the
     catalogue's text, "{folder}" stands for that folder."""
 
-    def __init__(self, binary, catalogue, files=None, arguments=(), config=None):
+    def __init__(self, binary, catalogue, files=None, arguments=(), config=None,
+                 environment=None):
         self.binary = binary
         self.owns_folder = config is None
         self.config = config or tempfile.mkdtemp(prefix="keyloom-atspi.")
@@ -238,12 +239,15 @@ class KeyloomProgram:
             for name, text in (files or {}).items():
                 self.write(name, text)
         self.process = subprocess.Popen(
-            [binary, *arguments], env=accessible_environment(XDG_CONFIG_HOME=self.config))
+            [binary, *arguments],
+            env=accessible_environment(XDG_CONFIG_HOME=self.config, **(environment or {})))
         self.application = application_of(self.process)
 
-    def another_copy(self, arguments=()):
-        """Another copy of the program on the same Keyloom folder, as a second start makes."""
-        return KeyloomProgram(self.binary, None, arguments=arguments, config=self.config)
+    def another_copy(self, arguments=(), environment=None):
+        """Another copy of the program on the same Keyloom folder, as a second start makes;
+        `environment` holds more variables for it."""
+        return KeyloomProgram(self.binary, None, arguments=arguments, config=self.config,
+                              environment=environment)
 
     def move_window(self, title, x, y):
         """Moves the program's mapped window of this title to x, y on the screen."""
@@ -328,8 +332,8 @@ class KeyloomTestCase(unittest.TestCase):
         self.addCleanup(program.close)
         return program
 
-    def start_another_copy(self, program, arguments=()):
+    def start_another_copy(self, program, arguments=(), environment=None):
         """Another copy on the folder of `program`; it ends before that folder goes."""
-        copy = program.another_copy(arguments)
+        copy = program.another_copy(arguments, environment)
         self.addCleanup(copy.close)
         return copy

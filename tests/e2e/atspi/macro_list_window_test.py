@@ -147,7 +147,10 @@ class MacroListWindowTest(KeyloomTestCase):
         self.assertFalse(self.program.exists("Greeting.dat"))
         self.assertTrue(self.program.exists("Clicks.dat"))
         self.assertTrue(self.program.exists("Letter.key"))
+        # The deleted macro was the chosen one: nothing names it or acts on it any more.
         self.assertFalse(self.enabled_buttons()["Delete Macro"])
+        self.assertFalse(self.enabled_buttons()["Edit Macro"])
+        self.assertEqual(self.status_text(), "")
 
     def test_no_to_the_question_changes_nothing(self):
         self.open_list()

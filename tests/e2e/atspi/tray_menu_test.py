@@ -20,6 +20,8 @@ FILES = {"Greeting.key": "Hello"}
 LIST_WINDOW = "Ostrel Keyloom"
 # A single click proves itself by nothing happening: this long nothing is looked for.
 NOTHING_HAPPENS = 1.5
+# Exit ends the program within this many seconds of the click.
+EXIT_TIME = 0.2
 
 
 def window_geometry(window):
@@ -133,16 +135,33 @@ class TrayMenuTest(TrayTestCase):
         window = self.program.window(LIST_WINDOW)
         wait_for("the list window active", lambda: has_state(window, pyatspi.STATE_ACTIVE))
 
+    def test_open_shows_a_window_that_was_active_without_activating_it(self):
+        self.click_icon(1, repeat=2)
+        window = self.program.window(LIST_WINDOW)
+        wait_for("the list window active", lambda: has_state(window, pyatspi.STATE_ACTIVE))
+        click(self.program.control(window, "push button", "Hide"))
+        wait_for("the list window hidden",
+                 lambda: self.program.showing_window(LIST_WINDOW) is None)
+        self.choose(self.open_tray_menu(), "Open")
+        window = self.program.window(LIST_WINDOW)
+        time.sleep(NOTHING_HAPPENS)
+        self.assertFalse(has_state(window, pyatspi.STATE_ACTIVE), "Open activated the window")
+        # The double-click still does.
+        self.click_icon(1, repeat=2)
+        wait_for("the list window active", lambda: has_state(window, pyatspi.STATE_ACTIVE))
+
     def test_exit_ends_the_program_saving_no_placement_of_a_window_never_shown(self):
         self.choose(self.open_tray_menu(), "Exit")
         self.assertEqual(self.program.ended(), 0)
         self.assertNotIn("[Position]", self.program.read("macros.ini"))
 
-    def test_exit_saves_the_placement_of_a_window_shown(self):
+    def test_exit_saves_the_placement_of_a_window_shown_and_ends_at_once(self):
         self.choose(self.open_tray_menu(), "Open")
         self.program.window(LIST_WINDOW)
         self.choose(self.open_tray_menu(), "Exit")
+        chosen = time.monotonic()
         self.assertEqual(self.program.ended(), 0)
+        self.assertLess(time.monotonic() - chosen, EXIT_TIME, "Exit did not end the program")
         self.assertIn("[Position]", self.program.read("macros.ini"))
 
     def test_show_hints_switches_the_setting_both_ways(self):

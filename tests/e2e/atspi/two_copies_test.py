@@ -1,8 +1,11 @@
 """Two copies of Keyloom on one Keyloom folder, each with its list window, as a person meets
 them: a change in one copy shows in the other's list at once, the other keeps its chosen
 macro, and a change made from a window that showed a macro since moved by the other copy is
-refused with a message and writes nothing."""
+refused with a message and writes nothing. The copies run in two sessions of the user (a second
+start in one session opens the list of the copy running there)."""
 
+import shutil
+import tempfile
 import unittest
 
 import pyatspi
@@ -63,7 +66,10 @@ class TwoCopiesTest(KeyloomTestCase):
     def open_both(self):
         self.first = self.start(CATALOGUE, FILES)
         self.a = ListWindow(self.first, 0, 0)
-        self.b = ListWindow(self.start_another_copy(self.first), 860, 650)
+        session = tempfile.mkdtemp(prefix="keyloom-session.")
+        self.addCleanup(shutil.rmtree, session, True)
+        second = self.start_another_copy(self.first, environment={"XDG_RUNTIME_DIR": session})
+        self.b = ListWindow(second, 860, 650)
 
     def test_a_delete_in_one_copy_shows_in_the_other_which_keeps_its_chosen_macro(self):
         self.open_both()
