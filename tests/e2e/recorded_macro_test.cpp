@@ -60,25 +60,45 @@ TEST_F(RecordedMacroTest, KeystrokeMacroReplaysIntoTheFocusedWindow) {
     EXPECT_TRUE(keyloom->waitFor(5s).has_value()) << "keyloom did not end after the replay";
 }
 
-TEST_F(RecordedMacroTest, MouseMacroReplaysClicksWhereTheyWere) {
-    ClickWindow window(100, 100, 400, 300);
-    record("Mouse.dat", false,
-           {"xdotool", "mousemove", "150", "160", "click", "1", "sleep", "0.1", "mousemove", "420",
-            "330", "click", "3"});
-    const std::vector<Click> recorded{{1, 150, 160}, {3, 420, 330}};
+// At the recorded speed (Speed=1) and at high speed (Speed=2), in a window that openbox focuses
+// when it is clicked (it holds each press until it has): the same presses, motions and releases
+// in the same places as the recording had.
+class MouseMacroSpeedTest : public RecordedMacroTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MouseMacroSpeedTest, MouseMacroReplaysClicksWhereTheyWere) {
+    ClickWindow window(100, 100, 400, 300, ClickWindow::Kind::kManaged);
+    const auto [left, top] = window.origin();
+    auto at = [&](int x, int y) {
+        return std::vector<std::string>{"mousemove", std::to_string(left + x),
+                                        std::to_string(top + y)};
+    };
+    std::vector<std::string> input = {"xdotool"};
+    for (const auto& step : {at(50, 60),
+                             {"click", "1", "sleep", "0.1"},
+                             at(320, 230),
+                             {"click", "3", "sleep", "0.1"}}) {
+        input.insert(input.end(), step.begin(), step.end());
+    }
+    record("Mouse.dat", false, input);
     ASSERT_TRUE(m_host.runUntil([&] { return window.clicks().size() >= 2; }, 5s));
-    ASSERT_EQ(window.clicks(), recorded);
-    window.clear();
+    const auto recorded = window.input();
+    ASSERT_EQ(window.clicks(),
+              (std::vector<Click>{{1, left + 50, top + 60}, {3, left + 320, top + 230}}));
     runProgram({"xdotool", "mousemove", "10", "10"});
+    window.clear();
 
     m_session.writeCatalogue(
         "[Main]\nEntries=1\nFirstRun=0\n[Macro1]\nName=Mouse\nType=3\n"
-        "FileName=Mouse.dat\nSpeed=1\n");
+        "FileName=Mouse.dat\nSpeed=" +
+        std::to_string(GetParam()) + "\n");
     auto keyloom = m_session.start({"/OPEN:Mouse", "/CLOSE"});
-    EXPECT_TRUE(eventually([&] { return window.clicks().size() >= 2; }, 10s));
-    EXPECT_EQ(window.clicks(), recorded);
-    EXPECT_TRUE(keyloom->waitFor(5s).has_value()) << "keyloom did not end after the replay";
+    EXPECT_TRUE(keyloom->waitFor(10s).has_value()) << "keyloom did not end after the replay";
+    m_host.runUntil([&] { return window.input().size() >= recorded.size(); }, 1s);
+    EXPECT_EQ(window.input(), recorded);
 }
+
+INSTANTIATE_TEST_SUITE_P(Speeds, MouseMacroSpeedTest, ::testing::Values(1, 2),
+                         [](const auto& info) { return info.param == 2 ? "High" : "Recorded"; });
 
 // An advanced macro that runs two recorded macros: the recorder plays the second after the
 // first, and /CLOSE ends the program only when the second has ended too.

@@ -148,22 +148,47 @@ std::vector<XevKeyPress> parseXevKeyPresses(const std::string& xevOutput) {
     return presses;
 }
 
+void PrintTo(const ReceivedInput& input, std::ostream* out) {
+    static const char* const names[] = {
+        "", "", "KeyPress", "KeyRelease", "ButtonPress", "ButtonRelease", "MotionNotify"};
+    const bool known = input.type >= KeyPress && input.type <= MotionNotify;
+    *out << (known ? names[input.type] : "event " + std::to_string(input.type)) << " "
+         << input.detail << " at " << input.rootX << "," << input.rootY;
+}
+
 struct ClickWindow::Impl {
     Display* display = nullptr;
     ::Window window = 0;
-    std::vector<Click> clicks;
+    std::vector<ReceivedInput> input;
 };
 
-ClickWindow::ClickWindow(int x, int y, int width, int height) : m_impl(std::make_unique<Impl>()) {
+ClickWindow::ClickWindow(int x, int y, int width, int height, Kind kind)
+    : m_impl(std::make_unique<Impl>()) {
     Display* display = m_impl->display = openDisplay();
+    const bool managed = kind == Kind::kManaged;
     XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
+    attributes.override_redirect = managed ? False : True;
     attributes.event_mask = ButtonPressMask | ExposureMask | StructureNotifyMask;
+    if (managed) {
+        attributes.event_mask |=
+            ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask;
+    }
     attributes.background_pixel = WhitePixel(display, DefaultScreen(display));
     m_impl->window =
         XCreateWindow(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
                       static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
                       CWOverrideRedirect | CWEventMask | CWBackPixel, &attributes);
+    if (managed) {
+        // The place asked for is kept, and the window takes the focus the manager gives it.
+        XSizeHints size{};
+        size.flags = USPosition | USSize;
+        XSetWMNormalHints(display, m_impl->window, &size);
+        XWMHints hints{};
+        hints.flags = InputHint;
+        hints.input = True;
+        XSetWMHints(display, m_impl->window, &hints);
+        XStoreName(display, m_impl->window, uniqueTitle("keyloom-click-window").c_str());
+    }
     XMapRaised(display, m_impl->window);
     expectEvent(
         display,
@@ -179,22 +204,48 @@ ClickWindow::~ClickWindow() {
     XCloseDisplay(m_impl->display);
 }
 
-const std::vector<Click>& ClickWindow::clicks() {
+std::pair<int, int> ClickWindow::origin() const {
+    int x = 0;
+    int y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(m_impl->display, m_impl->window, DefaultRootWindow(m_impl->display), 0, 0,
+                          &x, &y, &child);
+    return {x, y};
+}
+
+std::vector<Click> ClickWindow::clicks() {
+    std::vector<Click> presses;
+    for (const auto& received : input()) {
+        if (received.type == ButtonPress) {
+            presses.push_back({received.detail, received.rootX, received.rootY});
+        }
+    }
+    return presses;
+}
+
+const std::vector<ReceivedInput>& ClickWindow::input() {
     XSync(m_impl->display, False);
     while (XPending(m_impl->display) > 0) {
         XEvent event;
         XNextEvent(m_impl->display, &event);
-        if (event.type == ButtonPress) {
-            m_impl->clicks.push_back({static_cast<int>(event.xbutton.button), event.xbutton.x_root,
-                                      event.xbutton.y_root});
+        if (event.type == ButtonPress || event.type == ButtonRelease) {
+            const auto& button = event.xbutton;
+            m_impl->input.push_back(
+                {event.type, static_cast<int>(button.button), button.x_root, button.y_root});
+        } else if (event.type == MotionNotify) {
+            m_impl->input.push_back({event.type, 0, event.xmotion.x_root, event.xmotion.y_root});
+        } else if (event.type == KeyPress || event.type == KeyRelease) {
+            const auto& key = event.xkey;
+            m_impl->input.push_back(
+                {event.type, static_cast<int>(key.keycode), key.x_root, key.y_root});
         }
     }
-    return m_impl->clicks;
+    return m_impl->input;
 }
 
 void ClickWindow::clear() {
-    clicks();
-    m_impl->clicks.clear();
+    input();
+    m_impl->input.clear();
 }
 
 struct KeymapSwap::Impl {

@@ -6,8 +6,10 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/x11/x11_held_input.h"
@@ -79,17 +81,35 @@ struct Click {
     bool operator==(const Click&) const = default;
 };
 
-// An override-redirect window of the test's own at a fixed place on the root window, on a
-// connection of its own; notes every button press on it.
+// One pointer or key event a window received, with the pointer's place on the root window.
+struct ReceivedInput {
+    int type = 0;    // the X event type: ButtonPress, ButtonRelease, MotionNotify, KeyPress or
+                     // KeyRelease
+    int detail = 0;  // the button or the keycode; 0 for a motion
+    int rootX = 0;
+    int rootY = 0;
+    bool operator==(const ReceivedInput&) const = default;
+};
+void PrintTo(const ReceivedInput& input, std::ostream* out);
+
+// A window of the test's own on a connection of its own. An override-redirect window stays at
+// the place asked for and notes the button presses on it; a managed one is framed, placed and
+// focused by the window manager (openbox focuses it when it is clicked) and notes every pointer
+// and key event on it.
 class ClickWindow final {
 public:
-    ClickWindow(int x, int y, int width, int height);
+    enum class Kind { kOverrideRedirect, kManaged };
+    ClickWindow(int x, int y, int width, int height, Kind kind = Kind::kOverrideRedirect);
     ~ClickWindow();
     ClickWindow(const ClickWindow&) = delete;
     ClickWindow& operator=(const ClickWindow&) = delete;
 
-    // The presses received so far.
-    const std::vector<Click>& clicks();
+    // The place of the window's inside top-left corner on the root window (x, y).
+    std::pair<int, int> origin() const;
+    // The button presses received so far.
+    std::vector<Click> clicks();
+    // Every event received so far that the window notes, in order.
+    const std::vector<ReceivedInput>& input();
     void clear();
 
 private:

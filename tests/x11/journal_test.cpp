@@ -29,6 +29,7 @@ using namespace std::chrono_literals;
 using testing::CatXterm;
 using testing::Click;
 using testing::ClickWindow;
+using testing::ReceivedInput;
 using testing::runProgram;
 
 class JournalRecorderTest : public ::testing::Test {
@@ -133,6 +134,63 @@ TEST_P(JournalSpeedTest, PointerRecordingReplaysClicksAtTheSamePositions) {
     ASSERT_TRUE(play(file, GetParam()));
     EXPECT_EQ(m_finishes, std::vector<bool>{false});
     EXPECT_EQ(window.clicks(), expected);
+}
+
+// openbox focuses a window on a click: it holds each press on a window it manages in a grab
+// of its own, which freezes the pointer, until it has given the focus and passed the press on.
+// Keys replayed before that go to the window that had the focus, and pointer events queued
+// behind the held press all arrive at the last place the pointer was sent to.
+TEST_P(JournalSpeedTest, ClickToFocusWindowsGetThePointerAndKeysAsRecorded) {
+    ClickWindow first(100, 100, 300, 200, ClickWindow::Kind::kManaged);
+    ClickWindow second(600, 100, 300, 200, ClickWindow::Kind::kManaged);
+    auto middle = [](const ClickWindow& window) {
+        const auto [x, y] = window.origin();
+        return std::pair(x + 150, y + 100);
+    };
+    const auto [x1, y1] = middle(first);
+    const auto [x2, y2] = middle(second);
+    auto pointer = [](std::uint32_t timeMs, EventType type, int x, int y) {
+        return journal::Event{timeMs, type,
+                              static_cast<std::uint8_t>(type == EventType::kMotion ? 0 : 1),
+                              static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+    };
+    // A drag in the first window and a key typed there, then a click in the second and two
+    // keys typed there.
+    const auto file = writeJournal(
+        "focus.dat",
+        {pointer(0, EventType::kMotion, x1 - 20, y1), pointer(20, EventType::kMotion, x1, y1),
+         pointer(60, EventType::kButtonPress, x1, y1),
+         pointer(80, EventType::kMotion, x1 + 20, y1 + 10),
+         pointer(100, EventType::kMotion, x1 + 40, y1 + 20),
+         pointer(120, EventType::kButtonRelease, x1 + 40, y1 + 20),
+         key(160, EventType::kKeyPress, "x"), key(180, EventType::kKeyRelease, "x"),
+         pointer(220, EventType::kMotion, (x1 + x2) / 2, y1 - 60),
+         pointer(240, EventType::kMotion, x2, y2), pointer(280, EventType::kButtonPress, x2, y2),
+         pointer(320, EventType::kButtonRelease, x2, y2), key(360, EventType::kKeyPress, "a"),
+         key(380, EventType::kKeyRelease, "a"), key(400, EventType::kKeyPress, "b"),
+         key(420, EventType::kKeyRelease, "b")});
+    const int x = testing::keycodeOf("x");
+    const int a = testing::keycodeOf("a");
+    const int b = testing::keycodeOf("b");
+    const std::vector<ReceivedInput> expectedFirst = {{MotionNotify, 0, x1 - 20, y1},
+                                                      {MotionNotify, 0, x1, y1},
+                                                      {ButtonPress, 1, x1, y1},
+                                                      {MotionNotify, 0, x1 + 20, y1 + 10},
+                                                      {MotionNotify, 0, x1 + 40, y1 + 20},
+                                                      {ButtonRelease, 1, x1 + 40, y1 + 20},
+                                                      {KeyPress, x, x1 + 40, y1 + 20},
+                                                      {KeyRelease, x, x1 + 40, y1 + 20}};
+    const std::vector<ReceivedInput> expectedSecond = {
+        {MotionNotify, 0, x2, y2}, {ButtonPress, 1, x2, y2}, {ButtonRelease, 1, x2, y2},
+        {KeyPress, a, x2, y2},     {KeyRelease, a, x2, y2},  {KeyPress, b, x2, y2},
+        {KeyRelease, b, x2, y2}};
+
+    ASSERT_TRUE(play(file, GetParam()));
+    EXPECT_EQ(m_finishes, std::vector<bool>{false});
+    m_host.runUntil([&] { return second.input().size() >= expectedSecond.size(); }, 1s);
+    EXPECT_EQ(first.input(), expectedFirst);
+    EXPECT_EQ(second.input(), expectedSecond);
+    EXPECT_TRUE(testing::heldInput().buttons.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, JournalSpeedTest, ::testing::Values(false, true),

@@ -2,6 +2,8 @@
 
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
+#include <thread>
 #include <utility>
 
 namespace keyloom::x11 {
@@ -45,6 +47,48 @@ std::uint8_t findKeycode(const Keymap& map, KeySym keysym) {
         }
     }
     return 0;
+}
+
+// A window manager that focuses windows on a click holds each press on a window it manages in
+// a synchronous grab until it has given the focus and passed the press on: meanwhile the
+// pointer is frozen (the keyboard usually is not). Pointer events behind the held press wait
+// in the server and go out at the place the pointer was last sent to, and keys go to the
+// window that had the focus. So after a press, the next pointer event is followed by nothing
+// until the server shows it, which it does only once the press has gone to its window. Keys
+// pressed between a press and that event go out at once: nothing shows whether the press is
+// still held. The wait is bounded so that a replay never hangs.
+constexpr auto kPointerWaitLimit = std::chrono::milliseconds(200);
+constexpr auto kPointerPollInterval = std::chrono::microseconds(100);
+
+// The state bit of a button in the pointer's modifier mask; 0 for buttons that have none.
+unsigned buttonMask(std::uint8_t button) {
+    return button >= 1 && button <= 5 ? Button1Mask << (button - 1) : 0;
+}
+
+// Waits until the server has the pointer at (x, y) (kept on the screen, as the server keeps
+// it) with the buttons of `buttons` in the state `pressed`, at most kPointerWaitLimit.
+void awaitPointer(Display* display, std::int16_t x, std::int16_t y, unsigned buttons,
+                  unsigned pressed) {
+    const int screen = DefaultScreen(display);
+    const int wantedX = std::clamp<int>(x, 0, DisplayWidth(display, screen) - 1);
+    const int wantedY = std::clamp<int>(y, 0, DisplayHeight(display, screen) - 1);
+    const auto end = std::chrono::steady_clock::now() + kPointerWaitLimit;
+    for (;;) {
+        ::Window root = 0;
+        ::Window child = 0;
+        int rootX = 0;
+        int rootY = 0;
+        int windowX = 0;
+        int windowY = 0;
+        unsigned mask = 0;
+        XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &windowX,
+                      &windowY, &mask);
+        if ((rootX == wantedX && rootY == wantedY && (mask & buttons) == pressed) ||
+            std::chrono::steady_clock::now() >= end) {
+            return;
+        }
+        std::this_thread::sleep_for(kPointerPollInterval);
+    }
 }
 
 }  // namespace
@@ -158,6 +202,10 @@ void X11JournalPlayer::inject(const journal::Event& event) {
             const bool press = event.type == EventType::kButtonPress;
             m_onInject({event.type, event.detail, event.x, event.y, 0});
             XTestFakeButtonEvent(display, event.detail, press, CurrentTime);
+            const unsigned mask = buttonMask(event.detail);
+            if (std::exchange(m_pressInFlight, press)) {
+                awaitPointer(display, event.x, event.y, mask, press ? mask : 0);
+            }
             if (press) {
                 m_heldButtons.insert(event.detail);
             } else {
@@ -178,6 +226,9 @@ void X11JournalPlayer::injectMotion(std::int16_t x, std::int16_t y) {
     m_pointer = std::pair(x, y);
     m_onInject({EventType::kMotion, 0, x, y, 0});
     XTestFakeMotionEvent(m_connection.display(), -1, x, y, CurrentTime);
+    if (std::exchange(m_pressInFlight, false)) {
+        awaitPointer(m_connection.display(), x, y, 0, 0);
+    }
 }
 
 }  // namespace keyloom::x11

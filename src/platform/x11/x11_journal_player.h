@@ -51,6 +51,7 @@ private:
     std::set<std::uint8_t> m_heldKeys;
     std::set<std::uint8_t> m_heldButtons;
     std::optional<std::pair<std::int16_t, std::int16_t>> m_pointer;  // last position set
+    bool m_pressInFlight = false;  // a button was pressed and no pointer event has shown it through
 };
 
 }  // namespace keyloom::x11
