@@ -151,11 +151,17 @@ public:
     std::int32_t RelativeToHwnd = 0;
     bool Enabled = true;
     bool KeyStrokesOnly = false;
-    // The combination that ends recordings (hotkey_modifier bits and a virtual key; 0 for
-    // none): the key events that pressed it at the end of a recording are left out of the
-    // journal, so that a replay never presses it nor leaves its modifiers down.
-    unsigned StopKeyModifiers = 0;
-    std::uint8_t StopVirtualKey = 0;
+    // A combination of keys that ends recordings: hotkey_modifier bits and a virtual key.
+    struct StopKeys {
+        unsigned modifiers = 0;
+        std::uint8_t virtualKey = 0;
+        bool operator==(const StopKeys&) const = default;
+    };
+    // The combinations that end recordings. Their key events are held back while a recording
+    // runs, and StopRecording leaves out of the journal those that pressed one of them last, so
+    // that a replay never presses it nor leaves its modifiers down. A combination taken off the
+    // list before StopRecording did not end the recording: its keys stay in the journal.
+    std::vector<StopKeys> StopCombinations;
 
     virtual bool StartRecording() = 0;
     virtual bool StartPlayBack() = 0;

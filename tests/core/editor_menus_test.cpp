@@ -148,7 +148,7 @@ TEST(EditorButtonsTest, TheButtonsInTheirOrderWithNoItemLeftUntested) {
                                  {"EPMenuButton3", "&More Keys", 9},
                                  {"EPMenuButton1", "&Date / Time", 4},
                                  {"EPMenuButton2", "&Repeat", 2},
-                                 {"EPMenuButton4", "&Misc.", 6}};
+                                 {"EPMenuButton4", "M&isc.", 6}};
     const auto buttons = editorButtons();
     ASSERT_EQ(buttons.size(), std::size(expected));
     std::size_t itemCount = 0;
@@ -164,7 +164,7 @@ TEST(EditorButtonsTest, TheButtonsInTheirOrderWithNoItemLeftUntested) {
 
 TEST(EditorButtonsTest, StartADelayHintsThenOpensTheWaitDialog) {
     const EditorItem& delay = delayButton();
-    EXPECT_EQ(delay.caption, "&Start a Delay");
+    EXPECT_EQ(delay.caption, "Start a De&lay");
     EXPECT_EQ(delay.hint,
               "This option is especially useful when you are performing extensive operations "
               "within an application and would like to wait for them to finish, or when you need "

@@ -407,10 +407,46 @@ TEST_F(RecordingControlTest, ANewMacroStartsWithBothPlaybacksDisabledAndTheOther
     EXPECT_FALSE(control.AssistantRecording());
 }
 
-TEST_F(RecordingControlTest, TheStopKeysAreTheRecordersStopCombination) {
-    EXPECT_EQ(sim.journal.StopKeyModifiers,
-              platform::hotkey_modifier::kControl | platform::hotkey_modifier::kShift);
-    EXPECT_EQ(sim.journal.StopVirtualKey, platform::vk::kF12);
+TEST_F(RecordingControlTest, TheStopKeysAndTheStopButtonsMnemonicAreTheRecordersStopCombinations) {
+    using StopKeys = platform::JournalRecorder::StopKeys;
+    using namespace platform::hotkey_modifier;
+    const StopKeys hotkey{kControl | kShift, platform::vk::kF12};
+    const StopKeys mnemonic{kAlt, 'R'};
+    EXPECT_EQ(sim.journal.StopCombinations, std::vector{hotkey});
+    struct Case {
+        const char* name;
+        std::function<void()> start, stop;
+        std::vector<StopKeys> whileRecording, atTheStop;
+    };
+    const Case cases[] = {
+        {"keystrokes stopped by Alt+R",
+         [&] { control.cmdStartKeysClick(dir.file("a.dat")); },
+         [&] { control.cmdStopKeysClick(StopPress::kMnemonic); },
+         {hotkey, mnemonic},
+         {hotkey, mnemonic}},
+        {"keystrokes stopped by a click",
+         [&] { control.cmdStartKeysClick(dir.file("a.dat")); },
+         [&] { control.cmdStopKeysClick(); },
+         {hotkey, mnemonic},
+         {hotkey}},
+        {"keystrokes stopped by the stop keys",
+         [&] { control.cmdStartKeysClick(dir.file("a.dat")); },
+         [&] { control.EPHotkeyStopRecordHotKey(); },
+         {hotkey, mnemonic},
+         {hotkey}},
+        {"mouse and keyboard",
+         [&] { control.cmdRecordMouseClick(dir.file("m.dat")); },
+         [&] { control.EPHotkeyStopRecordHotKey(); },
+         {hotkey},
+         {hotkey}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.start();
+        EXPECT_EQ(sim.journal.StopCombinations, c.whileRecording);
+        c.stop();
+        EXPECT_EQ(sim.journal.stoppedWith, c.atTheStop);
+    }
 }
 
 TEST_F(RecordingControlTest, APropertiesRecordingIsNewUntilTheDialogClearsIt) {

@@ -213,9 +213,8 @@ class StopKeysTest : public JournalRecorderTest,
 
 TEST_P(StopKeysTest, OnlyTheCombinationThatEndsTheRecordingIsLeftOut) {
     const auto& param = GetParam();
-    m_recorder->StopKeyModifiers =
-        platform::hotkey_modifier::kControl | platform::hotkey_modifier::kShift;
-    m_recorder->StopVirtualKey = platform::vk::kF12;
+    using namespace platform::hotkey_modifier;
+    m_recorder->StopCombinations = {{kControl | kShift, platform::vk::kF12}, {kAlt, 'R'}};
     std::vector<std::string> input = {"xdotool"};
     input.insert(input.end(), param.input.begin(), param.input.end());
     const auto file = record("stop.dat", param.keyStrokesOnly, input);
@@ -244,7 +243,16 @@ INSTANTIATE_TEST_SUITE_P(
                      {"keydown", "ctrl", "key", "a", "key", "shift+F12", "keyup", "ctrl"},
                      "\x01"},
         StopKeysCase{"f12_alone_is_recorded", true, {"key", "a", "F12"}, "a\x1b[24~"},
-        StopKeysCase{"without_ctrl_is_recorded", true, {"key", "a", "shift+F12"}, "a\x1b[24;2~"}),
+        StopKeysCase{"without_ctrl_is_recorded", true, {"key", "a", "shift+F12"}, "a\x1b[24;2~"},
+        StopKeysCase{"alt_r_after_text_with_r", true, {"key", "e", "r", "r", "alt+r"}, "err"},
+        StopKeysCase{"alt_r_pressed_apart",
+                     true,
+                     {"key", "r", "keydown", "alt", "key", "r", "keyup", "alt"},
+                     "r"},
+        StopKeysCase{"f12_typed_before_the_stop_keys",
+                     true,
+                     {"key", "r", "F12", "ctrl+shift+F12"},
+                     "r\x1b[24~"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(JournalRecorderTest, KeysArriveAsRecordedAfterAKeymapChange) {

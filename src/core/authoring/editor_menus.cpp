@@ -104,16 +104,18 @@ constexpr EditorItem kMisc[] = {
      OpenDialog{CommandDialog::kExecute, false}},
 };
 
+// Each caption's mnemonic letter is its own on the editor page, the assistant's Save, Cancel,
+// Back and Next included: the letter presses its button.
 constexpr EditorButtonInfo kButtons[] = {
     {EditorButton::kSpecialKeys, "cmdSpecialKeys", "Special &Keys", kSpecialKeys},
     {EditorButton::kMoreKeys, "EPMenuButton3", "&More Keys", kMoreKeys},
     {EditorButton::kDateTime, "EPMenuButton1", "&Date / Time", kDateTime},
     {EditorButton::kRepeat, "EPMenuButton2", "&Repeat", kRepeat},
-    {EditorButton::kMisc, "EPMenuButton4", "&Misc.", kMisc},
+    {EditorButton::kMisc, "EPMenuButton4", "M&isc.", kMisc},
 };
 
 constexpr EditorItem kDelay{
-    "&Start a Delay",
+    "Start a De&lay",
     "This option is especially useful when you are performing extensive operations within an "
     "application and would like to wait for them to finish, or when you need to wait a few "
     "seconds for a program to load before sending keystrokes to it.",

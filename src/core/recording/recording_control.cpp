@@ -19,6 +19,11 @@ void call(const std::function<void()>& callback) {
     }
 }
 
+platform::JournalRecorder::StopKeys stopKeysOf(std::uint16_t hotkey) {
+    const DecodedHotkey keys = decodeHotkey(hotkey);
+    return {keys.modifiers(), static_cast<std::uint8_t>(keys.virtualKey)};
+}
+
 }  // namespace
 
 RecordingControl::RecordingControl(platform::JournalRecorder& recorder, HotkeyRouter& router,
@@ -30,9 +35,7 @@ RecordingControl::RecordingControl(platform::JournalRecorder& recorder, HotkeyRo
     EPHotkeyStopRecord.setEnabled(false);
     EPHotkeyStopRecord.setHotKey(kStopRecordingHotKey);
     EPHotkeyStopRecord.OnHotKey = [this](TEPHotKey&) { EPHotkeyStopRecordHotKey(); };
-    const DecodedHotkey stopKeys = decodeHotkey(kStopRecordingHotKey);
-    Recorder.StopKeyModifiers = stopKeys.modifiers();
-    Recorder.StopVirtualKey = static_cast<std::uint8_t>(stopKeys.virtualKey);
+    Recorder.StopCombinations = {stopKeysOf(kStopRecordingHotKey)};
     Recorder.OnFinished = [this](bool) { RecorderFinished(); };
     Recorder.OnRecordingFailed = [this] { RecorderRecordingFailed(); };
 }
@@ -77,8 +80,8 @@ void RecordingControl::cmdStartKeysClick(const std::string& file) {
     startRecording(RecordingPlace::kKeystrokePage, true);
 }
 
-void RecordingControl::cmdStopKeysClick() {
-    if (!stopRecording()) {
+void RecordingControl::cmdStopKeysClick(StopPress press) {
+    if (!stopRecording(press)) {
         return;
     }
     call(windows.enableNext);
@@ -173,8 +176,8 @@ void RecordingControl::cmdRecordClick() {
     startRecording(RecordingPlace::kPropertiesPanel, Recorder.KeyStrokesOnly);
 }
 
-void RecordingControl::cmdStopClick() {
-    if (!stopRecording()) {
+void RecordingControl::cmdStopClick(StopPress press) {
+    if (!stopRecording(press)) {
         return;
     }
     m_okCancelEnabled = true;
@@ -251,6 +254,11 @@ void RecordingControl::removeListener(int id) {
 
 void RecordingControl::startRecording(RecordingPlace place, bool keyStrokesOnly) {
     Recorder.KeyStrokesOnly = keyStrokesOnly;
+    // A keystroke recording leaves its window showing, and with it the Stop button.
+    Recorder.StopCombinations = {stopKeysOf(kStopRecordingHotKey)};
+    if (keyStrokesOnly) {
+        Recorder.StopCombinations.push_back(stopKeysOf(kStopButtonMnemonic));
+    }
     if (!Recorder.StartRecording()) {
         recordingFailed(place);
         return;
@@ -259,8 +267,12 @@ void RecordingControl::startRecording(RecordingPlace place, bool keyStrokesOnly)
     changed();
 }
 
-bool RecordingControl::stopRecording() {
+bool RecordingControl::stopRecording(StopPress press) {
     const std::optional<RecordingPlace> place = std::exchange(m_recordingPlace, std::nullopt);
+    // Alt+R that did not press Stop went to another window: it stays in the recording.
+    if (press != StopPress::kMnemonic) {
+        std::erase(Recorder.StopCombinations, stopKeysOf(kStopButtonMnemonic));
+    }
     if (Recorder.StopRecording() || !place) {
         return true;
     }

@@ -20,6 +20,13 @@ namespace keyloom {
 
 // Shift+Ctrl+F12.
 constexpr std::uint16_t kStopRecordingHotKey = 24699;
+// Alt+R, the mnemonic of the Stop Recording buttons: it ends a keystroke recording from the
+// window that shows the button.
+constexpr std::uint16_t kStopButtonMnemonic = 0x8000 | 'R';
+
+// How a Stop Recording button was pressed: its mnemonic's keys are then no part of the
+// recording; a click leaves every key typed before it in.
+enum class StopPress { kClick, kMnemonic };
 
 // The three recording buttons of one place: enabled or not.
 struct RecordButtons {
@@ -62,7 +69,7 @@ public:
     void assistantClosed();
     bool AssistantRecording() const { return m_assistantRecording; }
     void cmdStartKeysClick(const std::string& file);
-    void cmdStopKeysClick();
+    void cmdStopKeysClick(StopPress press = StopPress::kClick);
     void cmdPlayKeysClick();
     void cmdRecordMouseClick(const std::string& file);
     void cmdStopMouseClick();
@@ -77,7 +84,7 @@ public:
     void propertiesHidden();
     void propertiesClosed();
     void cmdRecordClick();
-    void cmdStopClick();
+    void cmdStopClick(StopPress press = StopPress::kClick);
     void cmdPlayClick(bool highSpeed);
     const RecordButtons& panel() const { return m_panel; }
     bool okCancelEnabled() const { return m_okCancelEnabled; }
@@ -102,7 +109,7 @@ public:
 private:
     void startRecording(RecordingPlace place, bool keyStrokesOnly);
     // False when the running recording failed: recordingFailed() has handled it.
-    bool stopRecording();
+    bool stopRecording(StopPress press = StopPress::kClick);
     void recordingFailed(RecordingPlace place);
     void changed();
 

@@ -20,6 +20,7 @@ bool SimJournal::StopRecording() {
         return false;
     }
     m_recording = false;
+    stoppedWith = StopCombinations;
     if (diskFull) {
         failWrite();
         return false;

@@ -37,6 +37,8 @@ public:
     };
     std::vector<Replay> replays;
     bool replaying() const { return m_replaying; }
+    // StopCombinations as the last StopRecording of a recording found them.
+    std::vector<StopKeys> stoppedWith;
 
 private:
     // Reports the write error and removes the recording's file.

@@ -22,6 +22,26 @@ bool isPointerEvent(EventType type) {
     return type != EventType::kKeyPress && type != EventType::kKeyRelease;
 }
 
+using StopKeys = platform::JournalRecorder::StopKeys;
+
+// Whether `key` is one of the modifiers the combination needs.
+bool isModifierOf(const StopKeys& stop, std::uint8_t key) {
+    using namespace platform;
+    return (key == vk::kShift && (stop.modifiers & hotkey_modifier::kShift) != 0) ||
+           (key == vk::kControl && (stop.modifiers & hotkey_modifier::kControl) != 0) ||
+           (key == vk::kMenu && (stop.modifiers & hotkey_modifier::kAlt) != 0);
+}
+
+// Whether every modifier the combination needs is among the keys down.
+bool modifiersDown(const StopKeys& stop, const std::multiset<std::uint8_t>& down) {
+    using namespace platform;
+    const auto held = [&](unsigned modifier, std::uint8_t modifierKey) {
+        return (stop.modifiers & modifier) == 0 || down.contains(modifierKey);
+    };
+    return held(hotkey_modifier::kShift, vk::kShift) &&
+           held(hotkey_modifier::kControl, vk::kControl) && held(hotkey_modifier::kAlt, vk::kMenu);
+}
+
 }  // namespace
 
 X11JournalRecorder::X11JournalRecorder(X11Connection& connection, Host& host)
@@ -72,9 +92,12 @@ bool X11JournalRecorder::StopRecording() {
     }
     m_recordMonitor->stop();  // the last events reach record() before this returns
     m_recordMonitor.reset();
-    if (endsWithStopCombination()) {
-        std::erase_if(m_heldBack,
-                      [](const journal::Event& entry) { return !isPointerEvent(entry.type); });
+    if (const auto start = stopCombinationStart()) {
+        const auto from = m_heldBack.begin() + static_cast<std::ptrdiff_t>(*start);
+        m_heldBack.erase(
+            std::remove_if(from, m_heldBack.end(),
+                           [](const journal::Event& entry) { return !isPointerEvent(entry.type); }),
+            m_heldBack.end());
     }
     writeHeldBack();
     const std::unique_ptr<journal::JournalWriter> writer = std::move(m_writer);
@@ -134,26 +157,32 @@ std::uint8_t X11JournalRecorder::virtualKeyOf(std::uint8_t keycode) const {
     if (keycode < m_header.minKeycode || index >= m_header.keysyms.size()) {
         return 0;
     }
-    return virtualKeyOfKeysym(m_header.keysyms[index]);
+    const KeySym keysym = m_header.keysyms[index];
+    // Letters and digits (a stop button's mnemonic) have the keysyms of their characters.
+    if (const std::uint8_t key = virtualKeyOfKeysym(keysym); key != 0 || keysym > XK_z) {
+        return key;
+    }
+    return alphanumericVirtualKey(static_cast<char32_t>(keysym));
 }
 
 bool X11JournalRecorder::isStopCombinationKey(const journal::Event& entry) const {
-    if (isPointerEvent(entry.type) || StopVirtualKey == 0) {
+    if (isPointerEvent(entry.type)) {
         return false;
     }
     const std::uint8_t key = virtualKeyOf(entry.detail);
-    using namespace platform;
-    return key == StopVirtualKey ||
-           (key == vk::kShift && (StopKeyModifiers & hotkey_modifier::kShift) != 0) ||
-           (key == vk::kControl && (StopKeyModifiers & hotkey_modifier::kControl) != 0) ||
-           (key == vk::kMenu && (StopKeyModifiers & hotkey_modifier::kAlt) != 0);
+    return std::any_of(
+        StopCombinations.begin(), StopCombinations.end(),
+        [key](const StopKeys& stop) { return key == stop.virtualKey || isModifierOf(stop, key); });
 }
 
-// Whether the held-back keys pressed the stop key while every modifier it needs was down.
-bool X11JournalRecorder::endsWithStopCombination() const {
-    using namespace platform;
+// The last press of a stop combination's key while every modifier it needs was down; the
+// combination begins with the presses of its modifiers just before it (pointer events between
+// them aside).
+std::optional<std::size_t> X11JournalRecorder::stopCombinationStart() const {
     std::multiset<std::uint8_t> down = m_keysDown;  // left and right keys count alike
-    for (const journal::Event& entry : m_heldBack) {
+    std::optional<std::size_t> start;
+    for (std::size_t i = 0; i < m_heldBack.size(); ++i) {
+        const journal::Event& entry = m_heldBack[i];
         if (isPointerEvent(entry.type)) {
             continue;
         }
@@ -164,20 +193,23 @@ bool X11JournalRecorder::endsWithStopCombination() const {
             }
             continue;
         }
-        if (key != StopVirtualKey) {
+        const auto stop = std::find_if(
+            StopCombinations.begin(), StopCombinations.end(), [&](const StopKeys& combination) {
+                return key == combination.virtualKey && modifiersDown(combination, down);
+            });
+        if (stop == StopCombinations.end()) {
             down.insert(key);
             continue;
         }
-        const auto held = [&](unsigned modifier, std::uint8_t modifierKey) {
-            return (StopKeyModifiers & modifier) == 0 || down.contains(modifierKey);
-        };
-        if (held(hotkey_modifier::kShift, vk::kShift) &&
-            held(hotkey_modifier::kControl, vk::kControl) &&
-            held(hotkey_modifier::kAlt, vk::kMenu)) {
-            return true;
+        std::size_t first = i;
+        while (first > 0 && (isPointerEvent(m_heldBack[first - 1].type) ||
+                             (m_heldBack[first - 1].type == EventType::kKeyPress &&
+                              isModifierOf(*stop, virtualKeyOf(m_heldBack[first - 1].detail))))) {
+            --first;
         }
+        start = first;
     }
-    return false;
+    return start;
 }
 
 void X11JournalRecorder::writeHeldBack() {

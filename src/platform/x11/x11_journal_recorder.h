@@ -13,11 +13,13 @@
 // - A recording whose file cannot be written ends at once: the error report names why, the
 //   file is removed, and StartRecording or StopRecording returns false, or OnRecordingFailed
 //   comes from the event loop.
-// - The key events of StopKeyModifiers + StopVirtualKey that end a recording are not written.
+// - The key events of the StopCombinations that end a recording are not written; the keys
+//   typed before them are.
 
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -56,7 +58,8 @@ private:
     void record(const InputEvent& event, bool injected);
     std::uint8_t virtualKeyOf(std::uint8_t keycode) const;
     bool isStopCombinationKey(const journal::Event& entry) const;
-    bool endsWithStopCombination() const;
+    // Where, among the held-back events, the keys that pressed a stop combination last begin.
+    std::optional<std::size_t> stopCombinationStart() const;
     void writeHeldBack();
     void write(const journal::Event& entry);
     void watchForCancel(const InputEvent& event, bool injected);

@@ -37,18 +37,12 @@ QLabel* fieldLabel(const QString& text, QLineEdit& field) {
     return label;
 }
 
-void nameStagingField(QLineEdit& staging) {
-    staging.setAccessibleName("Command text");
-}
-
-void addButtonRow(QBoxLayout& layout, QPushButton& ok, QPushButton& cancel, QLineEdit& staging) {
+void addButtonRow(QBoxLayout& layout, QPushButton& ok, QPushButton& cancel) {
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(&ok);
     buttons->addWidget(&cancel);
     layout.addLayout(buttons);
-    nameStagingField(staging);
-    placeBehind(staging, cancel);
 }
 
 void makeCountField(QLineEdit& field) {

@@ -35,10 +35,8 @@ private:
 
 // A label for `field`, which takes the label's text, without colon and mnemonic, as its name.
 QLabel* fieldLabel(const QString& text, QLineEdit& field);
-// A staging field's name: it is never seen but is there for assistive tools.
-void nameStagingField(QLineEdit& staging);
-// The dialog's OK and Cancel at the bottom right, with its staging field hidden behind Cancel.
-void addButtonRow(QBoxLayout& layout, QPushButton& ok, QPushButton& cancel, QLineEdit& staging);
+// The dialog's OK and Cancel at the bottom right.
+void addButtonRow(QBoxLayout& layout, QPushButton& ok, QPushButton& cancel);
 
 // A count field: up to three digits, blanks shown as "_".
 void makeCountField(QLineEdit& field);

@@ -20,6 +20,8 @@ TfrmExecute::TfrmExecute(std::function<QString(QWidget* owner)> chooseFile)
     edtCommandLine.setObjectName("edtCommandLine");
     edtParameters.setObjectName("edtParameters");
     edtStartIn.setObjectName("edtStartIn");
+    cmdBrowse.setAccessibleName("Browse for the command line");
+    Button1.setAccessibleName("Browse for the start folder");
     for (QPushButton* button : {&cmdBrowse, &Button1, &cmdFinished, &cmdStepBack}) {
         button->setAutoDefault(false);
     }
@@ -36,7 +38,7 @@ TfrmExecute::TfrmExecute(std::function<QString(QWidget* owner)> chooseFile)
     fields->addWidget(&edtStartIn, 2, 1);
     fields->addWidget(&Button1, 2, 2);
     layout->addLayout(fields);
-    addButtonRow(*layout, cmdFinished, cmdStepBack, edtTemp);
+    addButtonRow(*layout, cmdFinished, cmdStepBack);
 
     connect(&cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowseClick(); });
     connect(&Button1, &QPushButton::clicked, this, [this] { Button1Click(); });

@@ -19,7 +19,7 @@ TfrmInputBox::TfrmInputBox()
     layout->addWidget(fieldLabel("Enter the text that will appear as the title of this input box.",
                                  edtInputName));
     layout->addWidget(&edtInputName);
-    addButtonRow(*layout, Button1, Button2, edtText);
+    addButtonRow(*layout, Button1, Button2);
 
     connect(&Button1, &QPushButton::clicked, this, [this] {
         insertAndClose(edtText, authoring::inputBoxCommand(edtInputName.text().toStdString()));

@@ -29,7 +29,7 @@ TfrmRepeat::TfrmRepeat()
     count->addWidget(new QLabel("times."));
     count->addStretch();
     layout->addLayout(count);
-    addButtonRow(*layout, cmdFinished, cmdStepBack, edtTemp);
+    addButtonRow(*layout, cmdFinished, cmdStepBack);
 
     connect(&cmdFinished, &QPushButton::clicked, this, [this] {
         insertAndClose(edtTemp, authoring::repeatCommand(countFieldText(edtRepCount)));

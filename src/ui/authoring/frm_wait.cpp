@@ -26,7 +26,7 @@ TfrmWait::TfrmWait()
     time->addWidget(&optSeconds);
     time->addWidget(&optMinutes);
     layout->addLayout(time);
-    addButtonRow(*layout, cmdFinished, cmdStepBack, edtText);
+    addButtonRow(*layout, cmdFinished, cmdStepBack);
 
     connect(&cmdFinished, &QPushButton::clicked, this, [this] { cmdFinishedClick(); });
     connect(&cmdStepBack, &QPushButton::clicked, this, &QDialog::reject);

@@ -45,7 +45,7 @@ TfrmWaitforWindow::TfrmWaitforWindow(Catalogue& catalogue)
     time->addWidget(&optMinutes);
     time->addStretch();
     layout->addLayout(time);
-    addButtonRow(*layout, cmdOK, cmdCancel, edtText);
+    addButtonRow(*layout, cmdOK, cmdCancel);
 
     connect(&cmdOK, &QPushButton::clicked, this, [this] { cmdOKClick(); });
     connect(&cmdCancel, &QPushButton::clicked, this, &QDialog::reject);

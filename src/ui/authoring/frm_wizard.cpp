@@ -66,11 +66,10 @@ TfrmWizard::~TfrmWizard() = default;
 void TfrmWizard::createControls() {
     m_start = createStartPage();
     m_name = createNamePage();
-    m_triggers = createTriggersPage();
     HotKey1 = new HotKeyEdit(m_program.hotKeyEditServices());
     HotKey1->setObjectName("HotKey1");
     HotKey1->setAccessibleName("Hot Key");
-    m_triggers.hotKeyRow->insertWidget(0, HotKey1);
+    m_triggers = createTriggersPage(HotKey1);
     m_keysType = createKeysTypePage();
     m_startApp = createStartAppPage();
     m_finished = createFinishedPage();

@@ -1,7 +1,8 @@
 #pragma once
 // The editor's insert operation: a text goes through a staging field and the system clipboard
 // into the editor's text area, replacing its selection or going in at its caret. The clipboard
-// keeps the text afterwards. Also where a staging field sits: behind another control.
+// keeps the text afterwards. A staging field belongs to no window: it is never shown, takes no
+// Tab stop and no focus, and assistive tools never meet it.
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -9,9 +10,5 @@
 namespace keyloom::ui {
 
 void InsertToken(QLineEdit& staging, QPlainTextEdit& textArea, const QString& text);
-
-// Keeps `staging` exactly behind `front` (a control already in its window's layout), out of
-// sight but able to take the focus.
-void placeBehind(QLineEdit& staging, QWidget& front);
 
 }  // namespace keyloom::ui

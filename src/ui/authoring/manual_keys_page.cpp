@@ -49,6 +49,14 @@ ManualKeysPage::ManualKeysPage(Catalogue& catalogue, Hints& hints, CommandDialog
     mmoManKeys.setObjectName("mmoManKeys");
     mmoManKeys.setAccessibleName("Advanced Macro");
     layout->addWidget(&mmoManKeys, 1);
+    // The status line: why the command at the caret will not play as it looks.
+    auto* caretProblem = new QLabel;
+    caretProblem->setObjectName("lblCaretProblem");
+    caretProblem->setTextFormat(Qt::PlainText);
+    caretProblem->setWordWrap(true);
+    caretProblem->setMinimumHeight(caretProblem->fontMetrics().lineSpacing());
+    layout->addWidget(caretProblem);
+    connect(&mmoManKeys, &ScriptEdit::caretProblemChanged, caretProblem, &QLabel::setText);
 
     auto* buttons = new QHBoxLayout;
     for (const authoring::EditorButtonInfo& info : authoring::editorButtons()) {
@@ -75,8 +83,6 @@ ManualKeysPage::ManualKeysPage(Catalogue& catalogue, Hints& hints, CommandDialog
     layout->addLayout(buttons);
 
     edtSpecialKeys.setObjectName("edtSpecialKeys");
-    nameStagingField(edtSpecialKeys);
-    placeBehind(edtSpecialKeys, mmoManKeys);
     connect(&cmdDelay, &QPushButton::clicked, this, [this] { cmdDelayClick(); });
 }
 

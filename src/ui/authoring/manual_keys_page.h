@@ -1,7 +1,8 @@
 #pragma once
 // The advanced macro editor, the body of the assistant's page "Create an advanced macro": the
-// instruction, the text area, the five drop-down buttons whose items insert commands (after
-// their hints), "&Start a Delay", and the command dialogs and input boxes the items open.
+// instruction, the text area with the status line under it (why the command at the caret will
+// not play as it looks), the five drop-down buttons whose items insert commands (after their
+// hints), "Start a De&lay", and the command dialogs and input boxes the items open.
 
 #include <QLineEdit>
 #include <QPushButton>

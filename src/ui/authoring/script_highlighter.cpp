@@ -72,6 +72,9 @@ void ScriptHighlighter::rehighlight() {
             m_document.markContentsDirty(block.position(), block.length());
         }
     }
+    if (marked) {
+        marked();
+    }
 }
 
 std::optional<std::string> ScriptHighlighter::problemAt(int position) const {

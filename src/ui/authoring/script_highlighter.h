@@ -1,8 +1,8 @@
 #pragma once
 // Marks an advanced macro's text as it will play: every command coloured, every problem
-// underlined with its reason at hand for a tooltip. Works on the text's layout only (the text
-// and its undo history stay as they are). After a change the whole text is read again once
-// typing pauses; only the paragraphs whose marks changed are laid out again.
+// underlined with its reason at hand for the tooltip and the caret. Works on the text's layout only
+// (the text and its undo history stay as they are). After a change the whole text is read again
+// once typing pauses; only the paragraphs whose marks changed are laid out again.
 
 #include <QObject>
 #include <QTextDocument>
@@ -21,8 +21,9 @@ public:
     // `waitSeparator` gives the catalogue's separator of the wait-for-window command.
     ScriptHighlighter(QTextDocument& document, std::function<std::u32string()> waitSeparator);
 
-    // Marks the text as it is now (what a change schedules).
+    // Marks the text as it is now (what a change schedules); `marked` follows.
     void rehighlight();
+    std::function<void()> marked;
     // The reason of the problem marked at `position`, if one is.
     std::optional<std::string> problemAt(int position) const;
 

@@ -103,18 +103,19 @@ NamePage createNamePage() {
     return name;
 }
 
-TriggersPage createTriggersPage() {
+TriggersPage createTriggersPage(QWidget* hotKeyField) {
     QVBoxLayout* body = nullptr;
     TriggersPage triggers{};
     triggers.page = createPage("pnlHotKey", "Select Triggers", &body);
 
     addHeading(body, "Hot Key");
     addText(body, "Run when a certain set of keys is pressed.");
-    triggers.hotKeyRow = new QHBoxLayout;
+    auto* hotKeyRow = new QHBoxLayout;
     triggers.cmdHotKeyHelp = button("cmdHotKeyHelp", "Help");
     triggers.cmdHotKeyHelp->setAccessibleDescription("Hot Key");
-    triggers.hotKeyRow->addWidget(triggers.cmdHotKeyHelp);
-    body->addLayout(triggers.hotKeyRow);
+    hotKeyRow->addWidget(hotKeyField);
+    hotKeyRow->addWidget(triggers.cmdHotKeyHelp);
+    body->addLayout(hotKeyRow);
 
     addHeading(body, "Window Title");
     addText(body, "Run when a certain window appears.");
@@ -126,11 +127,13 @@ TriggersPage createTriggersPage() {
     titleRow->addWidget(triggers.cmdWinTitleHelp);
     body->addLayout(titleRow);
 
-    addHeading(body, "ShortCut Icon");
+    // A list box reads its chosen item as its name: its heading is read as its label.
+    QLabel* shortCutHeading = addHeading(body, "ShortCut Icon");
     addText(body, "Create a shortcut to launch this macro.");
     triggers.cbShortCuts = new QComboBox;
     triggers.cbShortCuts->setObjectName("cbShortCuts");
     triggers.cbShortCuts->setAccessibleName("ShortCut Icon");
+    shortCutHeading->setBuddy(triggers.cbShortCuts);
     triggers.cbShortCuts->addItems({"No Shortcut", "On Desktop", "On Start Menu",
                                     "On Programs Menu", "In StartUp Folder", "In Favorites Folder",
                                     "In Personal Folder"});

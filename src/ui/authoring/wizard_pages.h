@@ -6,7 +6,6 @@
 #include <QString>
 
 class QComboBox;
-class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -35,13 +34,14 @@ NamePage createNamePage();
 
 struct TriggersPage {
     QWidget* page;
-    QHBoxLayout* hotKeyRow;  // holds the hotkey field, then its Help button
     QPushButton* cmdHotKeyHelp;
     QLineEdit* edtTrigger;
     QPushButton* cmdWinTitleHelp;
     QComboBox* cbShortCuts;
 };
-TriggersPage createTriggersPage();
+// The page with `hotKeyField` first, then its Help button: Tab goes through the page in the
+// order it reads.
+TriggersPage createTriggersPage(QWidget* hotKeyField);
 
 struct KeysTypePage {
     QWidget* page;

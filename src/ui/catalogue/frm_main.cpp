@@ -1,5 +1,6 @@
 #include "ui/catalogue/frm_main.h"
 
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -22,9 +23,21 @@
 #include "ui/catalogue/macro_list_model.h"
 
 namespace keyloom::ui {
+namespace {
+
+// A top-level QWidget reads as a plain area to assistive tools; the list window is told as the
+// frame it is.
+QAccessibleInterface* listWindowAccessible(const QString&, QObject* object) {
+    auto* window = qobject_cast<TfrmMain*>(object);
+    return window != nullptr ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
+}
+
+}  // namespace
 
 TfrmMain::TfrmMain(ProgramServices& program, QWidget* parent)
     : QWidget(parent), m_rows(new MacroListModel(this)), m_program(program) {
+    static const bool accessibleAsFrame = (QAccessible::installFactory(listWindowAccessible), true);
+    (void)accessibleAsFrame;
     setObjectName("frmMain");
     setWindowTitle("Ostrel Keyloom");
     resize(413, 316);

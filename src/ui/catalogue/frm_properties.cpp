@@ -145,6 +145,7 @@ void TfrmProperties::createControls() {
     lblStartIn->setBuddy(edtStartIn);
     cmdStartIn =
         addButton("cmdStartIn", "..", QRect(276, 149, 24, 23), &TfrmProperties::cmdStartInClick);
+    cmdStartIn->setAccessibleName("Choose the start folder");
     m_launchControls = {lblF,       edtFileName,   cmdBrowse,  lblParams,
                         lblStartIn, edtParameters, edtStartIn, cmdStartIn};
 

@@ -30,7 +30,7 @@ PnlRecord::PnlRecord(RecordingControl& control, std::function<bool()> highSpeedS
     layout->addWidget(stopKeysLabel(this));
 
     connect(cmdRecord, &QPushButton::clicked, this, &PnlRecord::cmdRecordClick);
-    connect(cmdStop, &QPushButton::clicked, this, [this] { m_control.cmdStopClick(); });
+    connectStopButton(*cmdStop, [this](StopPress press) { m_control.cmdStopClick(press); });
     connect(cmdPlay, &QPushButton::clicked, this, &PnlRecord::cmdPlayClick);
     followRecordingControl(*this, control, [this] { update(); });
 }

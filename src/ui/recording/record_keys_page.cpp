@@ -39,7 +39,7 @@ RecordKeysPage::RecordKeysPage(RecordingControl& control, std::function<std::str
         this));
 
     connect(cmdStartKeys, &QPushButton::clicked, this, &RecordKeysPage::cmdStartKeysClick);
-    connect(cmdStopKeys, &QPushButton::clicked, this, [this] { m_control.cmdStopKeysClick(); });
+    connectStopButton(*cmdStopKeys, [this](StopPress press) { m_control.cmdStopKeysClick(press); });
     connect(cmdPlayKeys, &QPushButton::clicked, this, &RecordKeysPage::cmdPlayKeysClick);
     followRecordingControl(*this, control, [this] {
         showButtons(m_control.keystrokePage(), *cmdStartKeys, *cmdStopKeys, *cmdPlayKeys);

@@ -1,6 +1,8 @@
 #include "ui/recording/recording_widgets.h"
 
+#include <QEvent>
 #include <QFont>
+#include <utility>
 
 namespace keyloom::ui {
 
@@ -13,6 +15,25 @@ QPushButton* recordingButton(const QString& caption, QWidget* parent) {
 
 namespace {
 
+// Whether a button's mnemonic pressed it: the click follows the shortcut a moment later.
+class MnemonicWatch final : public QObject {
+public:
+    explicit MnemonicWatch(QPushButton& button) : QObject(&button) {
+        button.installEventFilter(this);
+    }
+    bool takePressed() { return std::exchange(m_pressed, false); }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Shortcut) {
+            m_pressed = true;
+        }
+        return false;
+    }
+
+private:
+    bool m_pressed = false;
+};
+
 QLabel* boldLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     QFont font = label->font();
@@ -22,6 +43,13 @@ QLabel* boldLabel(const QString& text, QWidget* parent) {
 }
 
 }  // namespace
+
+void connectStopButton(QPushButton& button, std::function<void(StopPress)> stop) {
+    auto* watch = new MnemonicWatch(button);
+    QObject::connect(&button, &QPushButton::clicked, watch, [watch, stop = std::move(stop)] {
+        stop(watch->takePressed() ? StopPress::kMnemonic : StopPress::kClick);
+    });
+}
 
 QLabel* stopKeysLabel(QWidget* parent) {
     return boldLabel("Shift+Ctrl+F12", parent);

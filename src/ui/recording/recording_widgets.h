@@ -13,6 +13,9 @@ namespace keyloom::ui {
 
 // A push button whose accessible name is its caption without the mnemonic.
 QPushButton* recordingButton(const QString& caption, QWidget* parent);
+// Calls `stop` at every click of a Stop Recording button, saying whether its mnemonic
+// pressed it.
+void connectStopButton(QPushButton& button, std::function<void(StopPress)> stop);
 // The bold "Shift+Ctrl+F12" label.
 QLabel* stopKeysLabel(QWidget* parent);
 // A page's bold title (also the page's accessible name), and a wrapped text.

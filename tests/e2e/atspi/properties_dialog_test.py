@@ -28,7 +28,7 @@ FILES = {"Notes.dat": "keys", "Clicks.dat": "mouse", "Greeting.key": "hello"}
 TITLE = "Macro Properties"
 
 # What shows for each type, by accessible name (roles in brackets where a name is shared).
-LAUNCH_CONTROLS = ["FileName", "Browse", "Parameters", "Start In", ".."]
+LAUNCH_CONTROLS = ["FileName", "Browse", "Parameters", "Start In", "Choose the start folder"]
 SPEED_CONTROLS = ["Play this macro back at its recorded speed.",
                   "Play this macro back at high speed"]
 RECORDING_CONTROLS = ["Start Recording", "Stop Recording", "Playback", "Keys", "Shift+Ctrl+F12"]
@@ -503,6 +503,10 @@ def text_of_type(dialog):
     return labels[labels.index("Type:") + 1]
 
 
+# The buttons whose accessible name says more than their caption: name, caption.
+CAPTIONS = {"Choose the start folder": ".."}
+
+
 def shown_captions(dialog):
     """The captions a person sees on the dialog's buttons, choices and fields, and the stop
     keys it reminds of."""
@@ -511,7 +515,7 @@ def shown_captions(dialog):
         role, name = accessible.getRoleName(), accessible.name
         if role in ("push button", "radio button") or (role == "label" and (
                 name.endswith(":") or name == "Shift+Ctrl+F12")):
-            captions.append(name.rstrip(":"))
+            captions.append(CAPTIONS.get(name, name.rstrip(":")))
     return captions
 
 

@@ -154,6 +154,28 @@ class RecordingPagesTest(AssistantTestCase):
         self.assertIn("FileName=Typed.dat\n", self.program.read("macros.ini"))
         self.assertEqual(self.typed_by("ctrl+alt+k", text.encode()), text.encode())
 
+    def test_alt_r_stops_a_keystroke_recording_and_is_no_part_of_it(self):
+        self.open_recording_page("Mnemonic", "Only capture keystrokes.", "Record Keystrokes",
+                                 ("ctrl+alt+j", "Ctrl+Alt+J"))
+        click(self.button("Start Recording"))
+        keys = self.program.control(self.assistant, "text", "Keys")
+        wait_for("the focus in the typing area", lambda: has_state(keys, pyatspi.STATE_FOCUSED))
+        text = "Order for rr"  # the stop button's letter typed before the stop stays in
+        xdotool("type", "--delay", 20, text)
+        wait_for("the typed text in the typing area", lambda: text_of(keys) == text)
+        xdotool("key", "alt+r")
+        self.wait_for_buttons("the state stopped by Alt+R",
+                              {"Start Recording": True, "Stop Recording": False,
+                               "Playback": True})
+        self.finish("Playback keyboard", "Ctrl+Alt+J")
+        xterm = CatXterm()
+        self.addCleanup(xterm.close)
+        xterm.focus()
+        xdotool("key", "ctrl+alt+j")
+        xterm.wait_for_text(text.encode())
+        time.sleep(1)  # nothing more comes
+        self.assertEqual(xterm.text(), text.encode())
+
     def test_mouse_recording_hides_the_windows_until_the_stop_keys(self):
         catalogue = CATALOGUE.replace("Show Hints=0", "Show Hints=1")
         self.open_recording_page("Clicks", "Capture all mouse and keyboard actions.",
