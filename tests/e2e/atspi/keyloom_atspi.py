@@ -6,6 +6,7 @@ Run on a display of its own (scripts/with-display) and inside a D-Bus session of
 deadline and fails saying what did not come."""
 
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -249,16 +250,21 @@ class KeyloomProgram:
         return KeyloomProgram(self.binary, None, arguments=arguments, config=self.config,
                               environment=environment)
 
-    def move_window(self, title, x, y):
-        """Moves the program's mapped window of this title to x, y on the screen."""
+    def x_window(self, title):
+        """The program's X window of this title, once the server has mapped it: the
+        accessibility tree may tell of a window before, and a click on it would go elsewhere."""
 
         def mapped():
             found = subprocess.run(
                 ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid),
-                 "--name", f"^{title}$"], capture_output=True, text=True, timeout=10)
+                 "--name", f"^{re.escape(title)}$"], capture_output=True, text=True, timeout=10)
             return found.stdout.split()
 
-        xdotool("windowmove", "--sync", wait_for(f'the X window "{title}"', mapped)[0], x, y)
+        return wait_for(f'the X window "{title}" mapped', mapped)[0]
+
+    def move_window(self, title, x, y):
+        """Moves the program's mapped window of this title to x, y on the screen."""
+        xdotool("windowmove", "--sync", self.x_window(title), x, y)
 
     def write(self, name, text):
         with open(os.path.join(self.folder, name), "w", encoding="utf-8") as file:

@@ -27,6 +27,7 @@ class MacroListWindowTest(KeyloomTestCase):
         # No FirstRun key: a first start shows the window.
         self.program = self.start(catalogue, FILES)
         self.window = self.program.window("Ostrel Keyloom")
+        self.program.x_window("Ostrel Keyloom")
         self.list = self.program.control(self.window, "tree", "Macros")
         return self.window
 

@@ -42,6 +42,7 @@ class PropertiesDialogCase(KeyloomTestCase):
     def open_list(self, catalogue=CATALOGUE, files=FILES):
         self.program = self.start(catalogue, files)
         self.window = self.program.window("Ostrel Keyloom")
+        self.program.x_window("Ostrel Keyloom")
         self.list = self.program.control(self.window, "tree", "Macros")
         wait_for("the rows", lambda: len(table_cells(self.list)) > 0)
 

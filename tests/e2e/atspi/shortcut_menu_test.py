@@ -36,6 +36,7 @@ class ShortcutMenuTest(KeyloomTestCase):
     def open_list(self):
         self.program = self.start(CATALOGUE)
         self.window = self.program.window("Ostrel Keyloom")
+        self.program.x_window("Ostrel Keyloom")
         self.list = self.program.control(self.window, "tree", "Macros")
 
     def create_shortcut(self, row, caption):
