@@ -13,21 +13,24 @@ HeldInput heldInput(Display* display) {
             held.keycodes.push_back(keycode);
         }
     }
-    ::Window root = 0;
-    ::Window child = 0;
-    int rootX = 0;
-    int rootY = 0;
-    int x = 0;
-    int y = 0;
-    unsigned mask = 0;
-    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y,
-                  &mask);
+    const unsigned mask = pointerState(display).mask;
     for (int button = 1; button <= 5; ++button) {
         if (mask & (Button1Mask << (button - 1))) {
             held.buttons.push_back(button);
         }
     }
     return held;
+}
+
+PointerState pointerState(Display* display) {
+    ::Window root = 0;
+    ::Window child = 0;
+    PointerState state;
+    int windowX = 0;
+    int windowY = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &state.x, &state.y, &windowX,
+                  &windowY, &state.mask);
+    return state;
 }
 
 }  // namespace keyloom::x11

@@ -6,6 +6,8 @@
 #include <thread>
 #include <utility>
 
+#include "platform/x11/x11_held_input.h"
+
 namespace keyloom::x11 {
 namespace {
 
@@ -74,16 +76,8 @@ void awaitPointer(Display* display, std::int16_t x, std::int16_t y, unsigned but
     const int wantedY = std::clamp<int>(y, 0, DisplayHeight(display, screen) - 1);
     const auto end = std::chrono::steady_clock::now() + kPointerWaitLimit;
     for (;;) {
-        ::Window root = 0;
-        ::Window child = 0;
-        int rootX = 0;
-        int rootY = 0;
-        int windowX = 0;
-        int windowY = 0;
-        unsigned mask = 0;
-        XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &windowX,
-                      &windowY, &mask);
-        if ((rootX == wantedX && rootY == wantedY && (mask & buttons) == pressed) ||
+        const PointerState now = pointerState(display);
+        if ((now.x == wantedX && now.y == wantedY && (now.mask & buttons) == pressed) ||
             std::chrono::steady_clock::now() >= end) {
             return;
         }

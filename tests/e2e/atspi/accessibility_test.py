@@ -86,13 +86,7 @@ class AssistantKeyboardTest(EditorTestCase):
                    ("Start a Delay", None, "Wait Time")]
         for button, item, caption in dialogs:
             with self.subTest(caption):
-                if item is None:
-                    click(self.button(button))
-                else:
-                    self.choose_item(button, item)
-                hint = self.program.window("Keyloom Hints")
-                click(self.program.control(hint, "push button", "OK"))
-                window = self.program.window(caption)
+                window = self.open_command_dialog(button, item, caption)
                 start = wait_for("the focus in the dialog", lambda: focused_in(window))
                 stops = tab_stops(window, start, 8)
                 self.assertTrue(all(has_state(a, pyatspi.STATE_SHOWING) for a in stops),

@@ -65,6 +65,16 @@ class EditorTestCase(AssistantTestCase):
         click(wait_for(f'the item "{item}"',
                        lambda: next((i for i in menu_items(menu) if i.name == item), None)))
 
+    def open_command_dialog(self, button, item, caption):
+        """Opens a command dialog from its button (or the button's menu item), past its hint."""
+        if item is None:
+            click(self.button(button))
+        else:
+            self.choose_item(button, item)
+        hint = self.program.window(HINTS)
+        click(self.program.control(hint, "push button", "OK"))
+        return self.program.window(caption)
+
     def dismiss_hint(self, starting):
         hint = self.program.window(HINTS)
         shown = text_of(self.program.control(hint, "text", "Hint"))

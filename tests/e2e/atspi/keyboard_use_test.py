@@ -37,15 +37,6 @@ class CommandDialogKeysTest(EditorTestCase):
         ("Start a Delay", None, "Wait Time"),
     ]
 
-    def open_dialog(self, button, item, caption):
-        if item is None:
-            click(self.button(button))
-        else:
-            self.choose_item(button, item)
-        hint = self.program.window("Keyloom Hints")
-        click(self.program.control(hint, "push button", "OK"))
-        return self.program.window(caption)
-
     def closed_with_nothing_inserted(self, caption):
         wait_for(f'"{caption}" gone', lambda: self.program.showing_window(caption) is None)
         self.assertEqual(text_of(self.text), "")
@@ -54,18 +45,18 @@ class CommandDialogKeysTest(EditorTestCase):
         self.open_editor(("ctrl+alt+k", "Ctrl+Alt+K"))
         for button, item, caption in self.DIALOGS:
             with self.subTest(caption, key="Escape"):
-                self.open_dialog(button, item, caption)
+                self.open_command_dialog(button, item, caption)
                 press_key("Escape")
                 self.closed_with_nothing_inserted(caption)
             with self.subTest(caption, key="Enter on Cancel"):
-                window = self.open_dialog(button, item, caption)
+                window = self.open_command_dialog(button, item, caption)
                 tab_to(self.program.control(window, "push button", "Cancel"))
                 press_key("Return")
                 self.closed_with_nothing_inserted(caption)
 
     def test_enter_on_ok_inserts_the_command(self):
         self.open_editor(("ctrl+alt+k", "Ctrl+Alt+K"))
-        window = self.open_dialog("Repeat", "Start Repeat Sequence", "Number of Times to Repeat")
+        window = self.open_command_dialog("Repeat", "Start Repeat Sequence", "Number of Times to Repeat")
         self.type_into_focused(self.program.control(window, "text", "Repeat this sequence"), "4")
         tab_to(self.program.control(window, "push button", "OK"))
         press_key("Return")
