@@ -67,7 +67,9 @@ class MouseMacroSpeedTest : public RecordedMacroTest, public ::testing::WithPara
 
 TEST_P(MouseMacroSpeedTest, MouseMacroReplaysClicksWhereTheyWere) {
     ClickWindow window(100, 100, 400, 300, ClickWindow::Kind::kManaged);
-    const auto [left, top] = window.origin();
+    // Plain variables: clang 14 lets no lambda capture a structured binding.
+    const int left = window.origin().first;
+    const int top = window.origin().second;
     auto at = [&](int x, int y) {
         return std::vector<std::string>{"mousemove", std::to_string(left + x),
                                         std::to_string(top + y)};
