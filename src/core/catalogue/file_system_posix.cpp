@@ -18,9 +18,9 @@ namespace keyloom::fs {
 namespace {
 
 constexpr mode_t kOwnerOnly = 0600;
-// mkostemp's template: six letters or digits take the place of the X's.
-// A name no user gives a file: only files of this form are removed as leftovers of writes
-// cut short ("macros.ini.backup" is the user's).
+// mkostemp's template: six letters or digits take the place of the X's. A name no user gives a
+// file: only files of this form are removed as leftovers of writes cut short
+// ("macros.ini.backup" is the user's).
 constexpr std::string_view kTemporaryTag = ".keyloom-";
 constexpr std::string_view kTemporarySuffix = ".keyloom-XXXXXX";
 constexpr int kMostLinkHops = 40;  // as the kernel allows in one path

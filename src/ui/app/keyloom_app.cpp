@@ -129,7 +129,6 @@ void KeyloomApp::start() {
     m_hotKeyEditServices = std::make_unique<DesktopHotKeyServices>(
         *m_x11, desktop.keyboard, m_engine->bank, m_engine->router, m_catalogue);
 
-    m_catalogue.removeLeftoverTemporaryFiles();
     runGuarded([this] { createMacroListWindow(); });
     m_windows->frmWizard.makeWith([this] { return makeAssistant(); });
     m_windows->frmGetVar.makeWith([] { return std::make_unique<TfrmGetVar>(); });
@@ -216,10 +215,13 @@ void KeyloomApp::createMacroListWindow() {
     // Another copy's change shows at once: a list out of date would act on the wrong macros.
     m_catalogueWatch = std::make_unique<CatalogueWatch>(
         m_catalogue.path(), [this] { runGuarded([this] { reloadAfterOutsideChange(); }); });
-    // Only a copy that starts alone forgets which windows have run their triggers: the lists
-    // are shared by every running copy.
-    m_running = std::make_unique<InstanceLock>(m_catalogue.path() + ".running",
-                                               [this] { resetFoundHandles(m_catalogue); });
+    // Only a copy that starts alone forgets which windows have run their triggers (the lists
+    // are shared by every running copy), and clears away what writes cut short left: the
+    // copies a shortcut starts beside it do none of that work.
+    m_running = std::make_unique<InstanceLock>(m_catalogue.path() + ".running", [this] {
+        m_catalogue.removeLeftoverTemporaryFiles();
+        resetFoundHandles(m_catalogue);
+    });
     if (!m_running->gateProblem().empty()) {
         m_host->reportError(m_running->gateProblem());
     }
@@ -345,8 +347,7 @@ void KeyloomApp::reloadAfterOutsideChange() {
         m_windows->listedVersion = version;
         return;
     }
-    assignMacroHotKeys();
-    refreshMacroList();  // also when no slot is left, which the bank does not list
+    reloadFromCatalogue();
 }
 
 void KeyloomApp::assignMacroHotKeys() {

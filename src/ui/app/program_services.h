@@ -31,6 +31,12 @@ public:
     virtual void refreshMacroList() = 0;
     // AssignMacroHotKeys: the hotkey bank reloaded from the catalogue, then the list.
     virtual void assignMacroHotKeys() = 0;
+    // Both again from the catalogue as another copy has left it: the list also when no slot is
+    // left, which the bank does not list.
+    void reloadFromCatalogue() {
+        assignMacroHotKeys();
+        refreshMacroList();
+    }
     // HotKeysSuspended: while set, the hotkey bank turns every press away.
     virtual void setHotKeysSuspended(bool suspended) = 0;
     virtual bool hotKeysSuspended() const = 0;

@@ -19,8 +19,6 @@ public:
     explicit ScriptEdit(std::function<std::u32string()> waitSeparator);
 
     ScriptHighlighter& highlighter() { return m_highlighter; }
-    // The reason of the problem at the caret, "" when none is there.
-    QString caretProblem() const { return m_caretProblem; }
 
 Q_SIGNALS:
     void enterPressed();

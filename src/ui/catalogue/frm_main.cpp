@@ -313,8 +313,7 @@ void TfrmMain::cmdDeleteMacroClick() {
                     ShownMacro{*slot, row.name, row.type},
                     [this](int deleted) { m_program.slotDeleted(deleted); });
     } catch (const CatalogueChanged&) {
-        m_program.assignMacroHotKeys();
-        m_program.refreshMacroList();
+        m_program.reloadFromCatalogue();
         throw;
     }
     // The row goes once the catalogue has let the slot go: a failed write leaves the list true.

@@ -267,8 +267,7 @@ void TfrmProperties::Button1Click() {
     } catch (const CatalogueChanged&) {
         // The macro shown is no longer in its slot: the dialog closes on the list as it now is.
         closeDialog();
-        m_program.assignMacroHotKeys();
-        m_program.refreshMacroList();
+        m_program.reloadFromCatalogue();
         throw;
     }
     if (refusal) {

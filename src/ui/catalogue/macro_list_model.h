@@ -21,7 +21,6 @@ public:
     void setRows(std::vector<MacroRow> rows);
     void removeMacroRow(int row);
     // The caption of a row, as the list shows it.
-    const std::string& name(int row) const { return m_rows.at(static_cast<std::size_t>(row)).name; }
     const std::vector<MacroRow>& rows() const { return m_rows; }
 
     int rowCount(const QModelIndex& parent = {}) const override;

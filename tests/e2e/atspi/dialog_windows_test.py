@@ -3,7 +3,6 @@ program, shown and hidden at every opening, so a window trigger on a dialog's ti
 and a dialog whose X window another client destroys. Read and destroyed with xdotool on the
 real program, opened through the accessibility tree."""
 
-import subprocess
 import time
 
 from keyloom_atspi import click, press_key, press_key_in_window, text_of, wait_for, xdotool
@@ -27,18 +26,6 @@ NOTHING_HAPPENS_S = 10 * INTERVAL_S
 
 
 class DialogWindowsCase(PropertiesDialogCase):
-    def x_window(self, title):
-        """The one mapped X window of the program with this title."""
-
-        def mapped():
-            found = subprocess.run(
-                ["xdotool", "search", "--all", "--onlyvisible", "--pid",
-                 str(self.program.process.pid), "--name", f"^{title}$"],
-                capture_output=True, text=True, timeout=10).stdout.split()
-            return found if len(found) == 1 else None
-
-        return wait_for(f'one mapped X window "{title}"', mapped)[0]
-
     def closed_window(self, title):
         wait_for(f'"{title}" closed', lambda: self.program.showing_window(title) is None)
 
@@ -66,17 +53,17 @@ class DialogWindowsTest(DialogWindowsCase):
             # The properties dialog, the assistant as its editor, a hint of the editor and a
             # command dialog, each closed in its own way.
             self.open_properties(1)
-            windows[TITLE] = self.x_window(TITLE)
+            windows[TITLE] = self.program.x_window(TITLE)
             self.press("Edit Macro")
             editor = self.program.window(ASSISTANT)
-            windows[ASSISTANT] = self.x_window(ASSISTANT)
+            windows[ASSISTANT] = self.program.x_window(ASSISTANT)
             click(self.program.control(editor, "push button", "Start a Delay"))
             hint = self.program.window(HINTS)
-            windows[HINTS] = self.x_window(HINTS)
+            windows[HINTS] = self.program.x_window(HINTS)
             click(self.program.control(hint, "push button", "OK"))
             self.closed_window(HINTS)
             wait_time = self.program.window(WAIT_TIME)
-            windows[WAIT_TIME] = self.x_window(WAIT_TIME)
+            windows[WAIT_TIME] = self.program.x_window(WAIT_TIME)
             click(self.program.control(wait_time, "push button", "Cancel"))
             self.closed_window(WAIT_TIME)
             press_key_in_window(ASSISTANT, "alt+F4")
@@ -86,7 +73,7 @@ class DialogWindowsTest(DialogWindowsCase):
             # The input box of a macro run on its hotkey.
             press_key("ctrl+alt+i")
             self.program.window(INPUT_BOX)
-            windows[INPUT_BOX] = self.x_window(INPUT_BOX)
+            windows[INPUT_BOX] = self.program.x_window(INPUT_BOX)
             press_key("Return")
             self.closed_window(INPUT_BOX)
             openings.append(windows)
@@ -104,7 +91,7 @@ class DestroyedDialogTest(DialogWindowsCase, TrayTestCase):
             with self.subTest("shown" if shown else "hidden"):
                 self.open_properties(1)
                 self.set_field("Name", "Typed")
-                destroyed = self.x_window(TITLE)
+                destroyed = self.program.x_window(TITLE)
                 if not shown:
                     press_key("Escape")
                     self.closed()
@@ -118,7 +105,7 @@ class DestroyedDialogTest(DialogWindowsCase, TrayTestCase):
                 for row, name in [(0, "Notes"), (1, "Touch")]:
                     self.open_properties(row)
                     self.assertEqual(text_of(self.field("Name")), name)
-                    self.assertNotEqual(self.x_window(TITLE), destroyed)
+                    self.assertNotEqual(self.program.x_window(TITLE), destroyed)
                     press_key("Escape")
                     self.closed()
         self.choose(self.open_tray_menu(), "Exit")

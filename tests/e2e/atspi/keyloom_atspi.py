@@ -251,16 +251,17 @@ class KeyloomProgram:
                               environment=environment)
 
     def x_window(self, title):
-        """The program's X window of this title, once the server has mapped it: the
+        """The program's one mapped X window of this title, once the server has mapped it: the
         accessibility tree may tell of a window before, and a click on it would go elsewhere."""
 
         def mapped():
             found = subprocess.run(
                 ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid),
-                 "--name", f"^{re.escape(title)}$"], capture_output=True, text=True, timeout=10)
-            return found.stdout.split()
+                 "--name", f"^{re.escape(title)}$"],
+                capture_output=True, text=True, timeout=10).stdout.split()
+            return found if len(found) == 1 else None
 
-        return wait_for(f'the X window "{title}" mapped', mapped)[0]
+        return wait_for(f'one mapped X window "{title}"', mapped)[0]
 
     def move_window(self, title, x, y):
         """Moves the program's mapped window of this title to x, y on the screen."""
