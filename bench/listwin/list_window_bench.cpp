@@ -44,9 +44,6 @@ public:
     void assignMacroHotKeys() override {}
     void setHotKeysSuspended(bool) override {}
     bool hotKeysSuspended() const override { return false; }
-    HotkeyRouter& hotkeyRouter() override {
-        throw std::logic_error("showing the list needs no hotkeys");
-    }
     RecordingControl& recording() override {
         throw std::logic_error("showing the list records nothing");
     }

@@ -35,6 +35,16 @@ constexpr std::uint8_t kSnapshot = 0x2C;
 constexpr std::uint8_t kInsert = 0x2D;
 constexpr std::uint8_t kDelete = 0x2E;
 constexpr std::uint8_t kF1 = 0x70;
+constexpr std::uint8_t kF2 = 0x71;
+constexpr std::uint8_t kF3 = 0x72;
+constexpr std::uint8_t kF4 = 0x73;
+constexpr std::uint8_t kF5 = 0x74;
+constexpr std::uint8_t kF6 = 0x75;
+constexpr std::uint8_t kF7 = 0x76;
+constexpr std::uint8_t kF8 = 0x77;
+constexpr std::uint8_t kF9 = 0x78;
+constexpr std::uint8_t kF10 = 0x79;
+constexpr std::uint8_t kF11 = 0x7A;
 constexpr std::uint8_t kF12 = 0x7B;
 // A character that the layout cannot reach with a plain or shifted key: the event carries
 // the character itself and the backend types it by other means (spare keycode, etc.).

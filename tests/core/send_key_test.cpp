@@ -200,14 +200,6 @@ TEST_F(SendKeyTest, TokensOnlyIsSharedByEveryInstance) {
     EXPECT_FALSE(first.TokensOnly());
 }
 
-TEST_F(SendKeyTest, UseDllDefaultsToFalseAndChangesNothing) {
-    TSendKey sender(keyboard, keyboard, host);
-    EXPECT_FALSE(sender.UseDll());
-    sender.setUseDll(true);
-    sender.Send(U"x");
-    EXPECT_EQ(keyboard.typedText(), "x");
-}
-
 struct ExtendedCase {
     const char* keys;
     std::uint8_t virtualKey;

@@ -59,9 +59,6 @@ public:
     void assignMacroHotKeys() override { ++hotKeyReloads; }
     void setHotKeysSuspended(bool suspended) override { m_suspended = suspended; }
     bool hotKeysSuspended() const override { return m_suspended; }
-    HotkeyRouter& hotkeyRouter() override {
-        throw std::logic_error("the assistant registers no hotkeys");
-    }
     RecordingControl& recording() override {
         throw std::logic_error("the assistant's own pages record nothing");
     }

@@ -520,7 +520,7 @@ TEST_P(RecordingStartFailureTest, StartFailsSayingWhyAndLeavesNoFile) {
     m_recorder->RecordFileName = file;
     m_recorder->KeyStrokesOnly = true;
     EXPECT_FALSE(m_recorder->StartRecording());
-    EXPECT_FALSE(m_recorder->isRecording());
+    EXPECT_FALSE(m_recorder->StopRecording()) << "a recording runs after its start failed";
     const std::string reason = what == Unwritable::kDatIsAFolder     ? "Is a directory"
                                : what == Unwritable::kReadOnlyFolder ? "Read-only file system"
                                                                      : "No space left on device";
@@ -575,7 +575,6 @@ TEST_P(RecordingFillsTheDiskTest, TheRecordingEndsSayingWhyWithoutItsFile) {
         EXPECT_FALSE(m_recorder->StopRecording()) << "there is no recording left to stop";
         EXPECT_EQ(m_failures, 1);
     }
-    EXPECT_FALSE(m_recorder->isRecording());
     EXPECT_EQ(m_host.errors, std::vector<std::string>{"Cannot write journal file " + file +
                                                       ": No space left on device"});
     EXPECT_FALSE(std::filesystem::exists(file)) << "a torn journal was left";

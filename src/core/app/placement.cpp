@@ -19,15 +19,6 @@ void SavePosition(Catalogue& catalogue, const Placement& placement) {
     });
 }
 
-void saveWholePosition(Catalogue& catalogue, const Placement& placement) {
-    catalogue.edit([&](ProfileDocument& doc) {
-        doc.writeInteger(kPosition, kWidth, placement.width);
-        doc.writeInteger(kPosition, kHeight, placement.height);
-        doc.writeInteger(kPosition, kTop, placement.top);
-        doc.writeInteger(kPosition, kLeft, placement.left);
-    });
-}
-
 std::optional<Placement> SetPosition(const Catalogue& catalogue, int screenWidth,
                                      int screenHeight) {
     const ProfileDocument& doc = catalogue.current();

@@ -17,8 +17,6 @@ struct Placement {
 
 // Width and Height, then Top and Left unless they are -2000.
 void SavePosition(Catalogue& catalogue, const Placement& placement);
-// All four keys, whatever they hold (closing the tray host).
-void saveWholePosition(Catalogue& catalogue, const Placement& placement);
 // The stored placement; nullopt when none is stored (the window is then centred). Top and Left
 // missing beside a stored Width fall back to the middle of the screen.
 std::optional<Placement> SetPosition(const Catalogue& catalogue, int screenWidth, int screenHeight);

@@ -53,10 +53,6 @@ constexpr std::u32string_view kExecuteSeparator = U"~~";
 
 }  // namespace
 
-std::span<const ModifierInfo> modifierCommands() {
-    return kModifiers;
-}
-
 std::span<const KeyCommandInfo> keyCommands() {
     return kKeys;
 }

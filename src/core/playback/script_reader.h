@@ -32,8 +32,7 @@ struct KeyCommandInfo {
     bool mayFollowModifier;          // false only for "<<PRINTSCREEN>>"
 };
 
-// The modifier and key commands in the order they are recognised.
-std::span<const ModifierInfo> modifierCommands();
+// The key commands in the order they are recognised.
 std::span<const KeyCommandInfo> keyCommands();
 const ModifierInfo& modifierInfo(Modifier modifier);
 

@@ -18,24 +18,25 @@ struct KeyName {
 };
 
 // Searched in this order; the first equal name wins (so the second SHIFT is never reached).
+// clang-format off
 constexpr std::array<KeyName, 38> kKeyNames = {{
     {U"CTRL", vk::kControl},
     {U"ALT", vk::kMenu},
     {U"MENU", vk::kMenu},
     {U"SHIFT", vk::kShift},
     {U"SPACE", vk::kSpace},
-    {U"F1", 0x70},
-    {U"F2", 0x71},
-    {U"F3", 0x72},
-    {U"F4", 0x73},
-    {U"F5", 0x74},
-    {U"F6", 0x75},
-    {U"F7", 0x76},
-    {U"F8", 0x77},
-    {U"F9", 0x78},
-    {U"F10", 0x79},
-    {U"F11", 0x7A},
-    {U"F12", 0x7B},
+    {U"F1", vk::kF1},
+    {U"F2", vk::kF2},
+    {U"F3", vk::kF3},
+    {U"F4", vk::kF4},
+    {U"F5", vk::kF5},
+    {U"F6", vk::kF6},
+    {U"F7", vk::kF7},
+    {U"F8", vk::kF8},
+    {U"F9", vk::kF9},
+    {U"F10", vk::kF10},
+    {U"F11", vk::kF11},
+    {U"F12", vk::kF12},
     {U"INSERT", vk::kInsert},
     {U"DELETE", vk::kDelete},
     {U"DEL", vk::kDelete},
@@ -58,6 +59,7 @@ constexpr std::array<KeyName, 38> kKeyNames = {{
     {U"L", vk::kLeft},
     {U"R", vk::kRight},
 }};
+// clang-format on
 
 constexpr std::size_t kMaxKeyString = 255;
 constexpr std::size_t kMaxKeyName = 7;

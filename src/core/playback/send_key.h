@@ -29,10 +29,6 @@ public:
     bool TokensOnly() const;
     void setTokensOnly(bool tokensOnly);
 
-    // Would route strings to an outside sending library; kept for its interface, no effect.
-    bool UseDll() const { return m_useDll; }
-    void setUseDll(bool useDll) { m_useDll = useDll; }
-
     // Back to the start state of the process (no modifier pending, TokensOnly false): tests
     // and fuzzers begin every case there.
     static void resetProcessState();
@@ -45,7 +41,6 @@ private:
     platform::KeyboardLayout& m_layout;
     platform::KeyInjector& m_injector;
     Host& m_host;
-    bool m_useDll = false;
 };
 
 }  // namespace keyloom

@@ -100,7 +100,6 @@ public:
 
     // Where a recording runs now, if one does.
     std::optional<RecordingPlace> recordingPlace() const { return m_recordingPlace; }
-    bool stopHotkeyRegistered() const { return EPHotkeyStopRecord.Enabled(); }
 
     // Called after every change of a button state, of OK and Cancel or of recordingPlace().
     int addListener(std::function<void()> listener);

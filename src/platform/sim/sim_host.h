@@ -37,7 +37,6 @@ public:
     int pumpCount() const { return m_pumps; }
     void setStepMs(std::int64_t ms) { m_stepMs = ms; }
     void setLocaleFormats(LocaleFormats formats) { m_formats = std::move(formats); }
-    void setWallClockStart(std::chrono::system_clock::time_point start) { m_wallStart = start; }
 
     // Answers for the input box, taken in order ("" once they run out), and what it was asked.
     std::deque<std::string> inputAnswers;

@@ -44,7 +44,6 @@ public:
     bool StartPlayBack() override;
     bool StopRecording() override;
 
-    bool isRecording() const { return m_writer != nullptr; }
     bool isPlaying() const { return m_player != nullptr || !m_queue.empty(); }
 
 private:

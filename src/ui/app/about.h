@@ -8,6 +8,9 @@ class QWidget;
 
 namespace keyloom::ui {
 
+// The name the list window's title and the tray icon's tip show.
+inline constexpr char kProductName[] = "Ostrel Keyloom";
+
 // The about box's text: the name, the version, what Keyloom does, the licence.
 QString aboutText();
 // The about box, modal over `parent`.

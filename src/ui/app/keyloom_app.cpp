@@ -48,7 +48,8 @@
 #include "ui/triggers/desktop_hotkey_services.h"
 
 namespace keyloom::ui {
-// The program's windows, in the order they are created.
+// The program's windows: the list window and the tray host are made at start, the others when
+// they are first needed.
 struct Windows {
     std::unique_ptr<TfrmMain> frmMain;
     OnFirstUse<TfrmWizard> frmWizard;
@@ -352,10 +353,6 @@ void KeyloomApp::reloadAfterOutsideChange() {
 
 void KeyloomApp::assignMacroHotKeys() {
     m_engine->bank.AssignMacroHotKeys();
-}
-
-HotkeyRouter& KeyloomApp::hotkeyRouter() {
-    return m_engine->router;
 }
 
 RecordingControl& KeyloomApp::recording() {

@@ -1,6 +1,7 @@
 #pragma once
-// The program: creates every window once, in order, loads the catalogue, runs the macros the
-// command line names and owns every way the process ends.
+// The program: creates the macro list window and the tray host at start and every other window
+// when it is first needed, loads the catalogue, runs the macros the command line names and owns
+// every way the process ends.
 
 #include <QObject>
 #include <memory>
@@ -43,7 +44,6 @@ public:
     void assignMacroHotKeys() override;
     void setHotKeysSuspended(bool suspended) override { m_state.HotKeysSuspended = suspended; }
     bool hotKeysSuspended() const override { return m_state.HotKeysSuspended; }
-    HotkeyRouter& hotkeyRouter() override;
     RecordingControl& recording() override;
     const platform::KeyboardLayout& keyboardLayout() const override;
     HotKeyEditServices& hotKeyEditServices() override;

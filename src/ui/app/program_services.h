@@ -11,7 +11,6 @@
 #include "platform/platform.h"
 
 namespace keyloom {
-class HotkeyRouter;
 class RecordingControl;
 }  // namespace keyloom
 
@@ -40,7 +39,6 @@ public:
     // HotKeysSuspended: while set, the hotkey bank turns every press away.
     virtual void setHotKeysSuspended(bool suspended) = 0;
     virtual bool hotKeysSuspended() const = 0;
-    virtual HotkeyRouter& hotkeyRouter() = 0;
     // The one recorder's recording and trial playback, for the assistant and the properties
     // dialog.
     virtual RecordingControl& recording() = 0;

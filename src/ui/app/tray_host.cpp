@@ -10,8 +10,8 @@
 namespace keyloom::ui {
 namespace {
 
-const QString kTip = QStringLiteral("Ostrel Keyloom - Right Click for Options");
-const QString kRecordingTip = QStringLiteral("Ostrel Keyloom - Recording");
+const QString kTip = QString(kProductName) + QStringLiteral(" - Right Click for Options");
+const QString kRecordingTip = QString(kProductName) + QStringLiteral(" - Recording");
 
 QIcon recordingIcon() {
     const QIcon mark(QStringLiteral(":/icons/recording_mark.svg"));

@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "core/catalogue/delete_macro.h"
+#include "ui/app/about.h"
 #include "ui/app/program_services.h"
 #include "ui/catalogue/macro_list_model.h"
 
@@ -39,7 +40,7 @@ TfrmMain::TfrmMain(ProgramServices& program, QWidget* parent)
     static const bool accessibleAsFrame = (QAccessible::installFactory(listWindowAccessible), true);
     (void)accessibleAsFrame;
     setObjectName("frmMain");
-    setWindowTitle("Ostrel Keyloom");
+    setWindowTitle(kProductName);
     resize(413, 316);
 }
 
