@@ -10,6 +10,7 @@
 #include "ui/app/keyloom_app.h"
 #include "ui/app/paths.h"
 #include "ui/app/shutdown.h"
+#include "ui/desktop_choice.h"
 
 namespace {
 
@@ -62,12 +63,12 @@ int main(int argc, char** argv) {
     }
 
     std::string error;
-    auto x11 = keyloom::x11::X11Desktop::connect(&error);
-    if (!x11) {
+    keyloom::ui::DesktopChoice desktop = keyloom::ui::chooseDesktop(&error);
+    if (!desktop.session) {
         std::fprintf(stderr, "keyloom: %s\n", error.c_str());
         return 1;
     }
-    auto release = x11->openInputRelease(&error);
+    auto release = desktop.session->openInputRelease(&error);
     if (!release) {
         std::fprintf(stderr, "keyloom: %s\n", error.c_str());
         return 1;
@@ -75,17 +76,16 @@ int main(int argc, char** argv) {
     keyloom::ui::endProcessOnSignals(std::move(release));
 
     // Qt takes options such as -style or -reverse out of its arguments: it gets none, so
-    // every argument reaches the command line, and it uses the X11 display checked above.
+    // every argument reaches the command line, and it uses the display connected to above.
     int qtArgc = 3;
     char platformOption[] = "-platform";
-    char platformName[] = "xcb";
-    char* qtArgv[] = {argv[0], platformOption, platformName, nullptr};
+    char* qtArgv[] = {argv[0], platformOption, desktop.qtPlatform.data(), nullptr};
     keyloom::ui::KeyloomApplication app(qtArgc, qtArgv);
     QApplication::setWindowIcon(keyloom::ui::programIcon());
     // Desktops match the windows to the menu entry, and so to its name and icon, by this.
     QApplication::setDesktopFileName("keyloom");
-    x11->reinstallErrorHandlers();
-    keyloom::ui::KeyloomApp keyloom(std::move(x11), parameters);
+    desktop.session->afterToolkitConnected();
+    keyloom::ui::KeyloomApp keyloom(std::move(desktop.session), parameters);
     keyloom::ui::endProcessOnQuit(app, [&keyloom] { keyloom.endNow(); });
     keyloom.start();
     return QApplication::exec();

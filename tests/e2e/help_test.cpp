@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "e2e/keyloom_session.h"
+#include "platform/x11/x11_shell.h"
 #include "support/temp_dir.h"
 #include "ui/app/about.h"
 #include "ui/app/help.h"
@@ -106,10 +107,11 @@ TEST(Help, EveryLinkInsideTheHelpLeadsToAFileAndAnchorOfIt) {
 }
 
 // A stand-in for the default browser's opener, first on PATH: it writes down the address it
-// was given.
+// was given. The help hands its pages to the desktop's shell, as in the program.
 class FakeOpener {
 public:
     FakeOpener() {
+        ui::setHelpShell(&m_shell);
         m_dir.write("xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + m_dir.file("got.tmp") +
                                     "\" && mv \"" + m_dir.file("got.tmp") + "\" \"" +
                                     m_dir.file("got") + "\"\n");
@@ -117,6 +119,7 @@ public:
         const char* path = getenv("PATH");
         setenv("PATH", (m_dir.path().string() + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
     }
+    ~FakeOpener() { ui::setHelpShell(nullptr); }
 
     // What the opener was given, one argument a line; empty when it was not run in time.
     std::string received() const {
@@ -126,6 +129,7 @@ public:
 
 private:
     TempDir m_dir;
+    x11::X11Shell m_shell;
 };
 
 TEST(Help, OpeningAPageHandsItsFileAddressToTheDefaultBrowser) {

@@ -60,7 +60,7 @@ public:
             throw std::runtime_error(error);
         }
         m_application = std::make_unique<QApplication>(m_argc, m_argv);
-        desktop->reinstallErrorHandlers();
+        desktop->afterToolkitConnected();
         desktop->desktop(host);
     }
     void TearDown() override {

@@ -3,7 +3,9 @@
 #include <cstdlib>
 
 #include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_hotkey_probe.h"
 #include "platform/x11/x11_hotkeys.h"
+#include "platform/x11/x11_input_release.h"
 #include "platform/x11/x11_journal_recorder.h"
 #include "platform/x11/x11_keyboard.h"
 #include "platform/x11/x11_shell.h"
@@ -52,7 +54,7 @@ std::unique_ptr<X11Desktop> X11Desktop::connect(std::string* error) {
     return desktop;
 }
 
-void X11Desktop::reinstallErrorHandlers() {
+void X11Desktop::afterToolkitConnected() {
     X11Connection::installErrorHandlers();
 }
 
@@ -88,7 +90,7 @@ platform::Desktop& X11Desktop::desktop(Host& host) {
     return *p.desktop;
 }
 
-std::unique_ptr<InputRelease> X11Desktop::openInputRelease(std::string* error) {
+std::unique_ptr<platform::InputRelease> X11Desktop::openInputRelease(std::string* error) {
     // Any resource of the connection names it to the server; a pixmap is the smallest.
     X11Connection& connection = *m_parts->connection;
     Display* display = connection.display();
@@ -103,7 +105,7 @@ std::uint8_t X11Desktop::virtualKeyOfKeycode(unsigned keycode) const {
     return m_parts->keyboard ? m_parts->keyboard->virtualKeyAt(keycode) : 0;
 }
 
-std::unique_ptr<HotkeyProbe> X11Desktop::openHotkeyProbe(std::string* error) {
+std::unique_ptr<platform::HotkeyProbe> X11Desktop::openHotkeyProbe(std::string* error) {
     return HotkeyProbe::open(
         [keyboard = m_parts->keyboard.get()](std::uint8_t virtualKey) {
             return keyboard->keycodeFor(virtualKey);

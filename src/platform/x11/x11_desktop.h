@@ -6,43 +6,36 @@
 #include <memory>
 #include <string>
 
-#include "core/host.h"
-#include "platform/platform.h"
-#include "platform/x11/x11_hotkey_probe.h"
-#include "platform/x11/x11_input_release.h"
+#include "platform/desktop_session.h"
 
 namespace keyloom::x11 {
 
-class X11Desktop final {
+class X11Desktop final : public platform::DesktopSession {
 public:
     // nullptr and a message naming the DISPLAY tried when the display cannot be opened.
     static std::unique_ptr<X11Desktop> connect(std::string* error);
-    ~X11Desktop();
+    ~X11Desktop() override;
 
-    // Qt installs Xlib error handlers of its own when it connects: call this after that.
-    void reinstallErrorHandlers();
+    // Qt installs Xlib error handlers of its own when it connects: ours are put back.
+    void afterToolkitConnected() override;
 
-    int connectionFd() const;
-    // Handles every event the connection has received or has waiting.
-    void dispatchPendingEvents();
-    // Handles the events already read from the connection, without reading or writing it.
-    void dispatchQueuedEvents();
+    int connectionFd() const override;
+    void dispatchPendingEvents() override;
+    void dispatchQueuedEvents() override;
 
-    // The capabilities; the journal recorder schedules its replays on `host`.
-    platform::Desktop& desktop(Host& host);
+    platform::Desktop& desktop(Host& host) override;
 
     // A connection of its own that can end the process with nothing held (see InputRelease).
-    std::unique_ptr<InputRelease> openInputRelease(std::string* error);
+    std::unique_ptr<platform::InputRelease> openInputRelease(std::string* error) override;
 
-    // After desktop(): the virtual key of an X keycode on the current mapping (0 for none), for
-    // key events that reach the program through another connection (Qt's).
-    std::uint8_t virtualKeyOfKeycode(unsigned keycode) const;
-    // After desktop(): a connection of its own that asks whether another client holds a
-    // combination (see HotkeyProbe).
-    std::unique_ptr<HotkeyProbe> openHotkeyProbe(std::string* error);
+    // For key events that reach the program through Qt's connection: X keycodes.
+    std::uint8_t virtualKeyOfKeycode(unsigned keycode) const override;
+    // A connection of its own that asks whether another client holds a combination (see
+    // HotkeyProbe).
+    std::unique_ptr<platform::HotkeyProbe> openHotkeyProbe(std::string* error) override;
 
-    // Keeps a window of ours out of the taskbar and the pager.
-    void hideFromTaskbar(std::uint64_t window);
+    // Through the window manager (EWMH), with `window` an X window id.
+    void hideFromTaskbar(std::uint64_t window) override;
 
 private:
     struct Parts;

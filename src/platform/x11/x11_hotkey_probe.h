@@ -10,21 +10,23 @@
 #include <memory>
 #include <string>
 
+#include "platform/desktop_session.h"
+
 namespace keyloom::x11 {
 
-class HotkeyProbe final {
+class HotkeyProbe final : public platform::HotkeyProbe {
 public:
     // `keycodeForVk` gives the keycode of a virtual key on the current mapping (0: none).
     // nullptr and a message when the display cannot be opened.
     static std::unique_ptr<HotkeyProbe> open(std::function<int(std::uint8_t vk)> keycodeForVk,
                                              std::string* error);
-    ~HotkeyProbe();
+    ~HotkeyProbe() override;
     HotkeyProbe(const HotkeyProbe&) = delete;
     HotkeyProbe& operator=(const HotkeyProbe&) = delete;
 
     // Whether another client holds the combination (registration modifiers, virtual key); a
     // key without a keycode is held by nobody.
-    bool heldElsewhere(unsigned modifiers, std::uint8_t virtualKey);
+    bool heldElsewhere(unsigned modifiers, std::uint8_t virtualKey) override;
 
 private:
     struct Impl;

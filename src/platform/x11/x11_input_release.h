@@ -10,20 +10,22 @@
 #include <memory>
 #include <string>
 
+#include "platform/desktop_session.h"
+
 namespace keyloom::x11 {
 
-class InputRelease final {
+class InputRelease final : public platform::InputRelease {
 public:
     // `mainClientResource` is a resource of the connection to cut off. nullptr and a message
     // when the display cannot be opened.
     static std::unique_ptr<InputRelease> open(std::uint64_t mainClientResource, std::string* error);
-    ~InputRelease();
+    ~InputRelease() override;
     InputRelease(const InputRelease&) = delete;
     InputRelease& operator=(const InputRelease&) = delete;
 
     // Cuts the main connection off, releases what is held, gives Caps Lock back and ends the
     // process with `exitCode`. When another thread is ending the process already, waits for it.
-    [[noreturn]] void endProcess(int exitCode);
+    [[noreturn]] void endProcess(int exitCode) override;
 
 private:
     struct Impl;

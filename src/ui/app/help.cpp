@@ -2,9 +2,16 @@
 
 #include <QCoreApplication>
 
-#include "platform/x11/x11_shell.h"
-
 namespace keyloom::ui {
+namespace {
+
+platform::Shell* g_shell = nullptr;
+
+}  // namespace
+
+void setHelpShell(platform::Shell* shell) {
+    g_shell = shell;
+}
 
 QUrl helpUrl(HelpPage page, const QString& programFolder) {
     const HelpLocation location = helpLocation(page);
@@ -21,8 +28,11 @@ void openHelp(HelpPage page) {
 }
 
 void openHelp(HelpPage page, const QString& programFolder) {
+    if (g_shell == nullptr) {
+        return;
+    }
     const QUrl url = helpUrl(page, programFolder);
-    x11::X11Shell().open(url.toString(QUrl::FullyEncoded).toStdString(), {}, {});
+    (void)g_shell->open(url.toString(QUrl::FullyEncoded).toStdString(), {}, {});
 }
 
 }  // namespace keyloom::ui

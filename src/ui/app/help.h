@@ -6,8 +6,14 @@
 #include <QUrl>
 
 #include "core/app/help_pages.h"
+#include "platform/platform.h"
 
 namespace keyloom::ui {
+
+// The desktop's opener of documents and addresses, which every help page is handed to: the
+// program sets it as soon as its desktop is made, before any window can ask for help. Without
+// one a page opens nowhere.
+void setHelpShell(platform::Shell* shell);
 
 // The page's address in the help of the program in `programFolder`.
 QUrl helpUrl(HelpPage page, const QString& programFolder);

@@ -94,17 +94,19 @@ struct Engine {
     RecordingControl recording;
 };
 
-KeyloomApp::KeyloomApp(std::unique_ptr<x11::X11Desktop> x11, std::vector<std::string> parameters)
-    : m_x11(std::move(x11)),
+KeyloomApp::KeyloomApp(std::unique_ptr<platform::DesktopSession> session,
+                       std::vector<std::string> parameters)
+    : m_session(std::move(session)),
       m_parameters(std::move(parameters)),
       m_folder(keyloomFolder()),
       m_catalogue(m_folder + "macros.ini"),
       m_windows(std::make_unique<Windows>()) {
-    // Before every pump: what Xlib holds already (the socket notifier sees what is unread).
+    // Before every pump: what the connection holds already (the socket notifier sees what is
+    // unread).
     m_host = std::make_unique<QtHost>(
         [this] {
-            if (m_x11) {
-                m_x11->dispatchQueuedEvents();
+            if (m_session) {
+                m_session->dispatchQueuedEvents();
             }
         },
         [this](const std::string& prompt) { return m_windows->frmGetVar->ask(prompt); });
@@ -125,10 +127,11 @@ void KeyloomApp::start() {
     qApp->installEventFilter(new EnterPressesFocusedButton(this));
     QCoreApplication::instance()->installNativeEventFilter(&m_windows->lostWindowWatch);
     watchDesktopConnection();
-    platform::Desktop& desktop = m_x11->desktop(*m_host);
+    platform::Desktop& desktop = m_session->desktop(*m_host);
+    setHelpShell(&desktop.shell);
     m_engine = std::make_unique<Engine>(m_catalogue, m_folder, *m_host, desktop, m_state);
     m_hotKeyEditServices = std::make_unique<DesktopHotKeyServices>(
-        *m_x11, desktop.keyboard, m_engine->bank, m_engine->router, m_catalogue);
+        *m_session, desktop.keyboard, m_engine->bank, m_engine->router, m_catalogue);
 
     runGuarded([this] { createMacroListWindow(); });
     m_windows->frmWizard.makeWith([this] { return makeAssistant(); });
@@ -175,14 +178,14 @@ std::unique_ptr<TfrmWizard> KeyloomApp::makeAssistant() {
 
 void KeyloomApp::watchDesktopConnection() {
     const auto drain = [this] {
-        if (m_x11) {
-            m_x11->dispatchPendingEvents();
+        if (m_session) {
+            m_session->dispatchPendingEvents();
         }
     };
-    auto* notifier = new QSocketNotifier(m_x11->connectionFd(), QSocketNotifier::Read, this);
+    auto* notifier = new QSocketNotifier(m_session->connectionFd(), QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, drain);
-    // Xlib may already hold events in its queue while the socket is quiet, and requests in its
-    // buffer: both are handled before the loop sleeps.
+    // The connection may already hold events in its queue while the socket is quiet, and
+    // requests in its buffer: both are handled before the loop sleeps.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             drain);
 }
@@ -317,7 +320,7 @@ void KeyloomApp::openMacroList(bool activate) {
     frmMain.showNormal();
     // Without a notification area "Hide" minimizes: the task bar is the way back.
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        m_x11->hideFromTaskbar(frmMain.winId());
+        m_session->hideFromTaskbar(frmMain.winId());
     }
     m_windows->macroListPlaced = true;
     frmMain.raise();
@@ -396,7 +399,7 @@ void KeyloomApp::showOrHideMacroListWindow() {
     frmMain.activateWindow();
     // The task bar is the way back to a window that "Hide" minimizes.
     if (trayShown) {
-        m_x11->hideFromTaskbar(frmMain.winId());
+        m_session->hideFromTaskbar(frmMain.winId());
     }
     m_windows->macroListPlaced = true;
     // Shown first: a catalogue that cannot be written is reported, with the window on screen.
@@ -425,7 +428,7 @@ void KeyloomApp::runGuarded(const std::function<void()>& operation) {
 void KeyloomApp::endNow() {
     m_hotKeyEditServices.reset();
     m_engine.reset();
-    m_x11.reset();  // gives back every key and button a replay holds
+    m_session.reset();  // gives back every key and button a replay holds
     _exit(0);
 }
 

@@ -12,7 +12,7 @@
 #include "core/catalogue/catalogue.h"
 #include "core/playback/dispatcher.h"
 #include "core/triggers/instance_lock.h"
-#include "platform/x11/x11_desktop.h"
+#include "platform/desktop_session.h"
 #include "ui/app/program_services.h"
 #include "ui/app/qt_host.h"
 
@@ -30,7 +30,8 @@ struct Engine;
 class KeyloomApp final : public QObject, public ProgramServices {
     Q_OBJECT
 public:
-    KeyloomApp(std::unique_ptr<x11::X11Desktop> x11, std::vector<std::string> parameters);
+    KeyloomApp(std::unique_ptr<platform::DesktopSession> session,
+               std::vector<std::string> parameters);
     ~KeyloomApp() override;
 
     // The start-up sequence; the caller then runs the event loop.
@@ -65,7 +66,7 @@ private:
     void savePosition();
     void runGuarded(const std::function<void()>& operation);
 
-    std::unique_ptr<x11::X11Desktop> m_x11;
+    std::unique_ptr<platform::DesktopSession> m_session;
     std::vector<std::string> m_parameters;
     std::string m_folder;
     Catalogue m_catalogue;

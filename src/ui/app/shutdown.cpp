@@ -14,21 +14,21 @@ namespace {
 
 int g_signalPipe[2] = {-1, -1};
 
-// Xlib cannot run in a signal handler: the handler only wakes the watcher.
+// The display library cannot run in a signal handler: the handler only wakes the watcher.
 void onSignal(int) {
     const char byte = 1;
     [[maybe_unused]] const auto written = write(g_signalPipe[1], &byte, 1);
 }
 
 // The watcher's, kept for the life of the process.
-x11::InputRelease* g_release = nullptr;
+platform::InputRelease* g_release = nullptr;
 
 // Qt ends the process with exit() when its own X connection breaks (xkill, for one).
 void releaseAtExit() {
     g_release->endProcess(1);
 }
 
-void waitForSignalThenEnd(x11::InputRelease* release) {
+void waitForSignalThenEnd(platform::InputRelease* release) {
     char byte = 0;
     while (read(g_signalPipe[0], &byte, 1) != 1) {
         if (errno != EINTR) {
@@ -40,7 +40,7 @@ void waitForSignalThenEnd(x11::InputRelease* release) {
 
 }  // namespace
 
-void endProcessOnSignals(std::unique_ptr<x11::InputRelease> release) {
+void endProcessOnSignals(std::unique_ptr<platform::InputRelease> release) {
     if (pipe2(g_signalPipe, O_CLOEXEC) != 0) {
         return;
     }

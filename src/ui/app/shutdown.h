@@ -8,13 +8,13 @@
 #include <functional>
 #include <memory>
 
-#include "platform/x11/x11_input_release.h"
+#include "platform/desktop_session.h"
 
 class QCoreApplication;
 
 namespace keyloom::ui {
 
-void endProcessOnSignals(std::unique_ptr<x11::InputRelease> release);
+void endProcessOnSignals(std::unique_ptr<platform::InputRelease> release);
 
 // `endNow` runs when the application's event loop has ended.
 void endProcessOnQuit(QCoreApplication& app, std::function<void()> endNow);

@@ -4,16 +4,20 @@
 
 namespace keyloom::ui {
 
-DesktopHotKeyServices::DesktopHotKeyServices(x11::X11Desktop& x11,
+DesktopHotKeyServices::DesktopHotKeyServices(platform::DesktopSession& session,
                                              const platform::KeyboardLayout& layout,
                                              HotkeyBank& bank, const HotkeyRouter& router,
                                              const Catalogue& catalogue)
-    : m_x11(x11), m_layout(layout), m_bank(bank), m_router(router), m_catalogue(catalogue) {}
+    : m_session(session),
+      m_layout(layout),
+      m_bank(bank),
+      m_router(router),
+      m_catalogue(catalogue) {}
 
 DesktopHotKeyServices::~DesktopHotKeyServices() = default;
 
 std::uint8_t DesktopHotKeyServices::virtualKeyOfKeycode(unsigned keycode) const {
-    return m_x11.virtualKeyOfKeycode(keycode);
+    return m_session.virtualKeyOfKeycode(keycode);
 }
 
 std::string DesktopHotKeyServices::hotkeyTakenReason(std::uint16_t value, int ownSlot) {
@@ -26,7 +30,7 @@ std::string DesktopHotKeyServices::hotkeyTakenReason(std::uint16_t value, int ow
 bool DesktopHotKeyServices::heldElsewhere(unsigned modifiers, std::uint8_t virtualKey) {
     if (!m_probe) {
         std::string error;
-        m_probe = m_x11.openHotkeyProbe(&error);
+        m_probe = m_session.openHotkeyProbe(&error);
         if (!m_probe) {
             return false;  // no second connection: nothing to say about other programs
         }

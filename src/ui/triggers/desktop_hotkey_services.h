@@ -1,22 +1,22 @@
 #pragma once
-// The hotkey field's questions answered on the X11 desktop: keys through the program's
-// keyboard maps, combinations through the hotkey bank and, for those none of ours holds, a
-// probe on a connection of its own.
+// The hotkey field's questions answered on the desktop: keys through the program's keyboard
+// maps, combinations through the hotkey bank and, for those none of ours holds, the desktop's
+// probe.
 
 #include <memory>
 
 #include "core/catalogue/catalogue.h"
 #include "core/triggers/hotkey_bank.h"
 #include "core/triggers/hotkey_router.h"
-#include "platform/x11/x11_desktop.h"
+#include "platform/desktop_session.h"
 #include "ui/triggers/hotkey_edit_services.h"
 
 namespace keyloom::ui {
 
 class DesktopHotKeyServices final : public HotKeyEditServices {
 public:
-    // Every argument outlives this object; `x11` has made its desktop already.
-    DesktopHotKeyServices(x11::X11Desktop& x11, const platform::KeyboardLayout& layout,
+    // Every argument outlives this object; `session` has made its desktop already.
+    DesktopHotKeyServices(platform::DesktopSession& session, const platform::KeyboardLayout& layout,
                           HotkeyBank& bank, const HotkeyRouter& router, const Catalogue& catalogue);
     ~DesktopHotKeyServices() override;
 
@@ -27,12 +27,12 @@ public:
 private:
     bool heldElsewhere(unsigned modifiers, std::uint8_t virtualKey);
 
-    x11::X11Desktop& m_x11;
+    platform::DesktopSession& m_session;
     const platform::KeyboardLayout& m_layout;
     HotkeyBank& m_bank;
     const HotkeyRouter& m_router;
     const Catalogue& m_catalogue;
-    std::unique_ptr<x11::HotkeyProbe> m_probe;  // opened at the first question
+    std::unique_ptr<platform::HotkeyProbe> m_probe;  // opened at the first question
 };
 
 }  // namespace keyloom::ui
