@@ -1,5 +1,5 @@
-# The core builds on the standard library alone, X11 stays inside platform/x11, and only the
-# composition of the program picks a desktop backend.
+# The core builds on the standard library alone, its subsystems depend on each other one way,
+# X11 stays inside platform/x11, and only the composition of the program picks a desktop backend.
 cmake_policy(VERSION 3.25)
 
 file(GLOB_RECURSE core_files ${SRC}/core/*.h ${SRC}/core/*.cpp)
@@ -48,6 +48,36 @@ foreach(entry ${ui_libraries})
     foreach(backend ${backends})
         if(backend IN_LIST links)
             message(SEND_ERROR "${library} links the desktop backend ${backend}")
+        endif()
+    endforeach()
+endforeach()
+
+# The core's subsystems, each with those whose headers it may include; the files at the top of
+# core/ (error, host, scope_exit) include none. No arrow runs back (docs/architecture.md).
+set(core_uses_text "")
+set(core_uses_catalogue text)
+set(core_uses_playback catalogue text)
+set(core_uses_triggers catalogue playback text)
+set(core_uses_recording catalogue playback triggers text)
+set(core_uses_authoring catalogue playback triggers text)
+set(core_uses_printing catalogue text)
+set(core_uses_app authoring catalogue playback printing recording triggers text)
+foreach(f ${core_files})
+    file(RELATIVE_PATH relative ${SRC}/core ${f})
+    if(relative MATCHES "^([^/]+)/")
+        set(subsystem ${CMAKE_MATCH_1})
+        if(NOT DEFINED core_uses_${subsystem})
+            message(SEND_ERROR "${f}: core/${subsystem} is missing from the table of subsystems")
+            continue()
+        endif()
+    else()
+        set(subsystem "")
+    endif()
+    file(STRINGS ${f} includes REGEX "#include *\"core/[^\"/]+/")
+    foreach(line ${includes})
+        string(REGEX REPLACE ".*\"core/([^\"/]+)/.*" "\\1" used "${line}")
+        if(NOT used STREQUAL subsystem AND NOT used IN_LIST core_uses_${subsystem})
+            message(SEND_ERROR "${f} (core/${subsystem}) may not include core/${used}: ${line}")
         endif()
     endforeach()
 endforeach()

@@ -25,9 +25,9 @@
 
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/hotkey_value.h"
 #include "core/playback/dispatcher.h"
 #include "core/triggers/hotkey_bank.h"
-#include "core/triggers/hotkey_value.h"
 #include "platform/sim/sim_hotkeys.h"
 #include "platform/sim/sim_journal.h"
 #include "platform/sim/sim_shell.h"

@@ -8,10 +8,10 @@
 
 #include "core/app/command_line.h"
 #include "core/app/startup.h"
+#include "core/catalogue/hotkey_value.h"
 #include "core/catalogue/macro_list.h"
 #include "core/sim_program.h"
 #include "core/triggers/hotkey_bank.h"
-#include "core/triggers/hotkey_value.h"
 
 namespace keyloom {
 namespace {

@@ -5,10 +5,10 @@
 
 #include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/delete_macro.h"
+#include "core/catalogue/hotkey_value.h"
 #include "core/catalogue/macro_files.h"
 #include "core/sim_program.h"
 #include "core/triggers/hotkey_bank.h"
-#include "core/triggers/hotkey_value.h"
 #include "support/printable.h"
 
 namespace keyloom {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/hotkey_value.h"
 #include "core/sim_program.h"
 #include "core/triggers/hotkey_bank.h"
 #include "core/triggers/hotkey_entry.h"
 #include "core/triggers/hotkey_holder.h"
-#include "core/triggers/hotkey_value.h"
 
 namespace keyloom {
 namespace {

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "core/authoring/macro_properties.h"
 #include "core/authoring/new_macro.h"
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/delete_macro.h"
-#include "core/catalogue/macro_properties.h"
 #include "core/error.h"
 
 namespace {

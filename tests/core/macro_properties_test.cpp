@@ -11,9 +11,9 @@
 #include <map>
 
 #include "core/authoring/macro_name_rules.h"
+#include "core/authoring/macro_properties.h"
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/delete_macro.h"
-#include "core/catalogue/macro_properties.h"
 #include "core/error.h"
 #include "support/temp_dir.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/app/program_state.h"
 #include "core/catalogue/catalogue.h"
 #include "core/playback/dispatcher.h"
+#include "core/playback/program_state.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_host.h"
 #include "support/temp_dir.h"

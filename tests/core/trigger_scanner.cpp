@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "core/app/program_state.h"
 #include "core/app/startup.h"
 #include "core/catalogue/catalogue.h"
 #include "core/playback/dispatcher.h"
+#include "core/playback/program_state.h"
 #include "core/triggers/instance_lock.h"
 #include "core/triggers/window_trigger.h"
 #include "platform/sim/sim_host.h"

@@ -11,7 +11,7 @@
 #include <optional>
 #include <thread>
 
-#include "core/triggers/hotkey_value.h"
+#include "core/catalogue/hotkey_value.h"
 #include "e2e/keyloom_session.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_journal_recorder.h"

@@ -22,10 +22,10 @@
 #include <thread>
 #include <vector>
 
-#include "core/app/program_state.h"
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/catalogue_keys.h"
 #include "core/playback/dispatcher.h"
+#include "core/playback/program_state.h"
 #include "core/triggers/hotkey_bank.h"
 #include "core/triggers/hotkey_router.h"
 #include "platform/x11/x11_desktop.h"

@@ -15,11 +15,11 @@
 
 #include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/delete_macro.h"
+#include "core/catalogue/hotkey_value.h"
 #include "core/catalogue/macro_files.h"
 #include "core/sim_program.h"
 #include "core/triggers/found_handles.h"
 #include "core/triggers/hotkey_bank.h"
-#include "core/triggers/hotkey_value.h"
 #include "core/triggers/window_trigger.h"
 #include "platform/x11/x11_hotkeys.h"
 #include "platform/x11/x11_keyboard.h"

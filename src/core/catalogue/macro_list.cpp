@@ -1,8 +1,8 @@
 #include "core/catalogue/macro_list.h"
 
 #include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/hotkey_value.h"
 #include "core/catalogue/slots.h"
-#include "core/triggers/hotkey_value.h"
 
 namespace keyloom {
 namespace {

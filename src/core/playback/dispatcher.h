@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/app/program_state.h"
 #include "core/catalogue/catalogue.h"
 #include "core/host.h"
+#include "core/playback/program_state.h"
 #include "platform/platform.h"
 
 namespace keyloom {

@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/app/program_state.h"
 #include "core/catalogue/catalogue.h"
 #include "core/host.h"
 #include "core/playback/dispatcher.h"
+#include "core/playback/program_state.h"
 #include "core/playback/script_reader.h"
 #include "core/playback/send_key.h"
 #include "platform/platform.h"

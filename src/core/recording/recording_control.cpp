@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "core/catalogue/hotkey_value.h"
 #include "core/catalogue/macro_files.h"
-#include "core/triggers/hotkey_value.h"
 
 namespace keyloom {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/hotkey_value.h"
 #include "core/catalogue/slots.h"
-#include "core/triggers/hotkey_value.h"
 
 namespace keyloom {
 

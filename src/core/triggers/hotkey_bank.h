@@ -7,10 +7,10 @@
 #include <functional>
 #include <memory>
 
-#include "core/app/program_state.h"
 #include "core/catalogue/catalogue.h"
 #include "core/host.h"
 #include "core/playback/dispatcher.h"
+#include "core/playback/program_state.h"
 #include "core/triggers/tep_hotkey.h"
 #include "platform/platform.h"
 

@@ -1,6 +1,6 @@
 #include "core/triggers/hotkey_entry.h"
 
-#include "core/triggers/hotkey_value.h"
+#include "core/catalogue/hotkey_value.h"
 
 namespace keyloom {
 namespace {

@@ -1,7 +1,7 @@
 #include "core/triggers/hotkey_holder.h"
 
 #include "core/catalogue/catalogue_keys.h"
-#include "core/triggers/hotkey_value.h"
+#include "core/catalogue/hotkey_value.h"
 
 namespace keyloom {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/app/program_state.h"
 #include "core/catalogue/catalogue.h"
 #include "core/playback/dispatcher.h"
+#include "core/playback/program_state.h"
 #include "core/triggers/instance_lock.h"
 #include "platform/desktop_session.h"
 #include "ui/app/program_services.h"

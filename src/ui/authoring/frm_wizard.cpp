@@ -19,8 +19,8 @@
 
 #include "core/authoring/macro_name_rules.h"
 #include "core/authoring/new_macro.h"
+#include "core/catalogue/hotkey_value.h"
 #include "core/catalogue/macro_names.h"
-#include "core/triggers/hotkey_value.h"
 #include "ui/app/error_report.h"
 #include "ui/app/help.h"
 #include "ui/app/plain_dialogs.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/catalogue/macro_properties.h"
+#include "core/authoring/macro_properties.h"
 #include "ui/app/form_shell.h"
 
 class QLabel;

@@ -1,4 +1,4 @@
-#include "core/catalogue/macro_properties.h"
+#include "core/authoring/macro_properties.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "core/triggers/hotkey_value.h"
+#include "core/catalogue/hotkey_value.h"
 
 #include <array>
 
