@@ -367,6 +367,70 @@
         <source>Unable to print to %1</source>
         <translation>Auf %1 kann nicht gedruckt werden</translation>
     </message>
+    <message>
+        <source>The count is missing: the macro stops here with an error.</source>
+        <translation>Die Anzahl fehlt: Das Makro bricht hier mit einem Fehler ab.</translation>
+    </message>
+    <message>
+        <source>The count %1 is not a whole number: the macro stops here with an error.</source>
+        <translation>Die Anzahl %1 ist keine ganze Zahl: Das Makro bricht hier mit einem Fehler ab.</translation>
+    </message>
+    <message>
+        <source>No &quot;&gt;&quot; ends this pause.</source>
+        <translation>Kein „&gt;“ beendet diese Pause.</translation>
+    </message>
+    <message>
+        <source>No &quot;&gt;&gt;&quot; ends this input box&apos;s title.</source>
+        <translation>Kein „&gt;&gt;“ beendet den Titel dieses Eingabefelds.</translation>
+    </message>
+    <message>
+        <source>No &quot;&gt;&quot; ends this macro name.</source>
+        <translation>Kein „&gt;“ beendet diesen Makronamen.</translation>
+    </message>
+    <message>
+        <source>No &quot;&gt;&gt;&quot; ends this window title.</source>
+        <translation>Kein „&gt;&gt;“ beendet diesen Fenstertitel.</translation>
+    </message>
+    <message>
+        <source>This command needs &quot;~~&quot; before its parameters, &quot;~~&quot; before its folder and &quot;&gt;&gt;&quot; at its end.</source>
+        <translation>Dieser Befehl braucht „~~“ vor seinen Parametern, „~~“ vor seinem Ordner und „&gt;&gt;“ an seinem Ende.</translation>
+    </message>
+    <message>
+        <source>This end of a repetition belongs to no repetition: it is typed as &quot;ENDREP&gt;&gt;&quot;.</source>
+        <translation>Dieses Ende einer Wiederholung gehört zu keiner Wiederholung: Es wird als „ENDREP&gt;&gt;“ getippt.</translation>
+    </message>
+    <message>
+        <source>Unknown command: it is typed as %1.</source>
+        <translation>Unbekannter Befehl: Er wird als %1 getippt.</translation>
+    </message>
+    <message>
+        <source>A command after a modifier drops the modifier, and the command is typed as text.</source>
+        <translation>Ein Befehl nach einer Zusatztaste lässt die Zusatztaste fallen, und der Befehl wird als Text getippt.</translation>
+    </message>
+    <message>
+        <source>A brace after a modifier stops the macro with an error.</source>
+        <translation>Eine geschweifte Klammer nach einer Zusatztaste bricht das Makro mit einem Fehler ab.</translation>
+    </message>
+    <message>
+        <source>No &lt;&lt;ENDREP&gt;&gt; ends this repetition (a repetition inside another one ends the outer one).</source>
+        <translation>Kein &lt;&lt;ENDREP&gt;&gt; beendet diese Wiederholung (eine Wiederholung in einer anderen beendet die äußere).</translation>
+    </message>
+    <message>
+        <source>No &quot;&gt;&quot; ends this repetition&apos;s count.</source>
+        <translation>Kein „&gt;“ beendet die Anzahl dieser Wiederholung.</translation>
+    </message>
+    <message>
+        <source>No separator %1 between the window title and the time.</source>
+        <translation>Kein Trennzeichen %1 zwischen dem Fenstertitel und der Zeit.</translation>
+    </message>
+    <message>
+        <source>No &quot;&gt;&gt;&quot; ends this wait.</source>
+        <translation>Kein „&gt;&gt;“ beendet dieses Warten.</translation>
+    </message>
+    <message>
+        <source>Neither SECS: nor MINS: follows the separator: there is no wait.</source>
+        <translation>Weder SECS: noch MINS: folgt dem Trennzeichen: Es wird nicht gewartet.</translation>
+    </message>
 </context>
 <context>
     <name>keyloom::ui::HotKeyEdit</name>

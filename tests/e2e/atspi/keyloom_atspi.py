@@ -171,12 +171,8 @@ def press_key_in_window(title, key):
 
 
 def accessible_environment(**variables):
-    """The environment of a Qt program that answers on the accessibility bus. It speaks English
-    unless `variables` give it a LANG: the language settings of the tests' own environment are
-    left out."""
-    environment = {name: value for name, value in os.environ.items()
-                   if name not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES")}
-    return {**environment, "LANG": "C.UTF-8", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", **variables}
+    """The environment of a Qt program that answers on the accessibility bus."""
+    return dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **variables)
 
 
 def application_of(process):

@@ -74,8 +74,9 @@ class LanguageCase(KeyloomTestCase):
     texts = None
 
     def start_program(self):
-        self.program = KeyloomProgram(self.binary, CATALOGUE,
-                                      environment={"LANG": self.language})
+        # LANG alone chooses: the variables that would override it are emptied.
+        self.program = KeyloomProgram(self.binary, CATALOGUE, environment={
+            "LANG": self.language, "LANGUAGE": "", "LC_ALL": "", "LC_MESSAGES": ""})
         self.addCleanup(self.program.close)
         self.window = self.program.window(self.texts["list window"])
         self.program.x_window(self.texts["list window"])
