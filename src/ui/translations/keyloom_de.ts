@@ -594,7 +594,7 @@
     </message>
     <message>
         <source>&amp;About...</source>
-        <translation>Ü&amp;ber...</translation>
+        <translation>&amp;Über...</translation>
     </message>
     <message>
         <source>&amp;Visit Ostrel on the Web...</source>
