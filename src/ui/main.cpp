@@ -11,6 +11,7 @@
 #include "ui/app/paths.h"
 #include "ui/app/shutdown.h"
 #include "ui/desktop_choice.h"
+#include "ui/app/translations.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
     char platformOption[] = "-platform";
     char* qtArgv[] = {argv[0], platformOption, desktop.qtPlatform.data(), nullptr};
     keyloom::ui::KeyloomApplication app(qtArgc, qtArgv);
+    keyloom::ui::installTranslations(app);
     QApplication::setWindowIcon(keyloom::ui::programIcon());
     // Desktops match the windows to the menu entry, and so to its name and icon, by this.
     QApplication::setDesktopFileName("keyloom");

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <variant>
 
+#include "core/text/user_text.h"
+
 namespace keyloom::authoring {
 
 enum class Unit { kSeconds, kMinutes };
@@ -28,9 +30,9 @@ struct WaitForWindowRefusal {
     std::string_view message;
 };
 inline constexpr std::string_view kNoWindowTitle =
-    "Please specify the title of the window that you would like to look for.";
+    UserText::noop("Please specify the title of the window that you would like to look for.");
 inline constexpr std::string_view kNoWaitTime =
-    "Please specify a length of time to wait before timing out.";
+    UserText::noop("Please specify a length of time to wait before timing out.");
 
 // "<<LOOKFOR:", the title without its surrounding blanks, the separator, "SECS:" or "MINS:",
 // the count, ">>"; or why not. A title of blanks only is not empty.

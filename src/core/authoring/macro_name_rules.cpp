@@ -5,6 +5,7 @@
 #include "core/authoring/wizard_flow.h"
 #include "core/catalogue/macro_names.h"
 #include "core/text/text.h"
+#include "core/text/user_text.h"
 
 namespace keyloom {
 namespace {
@@ -36,16 +37,16 @@ std::optional<std::string> nameRefusal(std::string_view typed,
                                        const std::vector<std::string>& listedNames) {
     const std::string stored = storedMacroName(typed);
     if (stored.empty()) {
-        return kNoNameMessage;
+        return UserText::tr(kNoNameMessage);
     }
     const bool taken = std::any_of(listedNames.begin(), listedNames.end(), [&](const auto& name) {
         return text::equalsIgnoringAsciiCase(storedMacroName(name), stored);
     });
     if (taken) {
-        return kExistingNameMessage;
+        return UserText::tr(kExistingNameMessage);
     }
     if (!canNameFiles(stored)) {
-        return kNotAFileNameMessage;
+        return UserText::tr(kNotAFileNameMessage);
     }
     return std::nullopt;
 }

@@ -8,11 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text/user_text.h"
+
 namespace keyloom {
 
-inline constexpr const char* kNotAFileNameMessage =
+inline constexpr const char* kNotAFileNameMessage = UserText::noop(
     "A macro name cannot hold \"/\", a double quote or a control character, nor be \".\" or "
-    "\"..\", nor begin and end with a quote.  Please type another name.";
+    "\"..\", nor begin and end with a quote.  Please type another name.");
 
 // The message that refuses `typed`, if it is refused. Names are checked as they are stored
 // (blanks at both ends removed) and compared ignoring the case of a to z, so " Mail " is taken

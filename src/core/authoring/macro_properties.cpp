@@ -12,6 +12,7 @@
 #include "core/error.h"
 #include "core/playback/script_file.h"
 #include "core/text/text.h"
+#include "core/text/user_text.h"
 
 namespace keyloom {
 
@@ -71,12 +72,12 @@ std::optional<PropertiesRefusal> MacroPropertiesEdit::confirm(
     const std::string name = storedMacroName(fields.name);
     // A name of blanks alone would be stored empty: it is no name.
     if (name.empty()) {
-        return PropertiesRefusal{kNoPropertiesNameMessage};
+        return PropertiesRefusal{UserText::tr(kNoPropertiesNameMessage)};
     }
     const int type = m_shown.type;
     const std::string command = text::trimTrailingControl(fields.launch.command);
     if (type == kLaunch && command.empty()) {
-        return PropertiesRefusal{kNoCommandLineMessage, true};
+        return PropertiesRefusal{UserText::tr(kNoCommandLineMessage), true};
     }
 
     // The whole OK is one locked write, made only while the slot still holds the macro shown;
@@ -169,7 +170,7 @@ std::string MacroPropertiesEdit::advancedFile() const {
 
 std::string MacroPropertiesEdit::loadAdvancedText() const {
     if (!isMacroFile(macroFileName(EditedMacroName, kAdvanced))) {
-        throw Error("Cannot open file " + advancedFile());
+        throw Error(UserText::tr("Cannot open file %1", {advancedFile()}));
     }
     std::string script = text::toUtf8(loadScriptFile(advancedFile()));
     // The loaded lines end in CR LF; the editor's lines end in LF.
@@ -186,7 +187,7 @@ std::string MacroPropertiesEdit::loadAdvancedText() const {
 void MacroPropertiesEdit::saveAdvancedText(const std::string& text) const {
     const std::string path = advancedFile();
     if (!isMacroFile(macroFileName(EditedMacroName, kAdvanced))) {
-        throw Error("Cannot create file " + path);
+        throw Error(UserText::tr("Cannot create file %1", {path}));
     }
     writeMacroText(path, text);
 }

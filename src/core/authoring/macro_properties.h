@@ -11,6 +11,7 @@
 #include "core/catalogue/file_changes.h"
 #include "core/catalogue/macro_files.h"
 #include "core/catalogue/shown_macro.h"
+#include "core/text/user_text.h"
 
 namespace keyloom {
 
@@ -41,7 +42,8 @@ struct PropertiesRefusal {
     bool operator==(const PropertiesRefusal&) const = default;
 };
 
-inline constexpr const char* kNoPropertiesNameMessage = "Please enter a name for this macro.";
+inline constexpr const char* kNoPropertiesNameMessage =
+    UserText::noop("Please enter a name for this macro.");
 
 class MacroPropertiesEdit {
 public:

@@ -10,6 +10,7 @@
 #include "core/catalogue/file_system.h"
 #include "core/catalogue/macro_names.h"
 #include "core/error.h"
+#include "core/text/user_text.h"
 
 namespace keyloom {
 namespace {
@@ -37,7 +38,7 @@ std::optional<std::string> renameRecording(const std::string& folder, const NewM
 
 void writeMacroText(const std::string& path, const std::string& text) {
     if (!fs::replaceFile(path, text, fs::ReplacedMode::kOwnerOnly)) {
-        throw Error("Cannot create file " + path);
+        throw Error(UserText::tr("Cannot create file %1", {path}));
     }
 }
 
@@ -92,7 +93,7 @@ int saveNewMacro(Catalogue& catalogue, const std::string& folder, const NewMacro
                 // without one would play nothing.
                 std::error_code ignored;
                 if (!std::filesystem::is_regular_file(folder + file, ignored)) {
-                    throw Error("Cannot open file " + folder + file);
+                    throw Error(UserText::tr("Cannot open file %1", {folder + file}));
                 }
             }
             doc.writeString(section, kFileName, file);

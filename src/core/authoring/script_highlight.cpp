@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/playback/script_reader.h"
 #include "core/text/text.h"
+#include "core/text/user_text.h"
 
 namespace keyloom::authoring {
 namespace {
@@ -27,9 +28,11 @@ std::string countProblem(std::u32string_view count) {
         toCount(count);
         return {};
     } catch (const Error&) {
-        return count.empty() ? "The count is missing: the macro stops here with an error."
-                             : "The count " + quoted(count) +
-                                   " is not a whole number: the macro stops here with an error.";
+        return count.empty()
+                   ? UserText::tr("The count is missing: the macro stops here with an error.")
+                   : UserText::tr(
+                         "The count %1 is not a whole number: the macro stops here with an error.",
+                         {quoted(count)});
     }
 }
 
@@ -108,23 +111,24 @@ private:
                 } else if constexpr (std::is_same_v<T, ModifierCommand>) {
                     modifier(command, begin, end);
                 } else if constexpr (std::is_same_v<T, PauseCommand>) {
-                    std::string problem =
-                        read.terminated ? countProblem(command.count) : "No \">\" ends this pause.";
+                    std::string problem = read.terminated
+                                              ? countProblem(command.count)
+                                              : UserText::tr("No \">\" ends this pause.");
                     add(begin, end, std::move(problem));
                 } else if constexpr (std::is_same_v<T, RepeatCommand>) {
                     repeat(command, read, offset, script);
                 } else if constexpr (std::is_same_v<T, InputCommand>) {
-                    unterminated("No \">>\" ends this input box's title.");
+                    unterminated(UserText::tr("No \">>\" ends this input box's title."));
                 } else if constexpr (std::is_same_v<T, RunCommand>) {
-                    unterminated("No \">\" ends this macro name.");
+                    unterminated(UserText::tr("No \">\" ends this macro name."));
                 } else if constexpr (std::is_same_v<T, LookForCommand>) {
                     lookFor(command, read, begin, end);
                 } else if constexpr (std::is_same_v<T, FocusCommand>) {
-                    unterminated("No \">>\" ends this window title.");
+                    unterminated(UserText::tr("No \">>\" ends this window title."));
                 } else if constexpr (std::is_same_v<T, ExecuteCommand>) {
-                    unterminated(
+                    unterminated(UserText::tr(
                         "This command needs \"~~\" before its parameters, \"~~\" before its "
-                        "folder and \">>\" at its end.");
+                        "folder and \">>\" at its end."));
                 } else {
                     add(begin, end);
                 }
@@ -148,9 +152,10 @@ private:
         const std::u32string_view written = script.substr(at, end - at);
         std::string reason =
             written == kEndRep
-                ? "This end of a repetition belongs to no repetition: it is typed as "
-                  "\"ENDREP>>\"."
-                : "Unknown command: it is typed as " + quoted(written.substr(2)) + ".";
+                ? UserText::tr(
+                      "This end of a repetition belongs to no repetition: it is typed as "
+                      "\"ENDREP>>\".")
+                : UserText::tr("Unknown command: it is typed as %1.", {quoted(written.substr(2))});
         add(offset + at, offset + end, std::move(reason));
     }
 
@@ -158,11 +163,12 @@ private:
         using Target = ModifierCommand::Target;
         if (command.target == Target::kDropped) {
             add(begin, end,
-                "A command after a modifier drops the modifier, and the command is typed as "
-                "text.");
+                UserText::tr("A command after a modifier drops the modifier, and the command is "
+                             "typed as text."));
         } else if (command.target == Target::kCharacter &&
                    (command.character == U'{' || command.character == U'}')) {
-            add(begin, end, "A brace after a modifier stops the macro with an error.");
+            add(begin, end,
+                UserText::tr("A brace after a modifier stops the macro with an error."));
         } else {
             add(begin, end);
         }
@@ -174,9 +180,9 @@ private:
         if (!read.terminated) {
             const bool counted = script.find(U'>', read.begin) != std::u32string_view::npos;
             add(begin, offset + read.end,
-                counted ? "No <<ENDREP>> ends this repetition (a repetition inside another one "
-                          "ends the outer one)."
-                        : "No \">\" ends this repetition's count.");
+                counted ? UserText::tr("No <<ENDREP>> ends this repetition (a repetition inside "
+                                       "another one ends the outer one).")
+                        : UserText::tr("No \">\" ends this repetition's count."));
             return;
         }
         const std::size_t closing = offset + read.end - kEndRep.size();
@@ -190,15 +196,17 @@ private:
                  std::size_t end) {
         if (!read.terminated && command.waits.empty()) {
             add(begin, end,
-                "No separator " + quoted(m_separator) + " between the window title and the time.");
+                UserText::tr("No separator %1 between the window title and the time.",
+                             {quoted(m_separator)}));
             return;
         }
         if (!read.terminated) {
-            add(begin, end, "No \">>\" ends this wait.");
+            add(begin, end, UserText::tr("No \">>\" ends this wait."));
             return;
         }
         if (command.waits.empty()) {
-            add(begin, end, "Neither SECS: nor MINS: follows the separator: there is no wait.");
+            add(begin, end,
+                UserText::tr("Neither SECS: nor MINS: follows the separator: there is no wait."));
             return;
         }
         std::string problem;

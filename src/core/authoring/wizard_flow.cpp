@@ -2,6 +2,7 @@
 
 #include "core/authoring/macro_name_rules.h"
 #include "core/text/text.h"
+#include "core/text/user_text.h"
 
 namespace keyloom {
 namespace {
@@ -93,7 +94,8 @@ WizardStep WizardFlow::next(const WizardChoices& choices) {
             return WizardStep{"", WizardFocus::kUnchanged, false, true};
         case WizardPage::pnlStartApp:
             if (text::trimmedView(choices.commandLine).empty()) {
-                return WizardStep{kNoCommandLineMessage, WizardFocus::cmdBrowse, false, false};
+                return WizardStep{UserText::tr(kNoCommandLineMessage), WizardFocus::cmdBrowse,
+                                  false, false};
             }
             return toSummary();
         case WizardPage::pnlRecordKeys:
@@ -164,22 +166,23 @@ void WizardFlow::recordingFailed() {
 }
 
 WizardSummary summaryOf(const WizardChoices& choices, const std::string& hotkeyText) {
-    const char* type = "Playback advanced macro";
+    const char* type = UserText::noop("Playback advanced macro");
     switch (choices.kind()) {
         case kLaunch:
-            type = "Start an Application";
+            type = UserText::noop("Start an Application");
             break;
         case kRecordedKeys:
-            type = "Playback keyboard";
+            type = UserText::noop("Playback keyboard");
             break;
         case kRecordedMouse:
-            type = "Playback mouse and keyboard";
+            type = UserText::noop("Playback mouse and keyboard");
             break;
         case kAdvanced:
             break;
     }
-    return WizardSummary{choices.name, type, choices.hotKey != 0 ? hotkeyText : "None",
-                         choices.trigger.empty() ? "None" : choices.trigger};
+    const std::string none = UserText::tr("None");
+    return WizardSummary{choices.name, UserText::tr(type), choices.hotKey != 0 ? hotkeyText : none,
+                         choices.trigger.empty() ? none : choices.trigger};
 }
 
 }  // namespace keyloom

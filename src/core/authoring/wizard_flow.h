@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/catalogue/macro_files.h"
+#include "core/text/user_text.h"
 
 namespace keyloom {
 
@@ -68,14 +69,14 @@ struct WizardStep {
 };
 
 inline constexpr const char* kExistingNameMessage =
-    "You have selected a name of an existing macro, please select another.";
-inline constexpr const char* kNoNameMessage = "Please type a name for this macro.";
-inline constexpr const char* kNoCommandLineMessage =
-    "Please specify an application or document to launch.  You can search for files by "
-    "selecting 'Browse'.";
-inline constexpr const char* kCancelQuestion =
-    "The Macro Assistant has not finished creating your macro.  Are you sure you want to exit "
-    "the assistant?";
+    UserText::noop("You have selected a name of an existing macro, please select another.");
+inline constexpr const char* kNoNameMessage = UserText::noop("Please type a name for this macro.");
+inline constexpr const char* kNoCommandLineMessage = UserText::noop(
+    "Please specify an application or document to launch.  You can search for files by selecting "
+    "'Browse'.");
+inline constexpr const char* kCancelQuestion = UserText::noop(
+    "The Macro Assistant has not finished creating your macro.  Are you sure you want to exit the "
+    "assistant?");
 
 class WizardFlow {
 public:

@@ -7,6 +7,7 @@
 #include "core/catalogue/file_system.h"
 #include "core/catalogue/slots.h"
 #include "core/error.h"
+#include "core/text/user_text.h"
 
 namespace keyloom {
 namespace {
@@ -84,7 +85,7 @@ bool Catalogue::readBool(std::string_view section, std::string_view key, bool de
 }
 
 void Catalogue::edit(const std::function<void(ProfileDocument&)>& change) {
-    const Error writeError("Unable to write to " + m_path);
+    const Error writeError(UserText::tr("Unable to write to %1", {m_path}));
     const fs::FileLock lock(m_path + ".lock", kLockWait);
     if (!lock.locked()) {
         throw writeError;

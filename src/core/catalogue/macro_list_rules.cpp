@@ -1,6 +1,7 @@
 #include "core/catalogue/macro_list_rules.h"
 
 #include "core/catalogue/catalogue_keys.h"
+#include "core/text/user_text.h"
 
 namespace keyloom {
 
@@ -41,13 +42,13 @@ std::string macroStatusText(const Catalogue& catalogue, int slot) {
     std::string text = catalogue.readString(section, kName);
     switch (catalogue.readInteger(section, kType, 0)) {
         case 1:
-            return text + " - Starts an Application or Document";
+            return UserText::tr("%1 - Starts an Application or Document", {text});
         case 2:
-            return text + " - Plays back Keystrokes";
+            return UserText::tr("%1 - Plays back Keystrokes", {text});
         case 3:
-            return text + " - Plays back Mouse and Keyboard";
+            return UserText::tr("%1 - Plays back Mouse and Keyboard", {text});
         case 4:
-            return text + " - Advanced Macro";
+            return UserText::tr("%1 - Advanced Macro", {text});
         default:
             return text;
     }

@@ -7,11 +7,12 @@
 
 #include "core/catalogue/profile_document.h"
 #include "core/error.h"
+#include "core/text/user_text.h"
 
 namespace keyloom {
 
 inline constexpr const char* kCatalogueChangedMessage =
-    "The macro list was changed by another copy of Keyloom; it has been reloaded.";
+    UserText::noop("The macro list was changed by another copy of Keyloom; it has been reloaded.");
 
 struct ShownMacro {
     int slot = 0;
@@ -23,7 +24,7 @@ struct ShownMacro {
 // The change found another macro in the slot than the window showed: nothing was written.
 class CatalogueChanged : public Error {
 public:
-    CatalogueChanged() : Error(kCatalogueChangedMessage) {}
+    CatalogueChanged() : Error(UserText::tr(kCatalogueChangedMessage)) {}
 };
 
 // Slot `slot` as the catalogue holds it now (a slot above Entries holds nothing: its name is

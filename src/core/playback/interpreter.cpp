@@ -9,6 +9,7 @@
 #include "core/playback/window_search.h"
 #include "core/scope_exit.h"
 #include "core/text/text.h"
+#include "core/text/user_text.h"
 
 namespace keyloom {
 namespace {
@@ -248,7 +249,7 @@ void ScriptInterpreter::runMacros(const std::u32string& name) {
         }
         // Macros running one another in a circle would nest until the stack runs out.
         if (m_dispatcher.isPlaying(slot)) {
-            throw Error("Macro \"" + slotName + "\" is already running");
+            throw Error(UserText::tr("Macro \"%1\" is already running", {slotName}));
         }
         m_dispatcher.ProcessHotKey(slot);
     }

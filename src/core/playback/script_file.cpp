@@ -5,6 +5,7 @@
 
 #include "core/error.h"
 #include "core/text/text.h"
+#include "core/text/user_text.h"
 
 namespace keyloom {
 
@@ -17,10 +18,10 @@ std::u32string loadScriptFile(const std::string& path) {
             bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
         }
         if (!file || file.bad()) {
-            throw Error("Cannot open file " + path);
+            throw Error(UserText::tr("Cannot open file %1", {path}));
         }
     } catch (const std::ios_base::failure&) {
-        throw Error("Cannot open file " + path);
+        throw Error(UserText::tr("Cannot open file %1", {path}));
     }
     if (const auto nul = bytes.find('\0'); nul != std::string::npos) {
         bytes.resize(nul);

@@ -5,6 +5,7 @@
 
 #include "core/error.h"
 #include "core/text/text.h"
+#include "core/text/user_text.h"
 
 namespace keyloom::script {
 namespace {
@@ -281,7 +282,7 @@ ReadElement ScriptReader::readExecute() {
 
 std::int32_t toCount(std::u32string_view count) {
     const auto invalid = [&] {
-        return Error("'" + text::toUtf8(count) + "' is not a valid integer value");
+        return Error(UserText::tr("'%1' is not a valid integer value", {text::toUtf8(count)}));
     };
     std::size_t pos = 0;
     const bool negative = !count.empty() && count[0] == U'-';

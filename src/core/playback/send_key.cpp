@@ -5,6 +5,7 @@
 
 #include "core/error.h"
 #include "core/text/text.h"
+#include "core/text/user_text.h"
 
 namespace keyloom {
 namespace {
@@ -105,12 +106,12 @@ int TSendKey::Send(std::u32string_view keys) {
             std::size_t j = i + 1;
             while (j < keys.size() && keys[j] != U'}') {
                 if (name.size() == kMaxKeyName) {
-                    throw Error("No Closing brackets");
+                    throw Error(UserText::tr("No Closing brackets"));
                 }
                 name += keys[j++];
             }
             if (j == keys.size()) {
-                throw Error("No Closing brackets");
+                throw Error(UserText::tr("No Closing brackets"));
             }
             const std::u32string wanted = text::asciiUpper(name);
             const KeyName* match = nullptr;
@@ -121,7 +122,7 @@ int TSendKey::Send(std::u32string_view keys) {
                 }
             }
             if (match == nullptr) {
-                throw Error("Invalid token");
+                throw Error(UserText::tr("Invalid token"));
             }
             // Only the capitalised spellings act as modifiers; {alt} presses Alt by itself.
             if (name == U"ALT") {
@@ -135,7 +136,7 @@ int TSendKey::Send(std::u32string_view keys) {
             }
             i = j;
         } else if (ch == U'}' && !single) {
-            throw Error("Invalid token");
+            throw Error(UserText::tr("Invalid token"));
         } else if (ch == U'@' && !g_tokensOnly) {
             g_pending.alt = true;
         } else if (ch == U'^' && !g_tokensOnly) {

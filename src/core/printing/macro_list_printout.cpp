@@ -1,11 +1,12 @@
 #include "core/printing/macro_list_printout.h"
 
 #include "core/text/text.h"
+#include "core/text/user_text.h"
 
 namespace keyloom {
 
 std::vector<std::string> macroListPrintout(const std::vector<MacroRow>& rows) {
-    std::vector<std::string> lines{"HOTKEY      \t\tMACRO NAME",
+    std::vector<std::string> lines{UserText::tr("HOTKEY      \t\tMACRO NAME"),
                                    "_________________________________"};
     for (const MacroRow& row : rows) {
         if (row.hotkeyText.empty()) {

@@ -4,6 +4,7 @@
 
 #include "core/catalogue/hotkey_value.h"
 #include "core/catalogue/macro_files.h"
+#include "core/text/user_text.h"
 
 namespace keyloom {
 namespace {
@@ -66,12 +67,12 @@ void RecordingControl::assistantClosed() {
 
 void RecordingControl::cmdStartKeysClick(const std::string& file) {
     if (windows.showHint) {
-        windows.showHint(
+        windows.showHint(UserText::tr(
             "When you close this box, Keyloom will start to record all of the keys that you "
-            "press.  You do not need to use the space at the bottom to record your keystrokes "
-            "- it is only there if you need it.  You may open the program that you intend this "
-            "macro to be run within and begin typing in it.  When you are finished, simply use "
-            "your maouse to click the Stop Recording button in Keyloom.");
+            "press.  You do not need to use the space at the bottom to record your keystrokes - it "
+            "is only there if you need it.  You may open the program that you intend this macro to "
+            "be run within and begin typing in it.  When you are finished, simply use your maouse "
+            "to click the Stop Recording button in Keyloom."));
     }
     m_assistantRecording = true;
     m_keystrokePage.start = false;
@@ -99,9 +100,9 @@ void RecordingControl::cmdPlayKeysClick() {
 
 void RecordingControl::cmdRecordMouseClick(const std::string& file) {
     if (windows.showHint) {
-        windows.showHint(
+        windows.showHint(UserText::tr(
             "When you close this box, Keyloom will disappear and start recording all of your "
-            "keyboard and mouse actions.  To end recording type Shift+Ctrl+F12.");
+            "keyboard and mouse actions.  To end recording type Shift+Ctrl+F12."));
     }
     m_mousePage.start = false;
     m_mousePage.stop = true;

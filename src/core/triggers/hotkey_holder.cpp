@@ -2,6 +2,7 @@
 
 #include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/hotkey_value.h"
+#include "core/text/user_text.h"
 
 namespace keyloom {
 
@@ -32,12 +33,12 @@ std::string hotkeyTakenReason(const HotkeyHolder& holder, const Catalogue& catal
             if (holder.slot == ownSlot) {
                 return {};
             }
-            return "These keys already run the macro \"" +
-                   catalogue.readString(catalogue_keys::macroSection(holder.slot),
-                                        catalogue_keys::kName, "") +
-                   "\".";
+            return UserText::tr("These keys already run the macro \"%1\".",
+                                {catalogue.readString(catalogue_keys::macroSection(holder.slot),
+                                                      catalogue_keys::kName, "")});
         case HotkeyHolder::Kind::kOtherProgram:
-            return "Another program uses these keys, so they will not run this macro.";
+            return UserText::tr(
+                "Another program uses these keys, so they will not run this macro.");
         case HotkeyHolder::Kind::kNobody:
         case HotkeyHolder::Kind::kKeyloom:
             break;

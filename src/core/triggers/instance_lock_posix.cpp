@@ -5,6 +5,7 @@
 
 #include "core/catalogue/file_system.h"
 #include "core/catalogue/retry_interrupted.h"
+#include "core/text/user_text.h"
 #include "core/triggers/instance_lock.h"
 
 namespace keyloom {
@@ -26,9 +27,10 @@ InstanceLock::InstanceLock(const std::string& path, const std::function<void()>&
     const std::string gatePath = path + ".gate";
     const fs::FileLock gate(gatePath, kGateWait);
     if (gate.timedOut()) {
-        m_gateProblem = "Another copy of Keyloom has been starting for " +
-                        std::to_string(kGateWait.count()) + " seconds and still holds " + gatePath +
-                        "; this copy starts without waiting for it";
+        m_gateProblem = UserText::tr(
+            "Another copy of Keyloom has been starting for %1 seconds and still holds %2; this "
+            "copy starts without waiting for it",
+            {std::to_string(kGateWait.count()), gatePath});
     }
     bool alone = !gate.timedOut();
     m_fd = fs::openOwnLockFile(path);

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/error.h"
+#include "core/text/user_text.h"
 
 namespace keyloom {
 
@@ -34,7 +35,7 @@ void writeShortcutFile(const fs::path& file, const std::string& text) {
     }
     if (!written) {
         fs::remove(partial, error);
-        throw Error(kShortcutWriteError);
+        throw Error(UserText::tr(kShortcutWriteError));
     }
 }
 

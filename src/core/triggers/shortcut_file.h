@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <string>
 
+#include "core/text/user_text.h"
+
 namespace keyloom {
 
-inline constexpr const char* kShortcutWriteError = "Erreur en écriture.";
+inline constexpr const char* kShortcutWriteError = UserText::noop("Erreur en écriture.");
 
 void writeShortcutFile(const std::filesystem::path& file, const std::string& text);
 

@@ -2,6 +2,7 @@
 
 #include "core/catalogue/catalogue_keys.h"
 #include "core/error.h"
+#include "core/text/user_text.h"
 #include "core/triggers/desktop_entry.h"
 #include "core/triggers/shortcut_file.h"
 
@@ -30,7 +31,7 @@ void Shortcut_Create(TShellFolder folder, int slot, const Catalogue& catalogue,
     const bool fits = fitsInDesktopEntry(entry.macroName) && fitsInDesktopEntry(entry.program) &&
                       fitsInDesktopEntry(entry.workingFolder) && fitsInDesktopEntry(entry.icon);
     if (!path || fileName.empty() || !fits) {
-        throw Error(kShortcutWriteError);
+        throw Error(UserText::tr(kShortcutWriteError));
     }
     writeShortcutFile(*path / fileName, desktopEntryText(entry));
 }

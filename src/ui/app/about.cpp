@@ -2,10 +2,12 @@
 
 #include <QMessageBox>
 
+#include "ui/app/ui_text.h"
+
 namespace keyloom::ui {
 
 QString aboutText() {
-    return QStringLiteral(
+    return UiText::tr(
                "Keyloom %1\n\n"
                "A desktop macro recorder and player for X11: it types text, replays recorded "
                "keystrokes and mouse actions, and starts programs, from hotkeys, window "
@@ -15,8 +17,8 @@ QString aboutText() {
 }
 
 void showAboutBox(QWidget* parent) {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("About Keyloom"), aboutText(),
-                    QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::NoIcon, UiText::tr("About Keyloom"), aboutText(), QMessageBox::Ok,
+                    parent);
     box.setIconPixmap(programIcon().pixmap(64, 64));
     box.exec();
 }

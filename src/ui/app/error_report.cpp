@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/error.h"
+#include "core/text/user_text.h"
 
 namespace keyloom::ui {
 
@@ -17,11 +18,11 @@ std::string currentExceptionMessage() {
     try {
         throw;
     } catch (const std::bad_alloc&) {
-        return "Not enough memory";
+        return UserText::tr("Not enough memory");
     } catch (const std::exception& error) {
         return error.what();
     } catch (...) {
-        return "Unexpected error";
+        return UserText::tr("Unexpected error");
     }
 }
 

@@ -11,7 +11,7 @@ namespace keyloom::ui {
 
 class FormShell : public QDialog {
 public:
-    FormShell(const char* formName, const char* caption) {
+    FormShell(const char* formName, const QString& caption) {
         setObjectName(formName);
         setWindowTitle(caption);
     }

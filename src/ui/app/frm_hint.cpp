@@ -7,16 +7,16 @@
 namespace keyloom::ui {
 
 TfrmHint::TfrmHint()
-    : FormShell("frmHint", "Keyloom Hints"),
+    : FormShell("frmHint", tr("Keyloom Hints")),
       mmoHint(this),
-      cbShowHint("Show hints", this),
-      cmdOK("&OK", this) {
+      cbShowHint(tr("Show hints"), this),
+      cmdOK(tr("&OK"), this) {
     // A tool window with a title and no border icons.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(264, 146);
 
     mmoHint.setObjectName("mmoHint");
-    mmoHint.setAccessibleName("Hint");
+    mmoHint.setAccessibleName(tr("Hint"));
     mmoHint.setGeometry(8, 7, 247, 101);
     mmoHint.setReadOnly(true);
     mmoHint.setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -27,14 +27,14 @@ TfrmHint::TfrmHint()
     mmoHint.setPalette(tooltipColours);
 
     cbShowHint.setObjectName("cbShowHint");
-    cbShowHint.setAccessibleName("Show hints");
+    cbShowHint.setAccessibleName(tr("Show hints"));
     cbShowHint.move(8, 117);
     cbShowHint.adjustSize();
     cbShowHint.setChecked(true);
 
     // Default and cancel button at once: Enter presses it, and Escape closes the dialog.
     cmdOK.setObjectName("cmdOK");
-    cmdOK.setAccessibleName("OK");
+    cmdOK.setAccessibleName(tr("OK"));
     cmdOK.setGeometry(179, 118, 77, 22);
     cmdOK.setDefault(true);
     connect(&cmdOK, &QPushButton::clicked, this, &QDialog::accept);

@@ -3,6 +3,7 @@
 // hints off. Created once; the box keeps its state from one showing to the next.
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <functional>
@@ -12,6 +13,8 @@
 namespace keyloom::ui {
 
 class TfrmHint final : public FormShell {
+    Q_DECLARE_TR_FUNCTIONS(keyloom::ui::TfrmHint)
+
 public:
     TfrmHint();
 

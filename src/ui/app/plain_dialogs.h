@@ -6,17 +6,20 @@
 #include <QString>
 #include <QWidget>
 
+#include "ui/app/ui_text.h"
+
 namespace keyloom::ui {
 
 // Files here seldom have an extension, so "All Files" matches every name, not only those with
 // a dot.
 inline constexpr const char* kProgramFileFilters =
-    "All Files (*);;Executables (*.exe);;Batch Files (*.bat);;PIF Files (*.pif);;"
-    "Com Files (*.com)";
+    QT_TRANSLATE_NOOP("keyloom::ui::UiText",
+                      "All Files (*);;Executables (*.exe);;Batch Files (*.bat);;PIF Files "
+                      "(*.pif);;Com Files (*.com)");
 
 // A message box with no icon, the program's name as its title, and OK.
 inline void showPlainMessage(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, "Keyloom", text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::NoIcon, UiText::tr("Keyloom"), text, QMessageBox::Ok, parent);
     box.exec();
 }
 

@@ -10,8 +10,11 @@
 namespace keyloom::ui {
 namespace {
 
-const QString kTip = QString(kProductName) + QStringLiteral(" - Right Click for Options");
-const QString kRecordingTip = QString(kProductName) + QStringLiteral(" - Recording");
+QString trayTip(bool recording) {
+    const QString tip =
+        recording ? TKeyloom::tr("%1 - Recording") : TKeyloom::tr("%1 - Right Click for Options");
+    return tip.arg(QString::fromUtf8(kProductName));
+}
 
 QIcon recordingIcon() {
     const QIcon mark(QStringLiteral(":/icons/recording_mark.svg"));
@@ -33,7 +36,7 @@ TKeyloom::TKeyloom() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
     PlaybackTimer.setInterval(1000);
     createPopupMenu();
     TrayIcon1.setIcon(programIcon());
-    TrayIcon1.setToolTip(kTip);
+    TrayIcon1.setToolTip(trayTip(false));
     TrayIcon1.setContextMenu(&PopupMenu1);
     connect(&TrayIcon1, &QSystemTrayIcon::activated, this, &TKeyloom::TrayIcon1Activated);
     TrayIcon1.show();
@@ -42,32 +45,32 @@ TKeyloom::TKeyloom() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
 void TKeyloom::createPopupMenu() {
     const auto open = [](HelpPage page) { return [page] { openHelp(page); }; };
     // A disabled action is never triggered: "&Open" waits for the command line by itself.
-    Open1 = PopupMenu1.addAction("&Open", this, [this] { openMacroList(false); });
+    Open1 = PopupMenu1.addAction(tr("&Open"), this, [this] { openMacroList(false); });
     Open1->setEnabled(false);
-    PopupMenu1.addAction("&Print Macro List", this, [this] { printMacroList(); });
+    PopupMenu1.addAction(tr("&Print Macro List"), this, [this] { printMacroList(); });
 
-    QMenu* Help1 = PopupMenu1.addMenu("&Help");
-    Help1->addAction("&Operation", this, open(HelpPage::kOperation));
-    mnuShowHints = Help1->addAction("&Show Hints");
+    QMenu* Help1 = PopupMenu1.addMenu(tr("&Help"));
+    Help1->addAction(tr("&Operation"), this, open(HelpPage::kOperation));
+    mnuShowHints = Help1->addAction(tr("&Show Hints"));
     mnuShowHints->setCheckable(true);
     // Qt has turned the mark already; the handler sets it as the setting now stands.
     connect(mnuShowHints, &QAction::triggered, this, [this] { showHintsChosen(); });
-    Help1->addAction("&Frequently Asked Questions", this, open(HelpPage::kQuestions));
-    Help1->addAction("&Technical Support", this, open(HelpPage::kSupport));
+    Help1->addAction(tr("&Frequently Asked Questions"), this, open(HelpPage::kQuestions));
+    Help1->addAction(tr("&Technical Support"), this, open(HelpPage::kSupport));
     Help1->addSeparator();
-    Help1->addAction("&About...", this, [] { showAboutBox(nullptr); });
+    Help1->addAction(tr("&About..."), this, [] { showAboutBox(nullptr); });
     PopupMenu1.addSeparator();
 
-    QMenu* mnuWebSite = PopupMenu1.addMenu("&Visit Ostrel on the Web...");
+    QMenu* mnuWebSite = PopupMenu1.addMenu(tr("&Visit Ostrel on the Web..."));
     // The project's pages are pages of the help; the home page's address is what is shown.
     const QString home =
         helpUrl(HelpPage::kHome, QCoreApplication::applicationDirPath()).toString();
-    mnuWebSite->addAction("Main Site (" + home + ")", this, open(HelpPage::kHome));
-    mnuWebSite->addAction("Upgrade Keyloom", this, open(HelpPage::kUpgrade));
-    mnuWebSite->addAction("Other Products", this, open(HelpPage::kProducts));
-    mnuWebSite->addAction("Technical Support", this, open(HelpPage::kSupport));
+    mnuWebSite->addAction(tr("Main Site (%1)").arg(home), this, open(HelpPage::kHome));
+    mnuWebSite->addAction(tr("Upgrade Keyloom"), this, open(HelpPage::kUpgrade));
+    mnuWebSite->addAction(tr("Other Products"), this, open(HelpPage::kProducts));
+    mnuWebSite->addAction(tr("Technical Support"), this, open(HelpPage::kSupport));
     PopupMenu1.addSeparator();
-    PopupMenu1.addAction("&Exit", this, [this] { exitProgram(); });
+    PopupMenu1.addAction(tr("&Exit"), this, [this] { exitProgram(); });
 }
 
 void TKeyloom::enableOpen() {
@@ -84,7 +87,7 @@ void TKeyloom::setRecording(bool recording) {
     }
     m_recording = recording;
     TrayIcon1.setIcon(recording ? recordingIcon() : programIcon());
-    TrayIcon1.setToolTip(recording ? kRecordingTip : kTip);
+    TrayIcon1.setToolTip(trayTip(recording));
 }
 
 void TKeyloom::TrayIcon1Activated(QSystemTrayIcon::ActivationReason reason) {

@@ -4,7 +4,7 @@
 
 namespace keyloom::ui {
 
-CommandDialog::CommandDialog(const char* formName, const char* caption, Border border)
+CommandDialog::CommandDialog(const char* formName, const QString& caption, Border border)
     : FormShell(formName, caption) {
     if (border == Border::kToolWindow) {
         setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

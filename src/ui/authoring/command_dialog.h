@@ -19,7 +19,7 @@ class CommandDialog : public FormShell {
 public:
     enum class Border { kToolWindow, kDialog };
     // Escape closes the dialog as its Cancel does.
-    CommandDialog(const char* formName, const char* caption, Border border);
+    CommandDialog(const char* formName, const QString& caption, Border border);
 
     // Shows the dialog modally for `textArea`.
     void execFor(QPlainTextEdit& textArea);

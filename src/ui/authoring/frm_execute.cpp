@@ -11,30 +11,30 @@
 namespace keyloom::ui {
 
 TfrmExecute::TfrmExecute(std::function<QString(QWidget* owner)> chooseFile)
-    : CommandDialog("frmExecute", "Execute an Application", Border::kDialog),
-      cmdBrowse("&Browse"),
-      Button1("&Browse"),
-      cmdFinished("&OK"),
-      cmdStepBack("&Cancel"),
+    : CommandDialog("frmExecute", tr("Execute an Application"), Border::kDialog),
+      cmdBrowse(tr("&Browse")),
+      Button1(tr("&Browse")),
+      cmdFinished(tr("&OK")),
+      cmdStepBack(tr("&Cancel")),
       m_chooseFile(std::move(chooseFile)) {
     edtCommandLine.setObjectName("edtCommandLine");
     edtParameters.setObjectName("edtParameters");
     edtStartIn.setObjectName("edtStartIn");
-    cmdBrowse.setAccessibleName("Browse for the command line");
-    Button1.setAccessibleName("Browse for the start folder");
+    cmdBrowse.setAccessibleName(tr("Browse for the command line"));
+    Button1.setAccessibleName(tr("Browse for the start folder"));
     for (QPushButton* button : {&cmdBrowse, &Button1, &cmdFinished, &cmdStepBack}) {
         button->setAutoDefault(false);
     }
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel("Enter the command information below"));
+    layout->addWidget(new QLabel(tr("Enter the command information below")));
     auto* fields = new QGridLayout;
-    fields->addWidget(fieldLabel("Command Line:", edtCommandLine), 0, 0);
+    fields->addWidget(fieldLabel(tr("Command Line:"), edtCommandLine), 0, 0);
     fields->addWidget(&edtCommandLine, 0, 1);
     fields->addWidget(&cmdBrowse, 0, 2);
-    fields->addWidget(fieldLabel("Parameters:", edtParameters), 1, 0);
+    fields->addWidget(fieldLabel(tr("Parameters:"), edtParameters), 1, 0);
     fields->addWidget(&edtParameters, 1, 1);
-    fields->addWidget(fieldLabel("Start In:", edtStartIn), 2, 0);
+    fields->addWidget(fieldLabel(tr("Start In:"), edtStartIn), 2, 0);
     fields->addWidget(&edtStartIn, 2, 1);
     fields->addWidget(&Button1, 2, 2);
     layout->addLayout(fields);
@@ -59,7 +59,7 @@ void TfrmExecute::cmdBrowseClick() {
 
 void TfrmExecute::Button1Click() {
     const QString folder = QFileDialog::getExistingDirectory(
-        QApplication::activeWindow(), "Choose a folder below:", edtStartIn.text(),
+        QApplication::activeWindow(), tr("Choose a folder below:"), edtStartIn.text(),
         QFileDialog::ShowDirsOnly);
     if (!folder.isEmpty()) {
         edtStartIn.setText(folder);

@@ -2,6 +2,7 @@
 // "Execute an Application": the command that starts a program or document, with its
 // parameters and start-in folder exactly as typed.
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
@@ -11,6 +12,8 @@
 namespace keyloom::ui {
 
 class TfrmExecute final : public CommandDialog {
+    Q_DECLARE_TR_FUNCTIONS(keyloom::ui::TfrmExecute)
+
 public:
     // `chooseFile` is the assistant's file-open dialog: the chosen file, or empty.
     explicit TfrmExecute(std::function<QString(QWidget* owner)> chooseFile);

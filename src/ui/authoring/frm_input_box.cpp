@@ -7,17 +7,17 @@
 namespace keyloom::ui {
 
 TfrmInputBox::TfrmInputBox()
-    : CommandDialog("frmInputBox", "Input Box", Border::kToolWindow),
-      Button1("&OK"),
-      Button2("&Cancel") {
+    : CommandDialog("frmInputBox", tr("Input Box"), Border::kToolWindow),
+      Button1(tr("&OK")),
+      Button2(tr("&Cancel")) {
     edtInputName.setObjectName("edtInputName");
     edtInputName.setMaxLength(50);
     Button1.setDefault(true);
     Button2.setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(fieldLabel("Enter the text that will appear as the title of this input box.",
-                                 edtInputName));
+    layout->addWidget(fieldLabel(
+        tr("Enter the text that will appear as the title of this input box."), edtInputName));
     layout->addWidget(&edtInputName);
     addButtonRow(*layout, Button1, Button2);
 

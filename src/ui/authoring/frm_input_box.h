@@ -1,6 +1,7 @@
 #pragma once
 // "Input Box": the run-time input box command with the title it shows.
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -9,6 +10,8 @@
 namespace keyloom::ui {
 
 class TfrmInputBox final : public CommandDialog {
+    Q_DECLARE_TR_FUNCTIONS(keyloom::ui::TfrmInputBox)
+
 public:
     TfrmInputBox();
 

@@ -9,9 +9,9 @@
 namespace keyloom::ui {
 
 TfrmRepeat::TfrmRepeat()
-    : CommandDialog("frmRepeat", "Number of Times to Repeat", Border::kToolWindow),
-      cmdFinished("&OK"),
-      cmdStepBack("&Cancel") {
+    : CommandDialog("frmRepeat", tr("Number of Times to Repeat"), Border::kToolWindow),
+      cmdFinished(tr("&OK")),
+      cmdStepBack(tr("&Cancel")) {
     edtRepCount.setObjectName("edtRepCount");
     makeCountField(edtRepCount);
     cmdFinished.setAutoDefault(false);
@@ -19,14 +19,14 @@ TfrmRepeat::TfrmRepeat()
 
     auto* layout = new QVBoxLayout(this);
     auto* explanation = new QLabel(
-        "Use this function to repeat all or a part of this macro a given number of times.  Make "
-        "sure that you end the repetition with an end repeat command later in the macro.");
+        tr("Use this function to repeat all or a part of this macro a given number of times.  Make "
+           "sure that you end the repetition with an end repeat command later in the macro."));
     explanation->setWordWrap(true);
     layout->addWidget(explanation);
     auto* count = new QHBoxLayout;
-    count->addWidget(fieldLabel("Repeat this sequence", edtRepCount));
+    count->addWidget(fieldLabel(tr("Repeat this sequence"), edtRepCount));
     count->addWidget(&edtRepCount);
-    count->addWidget(new QLabel("times."));
+    count->addWidget(new QLabel(tr("times.")));
     count->addStretch();
     layout->addLayout(count);
     addButtonRow(*layout, cmdFinished, cmdStepBack);

@@ -1,6 +1,7 @@
 #pragma once
 // "Number of Times to Repeat": the start of a repetition with its count.
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -9,6 +10,8 @@
 namespace keyloom::ui {
 
 class TfrmRepeat final : public CommandDialog {
+    Q_DECLARE_TR_FUNCTIONS(keyloom::ui::TfrmRepeat)
+
 public:
     TfrmRepeat();
 

@@ -8,11 +8,11 @@
 namespace keyloom::ui {
 
 TfrmWait::TfrmWait()
-    : CommandDialog("frmWait", "Wait Time", Border::kToolWindow),
-      optSeconds("&Seconds"),
-      optMinutes("&Minutes"),
-      cmdFinished("&OK"),
-      cmdStepBack("&Cancel") {
+    : CommandDialog("frmWait", tr("Wait Time"), Border::kToolWindow),
+      optSeconds(tr("&Seconds")),
+      optMinutes(tr("&Minutes")),
+      cmdFinished(tr("&OK")),
+      cmdStepBack(tr("&Cancel")) {
     edtTime.setObjectName("edtTime");
     makeCountField(edtTime);
     optSeconds.setChecked(true);
@@ -20,7 +20,7 @@ TfrmWait::TfrmWait()
     cmdStepBack.setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(fieldLabel("Please enter the time to wait:", edtTime));
+    layout->addWidget(fieldLabel(tr("Please enter the time to wait:"), edtTime));
     auto* time = new QHBoxLayout;
     time->addWidget(&edtTime);
     time->addWidget(&optSeconds);

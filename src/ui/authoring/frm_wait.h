@@ -1,6 +1,7 @@
 #pragma once
 // "Wait Time": the pause command, in seconds or minutes.
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -10,6 +11,8 @@
 namespace keyloom::ui {
 
 class TfrmWait final : public CommandDialog {
+    Q_DECLARE_TR_FUNCTIONS(keyloom::ui::TfrmWait)
+
 public:
     TfrmWait();
 

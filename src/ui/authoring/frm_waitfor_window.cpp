@@ -11,11 +11,11 @@
 namespace keyloom::ui {
 
 TfrmWaitforWindow::TfrmWaitforWindow(Catalogue& catalogue)
-    : CommandDialog("frmWaitforWindow", "Wait for a Window", Border::kToolWindow),
-      optSeconds("&Seconds"),
-      optMinutes("&Minutes"),
-      cmdOK("&OK"),
-      cmdCancel("&Cancel"),
+    : CommandDialog("frmWaitforWindow", tr("Wait for a Window"), Border::kToolWindow),
+      optSeconds(tr("&Seconds")),
+      optMinutes(tr("&Minutes")),
+      cmdOK(tr("&OK")),
+      cmdCancel(tr("&Cancel")),
       m_catalogue(catalogue) {
     edtWinTitle.setObjectName("edtWinTitle");
     edtTime.setObjectName("edtTime");
@@ -27,18 +27,18 @@ TfrmWaitforWindow::TfrmWaitforWindow(Catalogue& catalogue)
 
     auto* layout = new QVBoxLayout(this);
     auto* explanation = new QLabel(
-        "Use this function to wait for a particular window to become visible before continuing "
-        "with your macro.  You can look for both application windows and dialog boxes.  This "
-        "function is not case sensitive, but the window title to look for must be typed exactly "
-        "as it will appear on the actual window.");
+        tr("Use this function to wait for a particular window to become visible before continuing "
+           "with your macro.  You can look for both application windows and dialog boxes.  This "
+           "function is not case sensitive, but the window title to look for must be typed exactly "
+           "as it will appear on the actual window."));
     explanation->setWordWrap(true);
     layout->addWidget(explanation);
-    layout->addWidget(fieldLabel("Window Title to Wait For", edtWinTitle));
+    layout->addWidget(fieldLabel(tr("Window Title to Wait For"), edtWinTitle));
     layout->addWidget(&edtWinTitle);
-    layout->addWidget(new QLabel("Example: This window's title is Wait for a Window."));
-    layout->addWidget(fieldLabel(
-        "How long do you want to wait for this window before timing out and continuing the macro?",
-        edtTime));
+    layout->addWidget(new QLabel(tr("Example: This window's title is Wait for a Window.")));
+    layout->addWidget(fieldLabel(tr("How long do you want to wait for this window before timing "
+                                    "out and continuing the macro?"),
+                                 edtTime));
     auto* time = new QHBoxLayout;
     time->addWidget(&edtTime);
     time->addWidget(&optSeconds);
@@ -60,7 +60,7 @@ void TfrmWaitforWindow::cmdOKClick() {
     const auto written = authoring::waitForWindowCommand(edtWinTitle.text().toStdString(),
                                                          countFieldText(edtTime), unit, separator);
     if (const auto* refusal = std::get_if<authoring::WaitForWindowRefusal>(&written)) {
-        showPlainMessage(this, QString::fromUtf8(refusal->message.data(), refusal->message.size()));
+        showPlainMessage(this, userText(refusal->message));
         (refusal->field == authoring::WaitForWindowField::kTitle ? edtWinTitle : edtTime)
             .setFocus();
         return;

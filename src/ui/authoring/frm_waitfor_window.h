@@ -2,6 +2,7 @@
 // "Wait for a Window": the command that waits for a window of a title, with its time-out. The
 // separator between title and time-out is the catalogue's, read at every OK.
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -12,6 +13,8 @@
 namespace keyloom::ui {
 
 class TfrmWaitforWindow final : public CommandDialog {
+    Q_DECLARE_TR_FUNCTIONS(keyloom::ui::TfrmWaitforWindow)
+
 public:
     explicit TfrmWaitforWindow(Catalogue& catalogue);
 

@@ -32,21 +32,10 @@
 namespace keyloom::ui {
 namespace {
 
-const char* const kHotKeyHelp =
-    "If you would like to launch this macro using a set of keys, type them directly into this "
-    "area.  You may use Alt, Ctrl, and or Shift together with other keys to create a valid "
-    "shortcut combination.  ";
-const char* const kHotKeyHelpMore =
-    "It is important to choose a unique set of keys that are not globally assigned or used by "
-    "the program that this macro is intended for.  For more information, see ";
-const char* const kWinTitleHelp =
-    "To have this macro run when a particular window appears, type the entire title (not case "
-    "sensitive) of the window that you would like Keyloom to look for before running this "
-    "macro.  To skip this option, leave the area blank.";
 QLabel* picture(const char* name, const char* file) {
     auto* label = new QLabel;
     label->setObjectName(name);
-    label->setAccessibleName("Macro Assistant");
+    label->setAccessibleName(TfrmWizard::tr("Macro Assistant"));
     label->setPixmap(QPixmap(file));
     label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     return label;
@@ -55,7 +44,7 @@ QLabel* picture(const char* name, const char* file) {
 }  // namespace
 
 TfrmWizard::TfrmWizard(ProgramServices& program)
-    : FormShell("frmWizard", "Macro Assistant"), m_program(program) {
+    : FormShell("frmWizard", tr("Macro Assistant")), m_program(program) {
     createControls();
     m_flow.openForNewMacro();
     showFlow();
@@ -68,7 +57,7 @@ void TfrmWizard::createControls() {
     m_name = createNamePage();
     HotKey1 = new HotKeyEdit(m_program.hotKeyEditServices());
     HotKey1->setObjectName("HotKey1");
-    HotKey1->setAccessibleName("Hot Key");
+    HotKey1->setAccessibleName(tr("Hot Key"));
     m_triggers = createTriggersPage(HotKey1);
     m_keysType = createKeysTypePage();
     m_startApp = createStartAppPage();
@@ -107,11 +96,11 @@ void TfrmWizard::createControls() {
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    cmdStepBack = addButton("cmdStepBack", "< &Back", &TfrmWizard::cmdStepBackClick);
-    cmdNext = addButton("cmdNext", "&Next >", &TfrmWizard::cmdNextClick);
-    cmdFinished = addButton("cmdFinished", "&Finished", &TfrmWizard::cmdFinishedClick);
-    cmdSave = addButton("cmdSave", "&Save", &TfrmWizard::cmdSaveClick);
-    cmdCancel = addButton("cmdCancel", "&Cancel", &TfrmWizard::cmdCancelClick);
+    cmdStepBack = addButton("cmdStepBack", tr("< &Back"), &TfrmWizard::cmdStepBackClick);
+    cmdNext = addButton("cmdNext", tr("&Next >"), &TfrmWizard::cmdNextClick);
+    cmdFinished = addButton("cmdFinished", tr("&Finished"), &TfrmWizard::cmdFinishedClick);
+    cmdSave = addButton("cmdSave", tr("&Save"), &TfrmWizard::cmdSaveClick);
+    cmdCancel = addButton("cmdCancel", tr("&Cancel"), &TfrmWizard::cmdCancelClick);
     for (QPushButton* button : {cmdStepBack, cmdNext, cmdFinished, cmdSave, cmdCancel}) {
         buttons->addWidget(button);
     }
@@ -236,7 +225,7 @@ void TfrmWizard::keyPressEvent(QKeyEvent* event) {
 
 void TfrmWizard::setEditorPage(ManualKeysPage* editor) {
     QVBoxLayout* body = nullptr;
-    QWidget* page = createPage("pnlManualKeys", "Create an advanced macro", &body);
+    QWidget* page = createPage("pnlManualKeys", tr("Create an advanced macro"), &body);
     body->addWidget(editor);
     setPageWidget(WizardPage::pnlManualKeys, page);
     m_manual = editor;
@@ -302,7 +291,7 @@ void TfrmWizard::apply(const WizardStep& step) {
     }
     showFlow();
     if (!step.error.empty()) {
-        QMessageBox::critical(this, "Error", QString::fromStdString(step.error));
+        QMessageBox::critical(this, tr("Error"), QString::fromStdString(step.error));
     }
     switch (step.focus) {
         case WizardFocus::kUnchanged:
@@ -359,7 +348,7 @@ void TfrmWizard::cmdStepBackClick() {
 
 void TfrmWizard::cmdCancelClick() {
     if (m_flow.cancelAsks() &&
-        QMessageBox::warning(this, "Warning", kCancelQuestion,
+        QMessageBox::warning(this, tr("Warning"), userText(kCancelQuestion),
                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
         return;
     }
@@ -423,15 +412,27 @@ void TfrmWizard::cmdSaveClick() {
 
 void TfrmWizard::cmdHotKeyHelpClick() {
     const QUrl support = helpUrl(HelpPage::kSupport, QCoreApplication::applicationDirPath());
-    showPlainMessage(this, QString(kHotKeyHelp) + kHotKeyHelpMore + support.toString());
+    showPlainMessage(
+        this,
+        tr("If you would like to launch this macro using a set of keys, type them directly into "
+           "this area.  You may use Alt, Ctrl, and or Shift together with other keys to create a "
+           "valid shortcut combination.  It is important to choose a unique set of keys that are "
+           "not globally assigned or used by the program that this macro is intended for.  For "
+           "more information, see %1")
+            .arg(support.toString()));
 }
 
 void TfrmWizard::cmdWinTitleHelpClick() {
-    showPlainMessage(this, kWinTitleHelp);
+    showPlainMessage(
+        this,
+        tr("To have this macro run when a particular window appears, type the entire title (not "
+           "case sensitive) of the window that you would like Keyloom to look for before running "
+           "this macro.  To skip this option, leave the area blank."));
 }
 
 QString TfrmWizard::OpenDialog1(QWidget* owner) {
-    return QFileDialog::getOpenFileName(owner, "Open", QString(), kProgramFileFilters);
+    return QFileDialog::getOpenFileName(owner, tr("Open"), QString(),
+                                        UiText::tr(kProgramFileFilters));
 }
 
 void TfrmWizard::cmdBrowseClick() {
@@ -442,7 +443,7 @@ void TfrmWizard::cmdBrowseClick() {
 }
 
 void TfrmWizard::cmdStartInClick() {
-    const QString folder = QFileDialog::getExistingDirectory(this, "Choose a folder below:");
+    const QString folder = QFileDialog::getExistingDirectory(this, tr("Choose a folder below:"));
     if (!folder.isEmpty()) {
         m_startApp.edtStartIn->setText(folder);
     }

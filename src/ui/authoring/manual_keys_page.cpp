@@ -8,6 +8,7 @@
 
 #include "core/catalogue/catalogue_keys.h"
 #include "core/text/text.h"
+#include "ui/app/ui_text.h"
 #include "ui/authoring/command_dialog.h"
 #include "ui/authoring/frm_execute.h"
 #include "ui/authoring/frm_input_box.h"
@@ -24,7 +25,7 @@ QString qs(std::string_view text) {
 }
 
 QString withoutMnemonic(std::string_view caption) {
-    return qs(caption).remove(QChar('&'));
+    return userText(caption).remove(QChar('&'));
 }
 
 }  // namespace
@@ -35,19 +36,19 @@ ManualKeysPage::ManualKeysPage(Catalogue& catalogue, Hints& hints, CommandDialog
                                                     catalogue_keys::kWaitForSeparator,
                                                     catalogue_keys::kDefaultWaitForSeparator));
       }),
-      cmdDelay(qs(authoring::delayButton().caption)),
+      cmdDelay(userText(authoring::delayButton().caption)),
       m_hints(hints),
       m_dialogs(dialogs) {
     setObjectName("manualKeysEditor");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* instruction = new QLabel(
-        "Type the keys to be played back below.  Use the extra options for additional "
-        "features.");
+        tr("Type the keys to be played back below.  Use the extra options for additional "
+           "features."));
     instruction->setWordWrap(true);
     layout->addWidget(instruction);
     mmoManKeys.setObjectName("mmoManKeys");
-    mmoManKeys.setAccessibleName("Advanced Macro");
+    mmoManKeys.setAccessibleName(tr("Advanced Macro"));
     layout->addWidget(&mmoManKeys, 1);
     // The status line: why the command at the caret will not play as it looks.
     auto* caretProblem = new QLabel;
@@ -62,13 +63,13 @@ ManualKeysPage::ManualKeysPage(Catalogue& catalogue, Hints& hints, CommandDialog
     for (const authoring::EditorButtonInfo& info : authoring::editorButtons()) {
         QToolButton& button = menuButton(info.button);
         button.setObjectName(qs(info.objectName));
-        button.setText(qs(info.caption));
+        button.setText(userText(info.caption));
         button.setAccessibleName(withoutMnemonic(info.caption));
         button.setPopupMode(QToolButton::InstantPopup);
         auto* menu = new QMenu(&button);
         menu->setAccessibleName(withoutMnemonic(info.caption));
         for (std::size_t index = 0; index < info.items.size(); ++index) {
-            QAction* action = menu->addAction(qs(info.items[index].caption));
+            QAction* action = menu->addAction(userText(info.items[index].caption));
             connect(action, &QAction::triggered, this, [this, which = info.button, index] {
                 itemChosen(which, static_cast<int>(index));
             });
@@ -104,7 +105,7 @@ void ManualKeysPage::cmdDelayClick() {
 
 void ManualKeysPage::act(const authoring::EditorItem& item) {
     if (!item.hint.empty()) {
-        m_hints.ShowHint(std::string(item.hint));
+        m_hints.ShowHint(userText(item.hint).toStdString());
     }
     std::visit(
         [this](const auto& action) {
@@ -147,8 +148,8 @@ void ManualKeysPage::openDialog(const authoring::OpenDialog& open) {
 // The standard input box: caption, prompt, an empty field, OK and Cancel.
 void ManualKeysPage::askText(const authoring::AskText& ask) {
     QInputDialog box(this);
-    box.setWindowTitle(qs(ask.caption));
-    box.setLabelText(qs(ask.prompt));
+    box.setWindowTitle(userText(ask.caption));
+    box.setLabelText(userText(ask.prompt));
     box.setTextValue({});
     const QString answer = box.exec() == QDialog::Accepted ? box.textValue() : QString();
     if (const auto command = authoring::askedCommand(ask, answer.toStdString())) {

@@ -4,6 +4,7 @@
 // not play as it looks), the five drop-down buttons whose items insert commands (after their
 // hints), "Start a De&lay", and the command dialogs and input boxes the items open.
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -32,6 +33,8 @@ struct CommandDialogs {
 };
 
 class ManualKeysPage final : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(keyloom::ui::ManualKeysPage)
+
 public:
     ManualKeysPage(Catalogue& catalogue, Hints& hints, CommandDialogs dialogs);
 

@@ -1,6 +1,7 @@
 #include "ui/authoring/wizard_pages.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +12,11 @@
 
 namespace keyloom::ui {
 namespace {
+
+// The pages' texts, in one translation context.
+struct Pages {
+    Q_DECLARE_TR_FUNCTIONS(keyloom::ui::WizardPages)
+};
 
 QLabel* addText(QVBoxLayout* body, const QString& text) {
     auto* label = new QLabel(text);
@@ -72,19 +78,22 @@ QWidget* createPage(const char* objectName, const QString& title, QVBoxLayout** 
 StartPage createStartPage() {
     QVBoxLayout* body = nullptr;
     StartPage start{};
-    start.page = createPage("pnlStart", "What would you like this macro to do?", &body);
+    start.page = createPage("pnlStart", Pages::tr("What would you like this macro to do?"), &body);
     start.optRecKeys = addChoice(
-        body, "optRecKeys", "&Create a macro using advanced options.",
-        "This option will allow you to construct a macro that consists of various sophistacated "
-        "options such as typing keys, repeating sequences, working with specific windows, "
-        "pausing, gathering and typing user input, etc..");
-    start.optRecMouse = addChoice(
-        body, "optRecMouse", "&Playback mouse movements, clicks, and keystrokes.",
-        "Use this option to playback all mouse movements, clicks and keystrokes that you record.");
+        body, "optRecKeys", Pages::tr("&Create a macro using advanced options."),
+        Pages::tr(
+            "This option will allow you to construct a macro that consists of various "
+            "sophistacated options such as typing keys, repeating sequences, working with specific "
+            "windows, pausing, gathering and typing user input, etc.."));
+    start.optRecMouse = addChoice(body, "optRecMouse",
+                                  Pages::tr("&Playback mouse movements, clicks, and keystrokes."),
+                                  Pages::tr("Use this option to playback all mouse movements, "
+                                            "clicks and keystrokes that you record."));
     start.optStartApp = addChoice(
-        body, "optStartApp", "&Start an Application or Launch a Document",
-        "This option will allow you to launch any application or document on your system as "
-        "well as instantly access web sites and send eMail with just one keystroke.");
+        body, "optStartApp", Pages::tr("&Start an Application or Launch a Document"),
+        Pages::tr(
+            "This option will allow you to launch any application or document on your system as "
+            "well as instantly access web sites and send eMail with just one keystroke."));
     start.optRecKeys->setChecked(true);
     body->addStretch();
     return start;
@@ -93,10 +102,10 @@ StartPage createStartPage() {
 NamePage createNamePage() {
     QVBoxLayout* body = nullptr;
     NamePage name{};
-    name.page = createPage("pnlName", "Name Your Macro", &body);
-    QLabel* text =
-        addText(body, "Type a unique name for this macro in the space below and select 'Next'.");
-    name.edtMacroName = lineEdit("edtMacroName", "Name");
+    name.page = createPage("pnlName", Pages::tr("Name Your Macro"), &body);
+    QLabel* text = addText(
+        body, Pages::tr("Type a unique name for this macro in the space below and select 'Next'."));
+    name.edtMacroName = lineEdit("edtMacroName", Pages::tr("Name"));
     text->setBuddy(name.edtMacroName);
     body->addWidget(name.edtMacroName);
     body->addStretch();
@@ -106,37 +115,38 @@ NamePage createNamePage() {
 TriggersPage createTriggersPage(QWidget* hotKeyField) {
     QVBoxLayout* body = nullptr;
     TriggersPage triggers{};
-    triggers.page = createPage("pnlHotKey", "Select Triggers", &body);
+    triggers.page = createPage("pnlHotKey", Pages::tr("Select Triggers"), &body);
 
-    addHeading(body, "Hot Key");
-    addText(body, "Run when a certain set of keys is pressed.");
+    addHeading(body, Pages::tr("Hot Key"));
+    addText(body, Pages::tr("Run when a certain set of keys is pressed."));
     auto* hotKeyRow = new QHBoxLayout;
-    triggers.cmdHotKeyHelp = button("cmdHotKeyHelp", "Help");
-    triggers.cmdHotKeyHelp->setAccessibleDescription("Hot Key");
+    triggers.cmdHotKeyHelp = button("cmdHotKeyHelp", Pages::tr("Help"));
+    triggers.cmdHotKeyHelp->setAccessibleDescription(Pages::tr("Hot Key"));
     hotKeyRow->addWidget(hotKeyField);
     hotKeyRow->addWidget(triggers.cmdHotKeyHelp);
     body->addLayout(hotKeyRow);
 
-    addHeading(body, "Window Title");
-    addText(body, "Run when a certain window appears.");
+    addHeading(body, Pages::tr("Window Title"));
+    addText(body, Pages::tr("Run when a certain window appears."));
     auto* titleRow = new QHBoxLayout;
-    triggers.edtTrigger = lineEdit("edtTrigger", "Window Title");
-    triggers.cmdWinTitleHelp = button("cmdWinTitleHelp", "Help");
-    triggers.cmdWinTitleHelp->setAccessibleDescription("Window Title");
+    triggers.edtTrigger = lineEdit("edtTrigger", Pages::tr("Window Title"));
+    triggers.cmdWinTitleHelp = button("cmdWinTitleHelp", Pages::tr("Help"));
+    triggers.cmdWinTitleHelp->setAccessibleDescription(Pages::tr("Window Title"));
     titleRow->addWidget(triggers.edtTrigger);
     titleRow->addWidget(triggers.cmdWinTitleHelp);
     body->addLayout(titleRow);
 
     // A list box reads its chosen item as its name: its heading is read as its label.
-    QLabel* shortCutHeading = addHeading(body, "ShortCut Icon");
-    addText(body, "Create a shortcut to launch this macro.");
+    QLabel* shortCutHeading = addHeading(body, Pages::tr("ShortCut Icon"));
+    addText(body, Pages::tr("Create a shortcut to launch this macro."));
     triggers.cbShortCuts = new QComboBox;
     triggers.cbShortCuts->setObjectName("cbShortCuts");
-    triggers.cbShortCuts->setAccessibleName("ShortCut Icon");
+    triggers.cbShortCuts->setAccessibleName(Pages::tr("ShortCut Icon"));
     shortCutHeading->setBuddy(triggers.cbShortCuts);
-    triggers.cbShortCuts->addItems({"No Shortcut", "On Desktop", "On Start Menu",
-                                    "On Programs Menu", "In StartUp Folder", "In Favorites Folder",
-                                    "In Personal Folder"});
+    triggers.cbShortCuts->addItems(
+        {Pages::tr("No Shortcut"), Pages::tr("On Desktop"), Pages::tr("On Start Menu"),
+         Pages::tr("On Programs Menu"), Pages::tr("In StartUp Folder"),
+         Pages::tr("In Favorites Folder"), Pages::tr("In Personal Folder")});
     body->addWidget(triggers.cbShortCuts);
     body->addStretch();
     return triggers;
@@ -145,13 +155,15 @@ TriggersPage createTriggersPage(QWidget* hotKeyField) {
 KeysTypePage createKeysTypePage() {
     QVBoxLayout* body = nullptr;
     KeysTypePage kind{};
-    kind.page = createPage("pnlKeystype", "Record just keys or mouse and keys?", &body);
-    kind.optCapture = addChoice(body, "optCapture", "&Only capture keystrokes.",
-                                "This option will record all of the keystrokes that you type and "
-                                "ignore mouse movements and clicks.");
-    kind.optManual = addChoice(body, "optManual", "Capture all mouse and keyboard actions.",
-                               "This option will allow you to record and playback all actions "
-                               "performed with your mouse and your keyboard as you perform them.");
+    kind.page = createPage("pnlKeystype", Pages::tr("Record just keys or mouse and keys?"), &body);
+    kind.optCapture = addChoice(
+        body, "optCapture", Pages::tr("&Only capture keystrokes."),
+        Pages::tr("This option will record all of the keystrokes that you type and ignore mouse "
+                  "movements and clicks."));
+    kind.optManual =
+        addChoice(body, "optManual", Pages::tr("Capture all mouse and keyboard actions."),
+                  Pages::tr("This option will allow you to record and playback all actions "
+                            "performed with your mouse and your keyboard as you perform them."));
     kind.optCapture->setChecked(true);
     body->addStretch();
     return kind;
@@ -160,15 +172,15 @@ KeysTypePage createKeysTypePage() {
 StartAppPage createStartAppPage() {
     QVBoxLayout* body = nullptr;
     StartAppPage app{};
-    app.page = createPage("pnlStartApp", "Start an Application", &body);
-    addText(body, "Select 'Browse' to choose the application that will be launched.");
+    app.page = createPage("pnlStartApp", Pages::tr("Start an Application"), &body);
+    addText(body, Pages::tr("Select 'Browse' to choose the application that will be launched."));
     addText(body,
-            "Note that you may enter a document name to launch instead of an executable file. "
-            "Leave the parameters and start in folder blank if they are not applicable.");
-    addHeading(body, "Example Command Lines:");
-    addText(body,
-            "C:\\Documents\\Fax Cover.doc\nhttps://www.example.org/\n"
-            "mailto:someone@example.org");
+            Pages::tr(
+                "Note that you may enter a document name to launch instead of an executable file. "
+                "Leave the parameters and start in folder blank if they are not applicable."));
+    addHeading(body, Pages::tr("Example Command Lines:"));
+    addText(body, Pages::tr("C:\\Documents\\Fax Cover.doc\nhttps://www.example.org/\n"
+                            "mailto:someone@example.org"));
 
     auto* fields = new QFormLayout;
     const auto addField = [fields](const QString& caption, QLineEdit* edit, QPushButton* browse) {
@@ -182,16 +194,16 @@ StartAppPage createStartAppPage() {
             label->setBuddy(edit);
         }
     };
-    app.edtCommandLine = lineEdit("edtCommandLine", "Command Line");
-    app.cmdBrowse = button("cmdBrowse", "&Browse");
-    app.cmdBrowse->setAccessibleDescription("Command Line");
-    app.edtParameters = lineEdit("edtParameters", "Parameters");
-    app.edtStartIn = lineEdit("edtStartIn", "Start In");
-    app.cmdStartIn = button("cmdStartIn", "&Browse");
-    app.cmdStartIn->setAccessibleDescription("Start In");
-    addField("Command Line:", app.edtCommandLine, app.cmdBrowse);
-    addField("Parameters:", app.edtParameters, nullptr);
-    addField("Start In:", app.edtStartIn, app.cmdStartIn);
+    app.edtCommandLine = lineEdit("edtCommandLine", Pages::tr("Command Line"));
+    app.cmdBrowse = button("cmdBrowse", Pages::tr("&Browse"));
+    app.cmdBrowse->setAccessibleDescription(Pages::tr("Command Line"));
+    app.edtParameters = lineEdit("edtParameters", Pages::tr("Parameters"));
+    app.edtStartIn = lineEdit("edtStartIn", Pages::tr("Start In"));
+    app.cmdStartIn = button("cmdStartIn", Pages::tr("&Browse"));
+    app.cmdStartIn->setAccessibleDescription(Pages::tr("Start In"));
+    addField(Pages::tr("Command Line:"), app.edtCommandLine, app.cmdBrowse);
+    addField(Pages::tr("Parameters:"), app.edtParameters, nullptr);
+    addField(Pages::tr("Start In:"), app.edtStartIn, app.cmdStartIn);
     body->addLayout(fields);
     body->addStretch();
     return app;
@@ -200,10 +212,11 @@ StartAppPage createStartAppPage() {
 FinishedPage createFinishedPage() {
     QVBoxLayout* body = nullptr;
     FinishedPage finished{};
-    finished.page = createPage("pnlFinished", "Finished", &body);
+    finished.page = createPage("pnlFinished", Pages::tr("Finished"), &body);
     addText(body,
-            "To complete the creation of this macro select 'Finished'.  To modify any previous "
-            "settings select 'Back'.");
+            Pages::tr(
+                "To complete the creation of this macro select 'Finished'.  To modify any previous "
+                "settings select 'Back'."));
     auto* lines = new QFormLayout;
     // Each value is named by its text, as a screen reader reads it after its caption.
     const auto addLine = [lines](const char* name, const QString& caption) {
@@ -213,10 +226,10 @@ FinishedPage createFinishedPage() {
         lines->addRow(caption, value);
         return value;
     };
-    finished.lblMacroName = addLine("lblMacroName", "Macro Name:");
-    finished.lblMacroType = addLine("lblMacroType", "Macro Type:");
-    finished.lblShortcutKeys = addLine("lblShortcutKeys", "Shortcut Keys:");
-    finished.lblWTrigger = addLine("lblWTrigger", "Window Trigger:");
+    finished.lblMacroName = addLine("lblMacroName", Pages::tr("Macro Name:"));
+    finished.lblMacroType = addLine("lblMacroType", Pages::tr("Macro Type:"));
+    finished.lblShortcutKeys = addLine("lblShortcutKeys", Pages::tr("Shortcut Keys:"));
+    finished.lblWTrigger = addLine("lblWTrigger", Pages::tr("Window Trigger:"));
     body->addLayout(lines);
     body->addStretch();
     return finished;

@@ -65,7 +65,7 @@ void TfrmMain::createControls() {
 
     lvMacro = new QTreeView(this);
     lvMacro->setObjectName("lvMacro");
-    lvMacro->setAccessibleName("Macros");
+    lvMacro->setAccessibleName(tr("Macros"));
     lvMacro->setModel(m_rows);
     lvMacro->setRootIsDecorated(false);
     lvMacro->setUniformRowHeights(true);
@@ -91,7 +91,7 @@ void TfrmMain::createControls() {
 
     auto* Panel1 = new QWidget(this);
     Panel1->setObjectName("Panel1");
-    Panel1->setAccessibleName("Buttons");
+    Panel1->setAccessibleName(tr("Buttons"));
     Panel1->setFixedHeight(28);
     auto* buttons = new QHBoxLayout(Panel1);
     buttons->setContentsMargins(4, 0, 4, 0);
@@ -125,13 +125,13 @@ void TfrmMain::createControls() {
 }
 
 void TfrmMain::createButtons(QHBoxLayout* row) {
-    addButton(row, "cmdHelp", "Help", 55, &TfrmMain::cmdHelpClick);
-    addButton(row, "cmdNew", "New Macro", 86, &TfrmMain::cmdNewClick);
-    cmdProperties =
-        addButton(row, "cmdProperties", "Edit Macro", 86, &TfrmMain::cmdPropertiesClick);
-    cmdDeleteMacro =
-        addButton(row, "cmdDeleteMacro", "Delete Macro", 86, &TfrmMain::cmdDeleteMacroClick);
-    addButton(row, "cmdClose", "Hide", 86, &TfrmMain::cmdCloseClick);
+    addButton(row, "cmdHelp", QT_TR_NOOP("Help"), 55, &TfrmMain::cmdHelpClick);
+    addButton(row, "cmdNew", QT_TR_NOOP("New Macro"), 86, &TfrmMain::cmdNewClick);
+    cmdProperties = addButton(row, "cmdProperties", QT_TR_NOOP("Edit Macro"), 86,
+                              &TfrmMain::cmdPropertiesClick);
+    cmdDeleteMacro = addButton(row, "cmdDeleteMacro", QT_TR_NOOP("Delete Macro"), 86,
+                               &TfrmMain::cmdDeleteMacroClick);
+    addButton(row, "cmdClose", QT_TR_NOOP("Hide"), 86, &TfrmMain::cmdCloseClick);
     row->addStretch();
     cmdProperties->setEnabled(false);
     cmdDeleteMacro->setEnabled(false);
@@ -139,7 +139,7 @@ void TfrmMain::createButtons(QHBoxLayout* row) {
 
 QPushButton* TfrmMain::addButton(QHBoxLayout* row, const char* name, const char* caption, int width,
                                  void (TfrmMain::*handler)()) {
-    auto* button = new QPushButton(caption, this);
+    auto* button = new QPushButton(tr(caption), this);
     button->setObjectName(name);
     button->setFixedWidth(width);
     button->setMinimumHeight(21);
@@ -151,30 +151,35 @@ QPushButton* TfrmMain::addButton(QHBoxLayout* row, const char* name, const char*
 void TfrmMain::createPopupMenu() {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
-    PopupMenu1->addAction("&New Macro", this, [this] { cmdNewClick(); });
-    mnuDelete = PopupMenu1->addAction("&Delete Macro", this, [this] { cmdDeleteMacroClick(); });
+    PopupMenu1->addAction(tr("&New Macro"), this, [this] { cmdNewClick(); });
+    mnuDelete = PopupMenu1->addAction(tr("&Delete Macro"), this, [this] { cmdDeleteMacroClick(); });
     struct FolderItem {
         const char* name;
         const char* caption;
         TShellFolder folder;
     };
-    auto* folders = new QMenu("Create Shortcut...", PopupMenu1);
+    auto* folders = new QMenu(tr("Create Shortcut..."), PopupMenu1);
     for (const FolderItem& item : {
-             FolderItem{"mnuDesktop", "On &Desktop", TShellFolder::sfDesktop},
-             FolderItem{"mnuStartMenu", "On &Start Menu", TShellFolder::sfStartMenu},
-             FolderItem{"mnuProgramsMenu", "On &Programs Menu", TShellFolder::sfPrograms},
-             FolderItem{"mnuStartUpFolder", "In Start&Up Folder", TShellFolder::sfStartup},
-             FolderItem{"mnuFavorites", "In &Favorites Folder", TShellFolder::sfFavorites},
-             FolderItem{"mnuPersonal", "In P&ersonal Folder", TShellFolder::sfPersonal},
+             FolderItem{"mnuDesktop", QT_TR_NOOP("On &Desktop"), TShellFolder::sfDesktop},
+             FolderItem{"mnuStartMenu", QT_TR_NOOP("On &Start Menu"), TShellFolder::sfStartMenu},
+             FolderItem{"mnuProgramsMenu", QT_TR_NOOP("On &Programs Menu"),
+                        TShellFolder::sfPrograms},
+             FolderItem{"mnuStartUpFolder", QT_TR_NOOP("In Start&Up Folder"),
+                        TShellFolder::sfStartup},
+             FolderItem{"mnuFavorites", QT_TR_NOOP("In &Favorites Folder"),
+                        TShellFolder::sfFavorites},
+             FolderItem{"mnuPersonal", QT_TR_NOOP("In P&ersonal Folder"), TShellFolder::sfPersonal},
          }) {
-        QAction* action = folders->addAction(
-            item.caption, this, [this, folder = item.folder] { mnuCreateShortcutClick(folder); });
+        QAction* action = folders->addAction(tr(item.caption), this, [this, folder = item.folder] {
+            mnuCreateShortcutClick(folder);
+        });
         action->setObjectName(item.name);
     }
     mnuCreateShortcut = PopupMenu1->addMenu(folders);
-    PopupMenu1->addAction("Print Macro List", this, [this] { PrintMacroList(); });
+    PopupMenu1->addAction(tr("Print Macro List"), this, [this] { PrintMacroList(); });
     PopupMenu1->addSeparator();
-    mnuProperties = PopupMenu1->addAction("&Properties", this, [this] { cmdPropertiesClick(); });
+    mnuProperties =
+        PopupMenu1->addAction(tr("&Properties"), this, [this] { cmdPropertiesClick(); });
     mnuDelete->setEnabled(false);
     mnuCreateShortcut->setEnabled(false);
     mnuProperties->setEnabled(false);
@@ -304,7 +309,7 @@ void TfrmMain::cmdDeleteMacroClick() {
     if (!slot) {
         return;
     }
-    if (QMessageBox::warning(this, "Warning", "Are you sure you want to delete this macro?",
+    if (QMessageBox::warning(this, tr("Warning"), tr("Are you sure you want to delete this macro?"),
                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
         return;
     }

@@ -31,13 +31,15 @@ namespace {
 const char* typeText(int type) {
     switch (type) {
         case kLaunch:
-            return "Start an Application or Launch a Document";
+            return QT_TRANSLATE_NOOP("keyloom::ui::TfrmProperties",
+                                     "Start an Application or Launch a Document");
         case kRecordedKeys:
-            return "Playback Keystrokes";
+            return QT_TRANSLATE_NOOP("keyloom::ui::TfrmProperties", "Playback Keystrokes");
         case kRecordedMouse:
-            return "Playback Mouse and Keyboard";
+            return QT_TRANSLATE_NOOP("keyloom::ui::TfrmProperties", "Playback Mouse and Keyboard");
         default:
-            return "Playback Manually Created Keystrokes";
+            return QT_TRANSLATE_NOOP("keyloom::ui::TfrmProperties",
+                                     "Playback Manually Created Keystrokes");
     }
 }
 
@@ -75,7 +77,7 @@ QString fromUtf8(const std::string& text) {
 }  // namespace
 
 TfrmProperties::TfrmProperties(ProgramServices& program)
-    : FormShell("frmProperties", "Macro Properties"),
+    : FormShell("frmProperties", tr("Macro Properties")),
       m_program(program),
       m_edit(program.catalogue(), program.macroFolder()) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
@@ -87,7 +89,7 @@ TfrmProperties::TfrmProperties(ProgramServices& program)
 
 TfrmProperties::~TfrmProperties() = default;
 
-QLabel* TfrmProperties::addLabel(const char* name, const char* caption, QRect place) {
+QLabel* TfrmProperties::addLabel(const char* name, const QString& caption, QRect place) {
     auto* label = new QLabel(caption, this);
     label->setObjectName(name);
     label->setGeometry(place);
@@ -95,7 +97,7 @@ QLabel* TfrmProperties::addLabel(const char* name, const char* caption, QRect pl
 }
 
 // A field with its label to the left; the field is named after the label.
-QLineEdit* TfrmProperties::addField(const char* name, const char* label, QRect place) {
+QLineEdit* TfrmProperties::addField(const char* name, const QString& label, QRect place) {
     auto* field = new QLineEdit(this);
     field->setObjectName(name);
     field->setGeometry(place);
@@ -104,7 +106,7 @@ QLineEdit* TfrmProperties::addField(const char* name, const char* label, QRect p
     return field;
 }
 
-QPushButton* TfrmProperties::addButton(const char* name, const char* caption, QRect place,
+QPushButton* TfrmProperties::addButton(const char* name, const QString& caption, QRect place,
                                        void (TfrmProperties::*handler)()) {
     auto* button = new QPushButton(caption, this);
     button->setObjectName(name);
@@ -118,57 +120,57 @@ void TfrmProperties::createControls() {
     imgType = new QLabel(this);
     imgType->setGeometry(8, 8, 32, 32);
     auto* Label5 =
-        addLabel("Label5", "Use the options below to modify the properties of this macro.",
+        addLabel("Label5", tr("Use the options below to modify the properties of this macro."),
                  QRect(48, 8, 300, 32));
     Label5->setWordWrap(true);
 
-    addLabel("Label2", "Type:", QRect(8, 50, 68, 16));
+    addLabel("Label2", tr("Type:"), QRect(8, 50, 68, 16));
     lblMacroType = addLabel("lblMacroType", "", QRect(80, 50, 270, 16));
 
-    auto* Label1 = addLabel("Label1", "Name:", QRect(8, 74, 68, 16));
-    edtMacroName = addField("edtMacroName", "Name:", QRect(80, 72, 190, 21));
+    auto* Label1 = addLabel("Label1", tr("Name:"), QRect(8, 74, 68, 16));
+    edtMacroName = addField("edtMacroName", tr("Name:"), QRect(80, 72, 190, 21));
     m_nameLimit = new NameFieldLimit(edtMacroName, kPropertiesNameCharacters);
     Label1->setBuddy(edtMacroName);
 
-    auto* lblF = addLabel("lblF", "FileName:", QRect(8, 100, 68, 16));
-    edtFileName = addField("edtFileName", "FileName:", QRect(80, 98, 190, 21));
+    auto* lblF = addLabel("lblF", tr("FileName:"), QRect(8, 100, 68, 16));
+    edtFileName = addField("edtFileName", tr("FileName:"), QRect(80, 98, 190, 21));
     lblF->setBuddy(edtFileName);
-    cmdBrowse =
-        addButton("cmdBrowse", "&Browse", QRect(276, 97, 74, 23), &TfrmProperties::cmdBrowseClick);
-    cmdEditManKeys = addButton("cmdEditManKeys", "&Edit Macro", QRect(276, 97, 74, 23),
+    cmdBrowse = addButton("cmdBrowse", tr("&Browse"), QRect(276, 97, 74, 23),
+                          &TfrmProperties::cmdBrowseClick);
+    cmdEditManKeys = addButton("cmdEditManKeys", tr("&Edit Macro"), QRect(276, 97, 74, 23),
                                &TfrmProperties::cmdEditManKeysClick);
-    auto* lblParams = addLabel("lblParams", "Parameters:", QRect(8, 126, 68, 16));
-    edtParameters = addField("edtParameters", "Parameters:", QRect(80, 124, 190, 21));
+    auto* lblParams = addLabel("lblParams", tr("Parameters:"), QRect(8, 126, 68, 16));
+    edtParameters = addField("edtParameters", tr("Parameters:"), QRect(80, 124, 190, 21));
     lblParams->setBuddy(edtParameters);
-    auto* lblStartIn = addLabel("lblStartIn", "Start In:", QRect(8, 152, 68, 16));
-    edtStartIn = addField("edtStartIn", "Start In:", QRect(80, 150, 190, 21));
+    auto* lblStartIn = addLabel("lblStartIn", tr("Start In:"), QRect(8, 152, 68, 16));
+    edtStartIn = addField("edtStartIn", tr("Start In:"), QRect(80, 150, 190, 21));
     lblStartIn->setBuddy(edtStartIn);
     cmdStartIn =
         addButton("cmdStartIn", "..", QRect(276, 149, 24, 23), &TfrmProperties::cmdStartInClick);
-    cmdStartIn->setAccessibleName("Choose the start folder");
+    cmdStartIn->setAccessibleName(tr("Choose the start folder"));
     m_launchControls = {lblF,       edtFileName,   cmdBrowse,  lblParams,
                         lblStartIn, edtParameters, edtStartIn, cmdStartIn};
 
-    optNormalSpeed = new QRadioButton("Play this macro back at its recorded speed.", this);
+    optNormalSpeed = new QRadioButton(tr("Play this macro back at its recorded speed."), this);
     optNormalSpeed->setObjectName("optNormalSpeed");
     optNormalSpeed->setGeometry(16, 124, 330, 20);
     optNormalSpeed->setChecked(true);
-    optHighSpeed = new QRadioButton("Play this macro back at high speed", this);
+    optHighSpeed = new QRadioButton(tr("Play this macro back at high speed"), this);
     optHighSpeed->setObjectName("optHighSpeed");
     optHighSpeed->setGeometry(16, 146, 330, 20);
 
-    lblTriggers = addLabel("lblTriggers", "Triggers...", QRect(8, 178, 200, 16));
+    lblTriggers = addLabel("lblTriggers", tr("Triggers..."), QRect(8, 178, 200, 16));
     QFont bold = lblTriggers->font();
     bold.setBold(true);
     lblTriggers->setFont(bold);
 
-    auto* Label4 = addLabel("Label4", "HotKey:", QRect(16, 202, 60, 16));
+    auto* Label4 = addLabel("Label4", tr("HotKey:"), QRect(16, 202, 60, 16));
     HotKey1 = new HotKeyEdit(m_program.hotKeyEditServices(), this);
     HotKey1->setObjectName("HotKey1");
     HotKey1->setGeometry(80, 200, 190, 21);
     Label4->setBuddy(HotKey1);
-    auto* Label3 = addLabel("Label3", "Window:", QRect(16, 228, 60, 16));
-    edtTrigger = addField("edtTrigger", "Window:", QRect(80, 226, 270, 21));
+    auto* Label3 = addLabel("Label3", tr("Window:"), QRect(16, 228, 60, 16));
+    edtTrigger = addField("edtTrigger", tr("Window:"), QRect(80, 226, 270, 21));
     Label3->setBuddy(edtTrigger);
 
     pnlRecord = new PnlRecord(
@@ -178,9 +180,10 @@ void TfrmProperties::createControls() {
     connect(pnlRecord, &PnlRecord::recordingStarted, this, [this] { enableOkCancel(false); });
     connect(pnlRecord, &PnlRecord::recordingStopped, this, [this] { enableOkCancel(true); });
 
-    Button2 = addButton("Button2", "&OK", QRect(188, 362, 78, 24), &TfrmProperties::Button1Click);
+    Button2 =
+        addButton("Button2", tr("&OK"), QRect(188, 362, 78, 24), &TfrmProperties::Button1Click);
     Button2->setDefault(true);
-    cmdCancelProps = addButton("cmdCancelProps", "&Cancel", QRect(272, 362, 78, 24),
+    cmdCancelProps = addButton("cmdCancelProps", tr("&Cancel"), QRect(272, 362, 78, 24),
                                &TfrmProperties::cmdCancelPropsClick);
 
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -239,9 +242,9 @@ void TfrmProperties::FormShow() {
 
 // Shows the controls of a type and hides the others.
 void TfrmProperties::showType(int type) {
-    lblMacroType->setText(typeText(type));
+    lblMacroType->setText(tr(typeText(type)));
     imgType->setObjectName(pictureName(type));
-    imgType->setAccessibleName(typeText(type));
+    imgType->setAccessibleName(tr(typeText(type)));
     imgType->setPixmap(QIcon(typePicture(type)).pixmap(32, 32));
     for (QWidget* control : m_launchControls) {
         control->setVisible(type == kLaunch);
@@ -271,7 +274,7 @@ void TfrmProperties::Button1Click() {
         throw;
     }
     if (refusal) {
-        QMessageBox::critical(this, "Error", fromUtf8(refusal->message));
+        QMessageBox::critical(this, tr("Error"), fromUtf8(refusal->message));
         (refusal->focusesBrowse ? static_cast<QWidget*>(cmdBrowse) : edtMacroName)->setFocus();
         return;
     }
@@ -324,8 +327,8 @@ void TfrmProperties::cmdEditManKeysClick() {
     try {
         text = m_edit.loadAdvancedText();
     } catch (const std::exception&) {
-        QMessageBox::critical(this, "Keyloom",
-                              "Error: Keyloom could not load the macro file for this macro");
+        QMessageBox::critical(this, tr("Keyloom"),
+                              tr("Error: Keyloom could not load the macro file for this macro"));
         return;
     }
     editAdvancedMacro(fromUtf8(text),
@@ -333,8 +336,8 @@ void TfrmProperties::cmdEditManKeysClick() {
 }
 
 void TfrmProperties::cmdBrowseClick() {
-    const QString file =
-        QFileDialog::getOpenFileName(this, "Open", edtFileName->text(), kProgramFileFilters);
+    const QString file = QFileDialog::getOpenFileName(this, tr("Open"), edtFileName->text(),
+                                                      UiText::tr(kProgramFileFilters));
     if (!file.isEmpty()) {
         edtFileName->setText(file);
     }
@@ -342,7 +345,7 @@ void TfrmProperties::cmdBrowseClick() {
 
 void TfrmProperties::cmdStartInClick() {
     const QString folder =
-        QFileDialog::getExistingDirectory(this, "Choose a folder below:", edtStartIn->text());
+        QFileDialog::getExistingDirectory(this, tr("Choose a folder below:"), edtStartIn->text());
     if (!folder.isEmpty()) {
         edtStartIn->setText(folder);
     }

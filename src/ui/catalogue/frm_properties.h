@@ -46,9 +46,9 @@ protected:
 
 private:
     void createControls();
-    QLabel* addLabel(const char* name, const char* caption, QRect place);
-    QLineEdit* addField(const char* name, const char* label, QRect place);
-    QPushButton* addButton(const char* name, const char* caption, QRect place,
+    QLabel* addLabel(const char* name, const QString& caption, QRect place);
+    QLineEdit* addField(const char* name, const QString& label, QRect place);
+    QPushButton* addButton(const char* name, const QString& caption, QRect place,
                            void (TfrmProperties::*handler)());
     void showType(int type);
     void enableOkCancel(bool enabled);

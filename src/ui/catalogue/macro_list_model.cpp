@@ -51,8 +51,9 @@ QVariant MacroListModel::headerData(int section, Qt::Orientation orientation, in
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal) {
         return {};
     }
-    static const char* const kTitles[] = {"Macro Name", "Shortcut Keys", "Window Trigger"};
-    return section >= 0 && section < 3 ? QString(kTitles[section]) : QVariant();
+    static const char* const kTitles[] = {QT_TR_NOOP("Macro Name"), QT_TR_NOOP("Shortcut Keys"),
+                                          QT_TR_NOOP("Window Trigger")};
+    return section >= 0 && section < 3 ? tr(kTitles[section]) : QVariant();
 }
 
 const QIcon& MacroListModel::picture(int image) const {

@@ -8,7 +8,7 @@
 
 namespace keyloom::ui {
 
-TfrmGetVar::TfrmGetVar() : FormShell("frmGetVar", "Keyloom Input Box") {
+TfrmGetVar::TfrmGetVar() : FormShell("frmGetVar", tr("Keyloom Input Box")) {
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(233, 100);
 
@@ -22,7 +22,7 @@ TfrmGetVar::TfrmGetVar() : FormShell("frmGetVar", "Keyloom Input Box") {
     edtVal->setObjectName("edtVal");
     edtVal->setGeometry(5, 44, 222, 21);
 
-    auto* button1 = new QPushButton("&OK", this);
+    auto* button1 = new QPushButton(tr("&OK"), this);
     button1->setObjectName("Button1");
     button1->setGeometry(147, 73, 82, 22);
     button1->setDefault(true);

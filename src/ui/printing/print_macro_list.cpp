@@ -3,6 +3,7 @@
 #include <QPrintDialog>
 
 #include "core/printing/macro_list_printout.h"
+#include "ui/app/ui_text.h"
 #include "ui/printing/printer_text_writer.h"
 
 namespace keyloom::ui {
@@ -23,7 +24,7 @@ void MacroListPrinter::PrintMacroList(const std::vector<MacroRow>& rows) {
 }
 
 void printMacroList(QPrinter& printer, const std::vector<MacroRow>& rows) {
-    printer.setDocName("Macro list");
+    printer.setDocName(UiText::tr("Macro list"));
     PrinterTextWriter writer(printer);
     for (const std::string& line : macroListPrintout(rows)) {
         writer.writeLine(line);

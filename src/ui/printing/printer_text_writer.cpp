@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "core/error.h"
+#include "core/text/user_text.h"
 
 namespace keyloom::ui {
 
@@ -64,7 +65,7 @@ void PrinterTextWriter::close() {
 void PrinterTextWriter::fail() const {
     const QString target =
         m_printer.outputFileName().isEmpty() ? m_printer.printerName() : m_printer.outputFileName();
-    throw Error("Unable to print to " + target.toStdString());
+    throw Error(UserText::tr("Unable to print to %1", {target.toStdString()}));
 }
 
 }  // namespace keyloom::ui

@@ -10,9 +10,9 @@ namespace keyloom::ui {
 PnlRecord::PnlRecord(RecordingControl& control, std::function<bool()> highSpeedSelected,
                      QWidget* parent)
     : QWidget(parent),
-      cmdRecord(recordingButton("&Start Recording", this)),
-      cmdStop(recordingButton("Stop &Recording", this)),
-      cmdPlay(recordingButton("&Playback", this)),
+      cmdRecord(recordingButton(tr("&Start Recording"), this)),
+      cmdStop(recordingButton(tr("Stop &Recording"), this)),
+      cmdPlay(recordingButton(tr("&Playback"), this)),
       mmoKeys(new QPlainTextEdit(this)),
       m_control(control),
       m_highSpeedSelected(std::move(highSpeedSelected)) {
@@ -25,7 +25,7 @@ PnlRecord::PnlRecord(RecordingControl& control, std::function<bool()> highSpeedS
     buttons->addWidget(cmdPlay);
     layout->addLayout(buttons);
     mmoKeys->setObjectName("mmoKeys");
-    mmoKeys->setAccessibleName("Keys");
+    mmoKeys->setAccessibleName(tr("Keys"));
     layout->addWidget(mmoKeys, 1);
     layout->addWidget(stopKeysLabel(this));
 

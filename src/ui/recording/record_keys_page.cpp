@@ -11,19 +11,19 @@ namespace keyloom::ui {
 RecordKeysPage::RecordKeysPage(RecordingControl& control, std::function<std::string()> recordFile,
                                QWidget* parent)
     : QWidget(parent),
-      cmdStartKeys(recordingButton("&Start Recording", this)),
-      cmdStopKeys(recordingButton("Stop &Recording", this)),
-      cmdPlayKeys(recordingButton("&Playback", this)),
+      cmdStartKeys(recordingButton(tr("&Start Recording"), this)),
+      cmdStopKeys(recordingButton(tr("Stop &Recording"), this)),
+      cmdPlayKeys(recordingButton(tr("&Playback"), this)),
       mmoKeys(new QPlainTextEdit(this)),
       m_control(control),
       m_recordFile(std::move(recordFile)) {
     setObjectName("pnlRecordKeys");
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(pageTitle("Record Keystrokes", this));
+    layout->addWidget(pageTitle(tr("Record Keystrokes"), this));
     layout->addWidget(pageText(
-        "Select 'Start Recording' to begin recording each key that you type.  If you need a "
-        "place to type you may use the space below.  When you are finshed, select 'Stop "
-        "Recording'.",
+        tr("Select 'Start Recording' to begin recording each key that you type.  If you need a "
+           "place to type you may use the space below.  When you are finshed, select 'Stop "
+           "Recording'."),
         this));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdStartKeys);
@@ -31,11 +31,11 @@ RecordKeysPage::RecordKeysPage(RecordingControl& control, std::function<std::str
     buttons->addWidget(cmdPlayKeys);
     layout->addLayout(buttons);
     mmoKeys->setObjectName("mmoKeys");
-    mmoKeys->setAccessibleName("Keys");
+    mmoKeys->setAccessibleName(tr("Keys"));
     layout->addWidget(mmoKeys, 1);
     layout->addWidget(pageText(
-        "Note that you do not have to type in the above box for the keys to be recorded.  "
-        "Special keys such as Ctrl and Alt will not show up, but are recorded nonetheless.",
+        tr("Note that you do not have to type in the above box for the keys to be recorded.  "
+           "Special keys such as Ctrl and Alt will not show up, but are recorded nonetheless."),
         this));
 
     connect(cmdStartKeys, &QPushButton::clicked, this, &RecordKeysPage::cmdStartKeysClick);

@@ -10,20 +10,20 @@ namespace keyloom::ui {
 RecordMousePage::RecordMousePage(RecordingControl& control, std::function<std::string()> recordFile,
                                  QWidget* parent)
     : QWidget(parent),
-      cmdRecordMouse(recordingButton("&Start Recording", this)),
-      cmdStopMouse(recordingButton("Stop &Recording", this)),
-      cmdPlayMouse(recordingButton("&Playback", this)),
-      optNormalSpeed(new QRadioButton("Play this macro back at its recorded speed.", this)),
-      optHighSpeed(new QRadioButton("Play this macro back at high speed.", this)),
+      cmdRecordMouse(recordingButton(tr("&Start Recording"), this)),
+      cmdStopMouse(recordingButton(tr("Stop &Recording"), this)),
+      cmdPlayMouse(recordingButton(tr("&Playback"), this)),
+      optNormalSpeed(new QRadioButton(tr("Play this macro back at its recorded speed."), this)),
+      optHighSpeed(new QRadioButton(tr("Play this macro back at high speed."), this)),
       m_control(control),
       m_recordFile(std::move(recordFile)) {
     setObjectName("pnlRecordMouse");
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(pageTitle("Record Mouse and Keyboard", this));
+    layout->addWidget(pageTitle(tr("Record Mouse and Keyboard"), this));
     layout->addWidget(pageText(
-        "Select 'Start Recording' to begin recording all mouse movements, clicks and "
-        "keystrokes.  When you are finshed type Shift+Ctrl+F12 to end recording.  To cancel "
-        "playback press 'Esc'.",
+        tr("Select 'Start Recording' to begin recording all mouse movements, clicks and "
+           "keystrokes.  When you are finshed type Shift+Ctrl+F12 to end recording.  To cancel "
+           "playback press 'Esc'."),
         this));
     layout->addWidget(stopKeysLabel(this));
     auto* buttons = new QHBoxLayout;

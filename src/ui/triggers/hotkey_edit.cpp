@@ -53,10 +53,10 @@ HotKeyEdit::HotKeyEdit(HotKeyEditServices& services, QWidget* parent)
     : QLineEdit(parent),
       m_services(services),
       m_entry(services.keyboardLayout()),
-      m_takenMark(
-          new QAction(style()->standardIcon(QStyle::SP_MessageBoxWarning), "Keys taken", this)) {
-    setPlaceholderText("None");
-    setAccessibleName("HotKey");
+      m_takenMark(new QAction(style()->standardIcon(QStyle::SP_MessageBoxWarning), tr("Keys taken"),
+                              this)) {
+    setPlaceholderText(tr("None"));
+    setAccessibleName(tr("HotKey"));
     // Only keys change the value: no typing, pasting or dropping of text.
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(false);
