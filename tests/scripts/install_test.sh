@@ -36,6 +36,8 @@ check "the entry's icon is the installed one" grep -qx 'Icon=keyloom' "$entry"
 
 page=$share/man/man1/keyloom.1
 check "the manual page is installed" test -s "$page"
+check "man finds the page by its name in the installed manual folder" \
+    test "$(man -M "$share/man" -w keyloom 2>/dev/null)" = "$page"
 # man -l formats it with groff's warnings on: any warning is a fault of the page.
 formatted() { LC_ALL=C.UTF-8 MANWIDTH=200 man --warnings -l "$page"; }
 check "man formats the manual page without a warning" test -z "$(formatted 2>&1 >/dev/null)"
