@@ -292,9 +292,9 @@ void KeyloomApp::connectRecording() {
 void KeyloomApp::placeRecordingPages(TfrmWizard& wizard) {
     RecordingControl& control = m_engine->recording;
     const auto recordingFile = [&wizard] { return wizard.recordingFile(); };
-    wizard.setPageWidget(WizardPage::pnlRecordKeys, new RecordKeysPage(control, recordingFile));
+    wizard.setPageWidget(WizardPage::kRecordKeystrokes, new RecordKeysPage(control, recordingFile));
     auto* mousePage = new RecordMousePage(control, recordingFile);
-    wizard.setPageWidget(WizardPage::pnlRecordMouse, mousePage);
+    wizard.setPageWidget(WizardPage::kRecordMouse, mousePage);
     wizard.highSpeedChosen = [mousePage] { return mousePage->optHighSpeed->isChecked(); };
     wizard.onFormShow = [&wizard, &control] {
         control.assistantShown();
