@@ -55,7 +55,7 @@ public:
     AssistantProgram() : m_folder(dir.path().string() + "/"), m_catalogue(dir.file("macros.ini")) {}
     Catalogue& catalogue() override { return m_catalogue; }
     const std::string& macroFolder() const override { return m_folder; }
-    void refreshMacroList() override {}
+    void updateMacroList() override {}
     void assignMacroHotKeys() override { ++hotKeyReloads; }
     void setHotKeysSuspended(bool suspended) override { m_suspended = suspended; }
     bool hotKeysSuspended() const override { return m_suspended; }

@@ -178,7 +178,7 @@ void TfrmProperties::createControls() {
     connect(pnlRecord, &PnlRecord::recordingStarted, this, [this] { enableOkCancel(false); });
     connect(pnlRecord, &PnlRecord::recordingStopped, this, [this] { enableOkCancel(true); });
 
-    Button2 = addButton("Button2", "&OK", QRect(188, 362, 78, 24), &TfrmProperties::Button1Click);
+    Button2 = addButton("Button2", "&OK", QRect(188, 362, 78, 24), &TfrmProperties::Button2Click);
     Button2->setDefault(true);
     cmdCancelProps = addButton("cmdCancelProps", "&Cancel", QRect(272, 362, 78, 24),
                                &TfrmProperties::cmdCancelPropsClick);
@@ -253,7 +253,7 @@ void TfrmProperties::showType(int type) {
     pnlRecord->setVisible(type == kRecordedKeys || type == kRecordedMouse);
 }
 
-void TfrmProperties::Button1Click() {
+void TfrmProperties::Button2Click() {
     const PropertiesFields fields{
         edtMacroName->text().toStdString(), HotKey1->hotKey(), edtTrigger->text().toStdString(),
         LaunchValue{edtFileName->text().toStdString(), edtParameters->text().toStdString(),
@@ -275,7 +275,7 @@ void TfrmProperties::Button1Click() {
         (refusal->focusesBrowse ? static_cast<QWidget*>(cmdBrowse) : edtMacroName)->setFocus();
         return;
     }
-    m_program.refreshMacroList();
+    m_program.updateMacroList();
     m_program.assignMacroHotKeys();
     closeDialog();
 }
