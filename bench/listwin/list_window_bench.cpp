@@ -40,7 +40,7 @@ public:
         : m_folder(folder), m_catalogue(folder + "macros.ini") {}
     Catalogue& catalogue() override { return m_catalogue; }
     const std::string& macroFolder() const override { return m_folder; }
-    void refreshMacroList() override {}
+    void updateMacroList() override {}
     void assignMacroHotKeys() override {}
     void setHotKeysSuspended(bool) override {}
     bool hotKeysSuspended() const override { return false; }
@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
         testing::TempDir dir;
         ListOnlyProgram program(dir.path().string() + "/");
         dir.write("macros.ini", testing::catalogueWithSlots(macros));
-        const std::vector<MacroRow> rows = RefreshMacroList(program.catalogue(), layout);
+        const std::vector<MacroRow> rows = macroListRows(program.catalogue(), layout);
         // Fonts and styles load on the first window of the process: neither pays for them.
         bareView(rows);
         const double keyloom = best([&] { return keyloomList(program, rows); });

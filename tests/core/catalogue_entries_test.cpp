@@ -30,7 +30,7 @@ TEST(HugeEntries, EveryLoopOverTheSlotsStopsAtTheLastSection) {
     });
     const auto began = std::chrono::steady_clock::now();
 
-    const auto rows = RefreshMacroList(d.catalogue, d.sim.keyboard);
+    const auto rows = macroListRows(d.catalogue, d.sim.keyboard);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1].name, "Macro2");  // a slot between two sections is listed with defaults
     EXPECT_EQ(rows[2].name, "three");

@@ -157,15 +157,15 @@ TEST(Startup, FoundHandlesAreEmptiedFirstRunTakenOnce) {
 TEST(Placement, SavedWithoutNeverPlacedCoordinatesAndRestored) {
     testing::TempDir dir;
     Catalogue catalogue(dir.file("macros.ini"));
-    EXPECT_FALSE(SetPosition(catalogue, 1280, 1024).has_value());  // nothing stored: centre
+    EXPECT_FALSE(storedPlacement(catalogue, 1280, 1024).has_value());  // nothing stored: centre
     SavePosition(catalogue, {500, 400, Placement::kNeverPlaced, Placement::kNeverPlaced});
     EXPECT_EQ(dir.read("macros.ini"), "[Position]\nWidth=500\nHeight=400\n");
-    const auto middle = SetPosition(catalogue, 1280, 1024);
+    const auto middle = storedPlacement(catalogue, 1280, 1024);
     ASSERT_TRUE(middle.has_value());
     EXPECT_EQ(middle->top, 312);
     EXPECT_EQ(middle->left, 390);
     SavePosition(catalogue, {420, 340, 10, 20});
-    const auto placed = SetPosition(catalogue, 1280, 1024);
+    const auto placed = storedPlacement(catalogue, 1280, 1024);
     EXPECT_EQ(placed->width, 420);
     EXPECT_EQ(placed->height, 340);
     EXPECT_EQ(placed->top, 10);

@@ -30,7 +30,7 @@ class DispatcherTest : public ::testing::Test, protected testing::SimProgram {
 protected:
     DispatcherTest() {
         dispatcher.setScriptPlayer(player);
-        sim.journal.OnFinished = [this](bool) { dispatcher.RecorderFinished(); };
+        sim.journal.OnFinished = [this](bool) { dispatcher.replayFinished(); };
     }
 
     void slot(int n, const std::string& keys) {

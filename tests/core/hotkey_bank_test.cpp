@@ -46,7 +46,7 @@ protected:
         : router(d.sim.hotkeys, d.host),
           bank(router, d.catalogue, d.dispatcher, d.host, d.sim.keyboard, d.state),
           player(d.host) {
-        bank.refreshMacroList = [this] { ++refreshes; };
+        bank.onReloaded = [this] { ++refreshes; };
         d.dispatcher.setScriptPlayer(player);
     }
 
@@ -319,7 +319,7 @@ TEST_P(AssignRefreshes, RefreshOncePerStartedHundred) {
     HotkeyRouter router(d.sim.hotkeys, d.host);
     HotkeyBank bank(router, d.catalogue, d.dispatcher, d.host, d.sim.keyboard, d.state);
     int refreshes = 0;
-    bank.refreshMacroList = [&] { ++refreshes; };
+    bank.onReloaded = [&] { ++refreshes; };
     d.addLaunch(2, "two", kCtrlF6);
     d.catalogue.writeInteger(kMain, kEntries, GetParam().entries);
     bank.AssignMacroHotKeys();

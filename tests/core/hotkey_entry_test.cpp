@@ -179,7 +179,7 @@ protected:
     HotkeyHolderTest()
         : router(d.sim.hotkeys, d.host),
           bank(router, d.catalogue, d.dispatcher, d.host, d.sim.keyboard, d.state) {
-        bank.refreshMacroList = [] {};
+        bank.onReloaded = [] {};
     }
 
     void holdElsewhere(std::uint16_t value) {

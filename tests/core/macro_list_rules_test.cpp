@@ -20,8 +20,8 @@ struct RuleCase {
     const char* what;
     ListAction action;
     ListState state;           // rows, selected, focused, foreground
-    ListItemChanges expected;  // cmdDeleteMacro, mnuDelete, cmdProperties, mnuProperties,
-                               // mnuCreateShortcut, status
+    ListItemChanges expected;  // deleteButton, deleteMenuItem, editButton, propertiesMenuItem,
+                               // createShortcutMenu, status
 };
 
 const RuleCase kRuleCases[] = {
@@ -76,11 +76,11 @@ class ListRulesTest : public ::testing::TestWithParam<RuleCase> {};
 TEST_P(ListRulesTest, ChangesTheItemsTheRuleNames) {
     const ListItemChanges got = listItemChanges(GetParam().action, GetParam().state);
     const ListItemChanges& want = GetParam().expected;
-    EXPECT_EQ(got.cmdDeleteMacro, want.cmdDeleteMacro);
-    EXPECT_EQ(got.mnuDelete, want.mnuDelete);
-    EXPECT_EQ(got.cmdProperties, want.cmdProperties);
-    EXPECT_EQ(got.mnuProperties, want.mnuProperties);
-    EXPECT_EQ(got.mnuCreateShortcut, want.mnuCreateShortcut);
+    EXPECT_EQ(got.deleteButton, want.deleteButton);
+    EXPECT_EQ(got.deleteMenuItem, want.deleteMenuItem);
+    EXPECT_EQ(got.editButton, want.editButton);
+    EXPECT_EQ(got.propertiesMenuItem, want.propertiesMenuItem);
+    EXPECT_EQ(got.createShortcutMenu, want.createShortcutMenu);
     EXPECT_EQ(got.status, want.status);
 }
 

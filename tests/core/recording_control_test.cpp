@@ -73,21 +73,21 @@ protected:
         switch (action) {
             case Action::kStart:
                 if (place == Place::kKeys) {
-                    control.cmdStartKeysClick(dir.file("Typed.dat"));
+                    control.startKeystrokeRecording(dir.file("Typed.dat"));
                 } else if (place == Place::kMouse) {
-                    control.cmdRecordMouseClick(dir.file("Clicked.dat"));
+                    control.startMouseRecording(dir.file("Clicked.dat"));
                 } else {
-                    control.cmdRecordClick();
+                    control.startPanelRecording();
                 }
                 sim.journal.input("live input");
                 break;
             case Action::kStop:
                 if (place == Place::kKeys) {
-                    control.cmdStopKeysClick();
+                    control.stopKeystrokeRecording();
                 } else if (place == Place::kMouse) {
-                    control.cmdStopMouseClick();
+                    control.stopMouseRecording();
                 } else {
-                    control.cmdStopClick();
+                    control.stopPanelRecording();
                 }
                 break;
             case Action::kStopHotkey:
@@ -98,11 +98,11 @@ protected:
                 break;
             case Action::kPlay:
                 if (place == Place::kKeys) {
-                    control.cmdPlayKeysClick();
+                    control.playKeystrokeRecording();
                 } else if (place == Place::kMouse) {
-                    control.cmdPlayMouseClick(true);
+                    control.playMouseRecording(true);
                 } else {
-                    control.cmdPlayClick(false);
+                    control.playPanelRecording(false);
                 }
                 break;
             case Action::kPlaybackEnds:
@@ -299,11 +299,11 @@ TEST_P(ReplayTest, PlaybackReplaysTheRecordingOfItsPlace) {
         EXPECT_EQ(sim.journal.journals.count(dir.file(c.file)), 1u) << "nothing recorded";
     }
     if (c.place == Place::kMouse) {
-        control.cmdPlayMouseClick(c.highSpeedChosen);
+        control.playMouseRecording(c.highSpeedChosen);
     } else if (c.place == Place::kKeys) {
-        control.cmdPlayKeysClick();
+        control.playKeystrokeRecording();
     } else {
-        control.cmdPlayClick(c.highSpeedChosen);
+        control.playPanelRecording(c.highSpeedChosen);
     }
     ASSERT_EQ(sim.journal.replays.size(), 1u);
     EXPECT_EQ(sim.journal.replays[0].file, dir.file(c.file));
@@ -372,7 +372,7 @@ TEST_P(RecordingFailureTest, PutsThePlaceBackAsBeforeTheStartWithoutARecording) 
     EXPECT_EQ(buttons(place), kStoppedButtons);
     EXPECT_TRUE(control.okCancelEnabled());
     EXPECT_FALSE(control.NewRecording()) << "OK would put a missing file in the macro's place";
-    control.cmdPlayClick(false);
+    control.playPanelRecording(false);
     EXPECT_EQ(sim.journal.replays.back().file, dir.file("Old.dat"));
 }
 
@@ -393,13 +393,13 @@ TEST_F(RecordingControlTest, HintsComeBeforeWhatTheyAnnounce) {
         EXPECT_FALSE(hintSawRecording);
         EXPECT_EQ(hintSawScreen, kAssistantShown);
         EXPECT_EQ(hints[0].rfind("When you close this box, Keyloom will ", 0), 0u) << hints[0];
-        control.EPHotkeyStopRecordHotKey();
+        control.stopHotkeyPressed();
     }
 }
 
 TEST_F(RecordingControlTest, ANewMacroStartsWithBothPlaybacksDisabledAndTheOtherButtonsAsLeft) {
     reach(Place::kMouse, State::kStopped);
-    control.cmdStartKeysClick(dir.file("Typed.dat"));
+    control.startKeystrokeRecording(dir.file("Typed.dat"));
     control.assistantClosed();  // ends the keystroke recording
     open(Place::kKeys);
     EXPECT_EQ(control.keystrokePage(), (RecordButtons{true, false, false}));
@@ -420,23 +420,23 @@ TEST_F(RecordingControlTest, TheStopKeysAndTheStopButtonsMnemonicAreTheRecorders
     };
     const Case cases[] = {
         {"keystrokes stopped by Alt+R",
-         [&] { control.cmdStartKeysClick(dir.file("a.dat")); },
-         [&] { control.cmdStopKeysClick(StopPress::kMnemonic); },
+         [&] { control.startKeystrokeRecording(dir.file("a.dat")); },
+         [&] { control.stopKeystrokeRecording(StopPress::kMnemonic); },
          {hotkey, mnemonic},
          {hotkey, mnemonic}},
         {"keystrokes stopped by a click",
-         [&] { control.cmdStartKeysClick(dir.file("a.dat")); },
-         [&] { control.cmdStopKeysClick(); },
+         [&] { control.startKeystrokeRecording(dir.file("a.dat")); },
+         [&] { control.stopKeystrokeRecording(); },
          {hotkey, mnemonic},
          {hotkey}},
         {"keystrokes stopped by the stop keys",
-         [&] { control.cmdStartKeysClick(dir.file("a.dat")); },
-         [&] { control.EPHotkeyStopRecordHotKey(); },
+         [&] { control.startKeystrokeRecording(dir.file("a.dat")); },
+         [&] { control.stopHotkeyPressed(); },
          {hotkey, mnemonic},
          {hotkey}},
         {"mouse and keyboard",
-         [&] { control.cmdRecordMouseClick(dir.file("m.dat")); },
-         [&] { control.EPHotkeyStopRecordHotKey(); },
+         [&] { control.startMouseRecording(dir.file("m.dat")); },
+         [&] { control.stopHotkeyPressed(); },
          {hotkey},
          {hotkey}},
     };
@@ -453,7 +453,7 @@ TEST_F(RecordingControlTest, APropertiesRecordingIsNewUntilTheDialogClearsIt) {
     reach(Place::kKeysMacro, State::kStopped);
     EXPECT_TRUE(control.NewRecording());
     control.clearNewRecording();
-    control.cmdPlayClick(false);
+    control.playPanelRecording(false);
     EXPECT_EQ(sim.journal.replays.back().file, dir.file("Old.dat"));
 }
 

@@ -54,108 +54,109 @@ WizardStep focusOn(F focus) {
 
 // A refused name: the message, the focus on the name, the shortcut choice reset all the same.
 WizardStep nameRefused(const char* message) {
-    return WizardStep{message, F::edtMacroName, true, false};
+    return WizardStep{message, F::kMacroName, true, false};
 }
 
 const FlowCase kFlowCases[] = {
     // The start page.
-    {"start, Next", kAdvanced, P::pnlStart, Action::kNext, P::pnlName, kOnLaterPage,
-     focusOn(F::edtMacroName)},
-    {"start, Back enables Next and stays", kAdvanced, P::pnlStart, Action::kBack, P::pnlStart,
-     kOnStart, kNothing},
+    {"start, Next", kAdvanced, P::kStart, Action::kNext, P::kName, kOnLaterPage,
+     focusOn(F::kMacroName)},
+    {"start, Back enables Next and stays", kAdvanced, P::kStart, Action::kBack, P::kStart, kOnStart,
+     kNothing},
     // The name page and its checks; every Next there resets the shortcut choice.
     {"name, Next",
      kAdvanced,
-     P::pnlName,
+     P::kName,
      Action::kNext,
-     P::pnlHotKey,
+     P::kTriggers,
      kOnLaterPage,
-     {"", F::HotKey1, true, false}},
-    {"name, Next with an empty name", kAdvanced, P::pnlName, Action::kNext, P::pnlName,
-     kOnLaterPage, nameRefused(kNoNameMessage), ""},
-    {"name, Next with blanks alone", kLaunch, P::pnlName, Action::kNext, P::pnlName, kOnLaterPage,
+     {"", F::kHotkey, true, false}},
+    {"name, Next with an empty name", kAdvanced, P::kName, Action::kNext, P::kName, kOnLaterPage,
+     nameRefused(kNoNameMessage), ""},
+    {"name, Next with blanks alone", kLaunch, P::kName, Action::kNext, P::kName, kOnLaterPage,
      nameRefused(kNoNameMessage), "   "},
-    {"name, Next with a listed name in other letters", kRecordedKeys, P::pnlName, Action::kNext,
-     P::pnlName, kOnLaterPage, nameRefused(kExistingNameMessage), "mAIL"},
-    {"name, Next with a listed name and trailing blanks", kAdvanced, P::pnlName, Action::kNext,
-     P::pnlName, kOnLaterPage, nameRefused(kExistingNameMessage), "Mail  "},
-    {"name, Next with a slash", kAdvanced, P::pnlName, Action::kNext, P::pnlName, kOnLaterPage,
+    {"name, Next with a listed name in other letters", kRecordedKeys, P::kName, Action::kNext,
+     P::kName, kOnLaterPage, nameRefused(kExistingNameMessage), "mAIL"},
+    {"name, Next with a listed name and trailing blanks", kAdvanced, P::kName, Action::kNext,
+     P::kName, kOnLaterPage, nameRefused(kExistingNameMessage), "Mail  "},
+    {"name, Next with a slash", kAdvanced, P::kName, Action::kNext, P::kName, kOnLaterPage,
      nameRefused(kNotAFileNameMessage), "a/b"},
-    {"name, Back", kAdvanced, P::pnlName, Action::kBack, P::pnlStart, kOnStart, kNothing},
+    {"name, Back", kAdvanced, P::kName, Action::kBack, P::kStart, kOnStart, kNothing},
     // The triggers page leads to the kind's content.
-    {"triggers, Next, advanced", kAdvanced, P::pnlHotKey, Action::kNext, P::pnlManualKeys,
-     kOnLaterPage, focusOn(F::mmoManKeys)},
-    {"triggers, Next, launch", kLaunch, P::pnlHotKey, Action::kNext, P::pnlStartApp, kOnLaterPage,
-     focusOn(F::cmdBrowse)},
-    {"triggers, Next, keystrokes", kRecordedKeys, P::pnlHotKey, Action::kNext, P::pnlKeystype,
+    {"triggers, Next, advanced", kAdvanced, P::kTriggers, Action::kNext, P::kScript, kOnLaterPage,
+     focusOn(F::kScript)},
+    {"triggers, Next, launch", kLaunch, P::kTriggers, Action::kNext, P::kLaunch, kOnLaterPage,
+     focusOn(F::kBrowseForCommand)},
+    {"triggers, Next, keystrokes", kRecordedKeys, P::kTriggers, Action::kNext, P::kRecordingKind,
      kOnLaterPage, kNothing},
-    {"triggers, Next, mouse and keyboard", kRecordedMouse, P::pnlHotKey, Action::kNext,
-     P::pnlKeystype, kOnLaterPage, kNothing},
-    {"triggers, Back", kLaunch, P::pnlHotKey, Action::kBack, P::pnlName, kOnLaterPage,
-     focusOn(F::edtMacroName)},
+    {"triggers, Next, mouse and keyboard", kRecordedMouse, P::kTriggers, Action::kNext,
+     P::kRecordingKind, kOnLaterPage, kNothing},
+    {"triggers, Back", kLaunch, P::kTriggers, Action::kBack, P::kName, kOnLaterPage,
+     focusOn(F::kMacroName)},
     // The recording kind and the recording pages: Next waits for a stopped recording.
-    {"recording kind, Next, keystrokes", kRecordedKeys, P::pnlKeystype, Action::kNext,
-     P::pnlRecordKeys, kRecordingAwaited, kSummaryStep},
-    {"recording kind, Next, mouse and keyboard", kRecordedMouse, P::pnlKeystype, Action::kNext,
-     P::pnlRecordMouse, kRecordingAwaited, kSummaryStep},
-    {"recording kind, Back", kRecordedMouse, P::pnlKeystype, Action::kBack, P::pnlHotKey,
+    {"recording kind, Next, keystrokes", kRecordedKeys, P::kRecordingKind, Action::kNext,
+     P::kRecordKeystrokes, kRecordingAwaited, kSummaryStep},
+    {"recording kind, Next, mouse and keyboard", kRecordedMouse, P::kRecordingKind, Action::kNext,
+     P::kRecordMouse, kRecordingAwaited, kSummaryStep},
+    {"recording kind, Back", kRecordedMouse, P::kRecordingKind, Action::kBack, P::kTriggers,
      kOnLaterPage, kNothing},
-    {"keystrokes page, Next before a recording does nothing", kRecordedKeys, P::pnlRecordKeys,
-     Action::kNext, P::pnlRecordKeys, kRecordingAwaited, kNothing},
-    {"keystrokes page, Next after a recording", kRecordedKeys, P::pnlRecordKeys, Action::kNext,
-     P::pnlFinished, kOnSummary, kSummaryStep, "Letter", "xterm", true},
-    {"mouse page, Next after a recording", kRecordedMouse, P::pnlRecordMouse, Action::kNext,
-     P::pnlFinished, kOnSummary, kSummaryStep, "Letter", "xterm", true},
-    {"keystrokes page, Back enables Next", kRecordedKeys, P::pnlRecordKeys, Action::kBack,
-     P::pnlKeystype, kOnLaterPage, kNothing},
-    {"mouse page, Back after a recording", kRecordedMouse, P::pnlRecordMouse, Action::kBack,
-     P::pnlKeystype, kOnLaterPage, kNothing, "Letter", "xterm", true},
+    {"keystrokes page, Next before a recording does nothing", kRecordedKeys, P::kRecordKeystrokes,
+     Action::kNext, P::kRecordKeystrokes, kRecordingAwaited, kNothing},
+    {"keystrokes page, Next after a recording", kRecordedKeys, P::kRecordKeystrokes, Action::kNext,
+     P::kSummary, kOnSummary, kSummaryStep, "Letter", "xterm", true},
+    {"mouse page, Next after a recording", kRecordedMouse, P::kRecordMouse, Action::kNext,
+     P::kSummary, kOnSummary, kSummaryStep, "Letter", "xterm", true},
+    {"keystrokes page, Back enables Next", kRecordedKeys, P::kRecordKeystrokes, Action::kBack,
+     P::kRecordingKind, kOnLaterPage, kNothing},
+    {"mouse page, Back after a recording", kRecordedMouse, P::kRecordMouse, Action::kBack,
+     P::kRecordingKind, kOnLaterPage, kNothing, "Letter", "xterm", true},
     // The content pages.
-    {"advanced text, Next (an empty text is accepted)", kAdvanced, P::pnlManualKeys, Action::kNext,
-     P::pnlFinished, kOnSummary, kSummaryStep},
-    {"advanced text, Back", kAdvanced, P::pnlManualKeys, Action::kBack, P::pnlHotKey, kOnLaterPage,
+    {"advanced text, Next (an empty text is accepted)", kAdvanced, P::kScript, Action::kNext,
+     P::kSummary, kOnSummary, kSummaryStep},
+    {"advanced text, Back", kAdvanced, P::kScript, Action::kBack, P::kTriggers, kOnLaterPage,
      kNothing},
-    {"application, Next", kLaunch, P::pnlStartApp, Action::kNext, P::pnlFinished, kOnSummary,
+    {"application, Next", kLaunch, P::kLaunch, Action::kNext, P::kSummary, kOnSummary,
      kSummaryStep},
     {"application, Next without a command line",
      kLaunch,
-     P::pnlStartApp,
+     P::kLaunch,
      Action::kNext,
-     P::pnlStartApp,
+     P::kLaunch,
      kOnLaterPage,
-     {kNoCommandLineMessage, F::cmdBrowse, false, false},
+     {kNoCommandLineMessage, F::kBrowseForCommand, false, false},
      "Letter",
      ""},
     {"application, Next with a command line of blanks",
      kLaunch,
-     P::pnlStartApp,
+     P::kLaunch,
      Action::kNext,
-     P::pnlStartApp,
+     P::kLaunch,
      kOnLaterPage,
-     {kNoCommandLineMessage, F::cmdBrowse, false, false},
+     {kNoCommandLineMessage, F::kBrowseForCommand, false, false},
      "Letter",
      "  "},
-    {"application, Back", kLaunch, P::pnlStartApp, Action::kBack, P::pnlHotKey, kOnLaterPage,
-     focusOn(F::HotKey1)},
+    {"application, Back", kLaunch, P::kLaunch, Action::kBack, P::kTriggers, kOnLaterPage,
+     focusOn(F::kHotkey)},
     // The summary: Next is hidden; Back returns to the kind's content page.
-    {"summary, Next does nothing", kAdvanced, P::pnlFinished, Action::kNext, P::pnlFinished,
-     kOnSummary, kNothing},
-    {"summary, Back, advanced", kAdvanced, P::pnlFinished, Action::kBack, P::pnlManualKeys,
-     kOnLaterPage, focusOn(F::mmoManKeys)},
-    {"summary, Back, launch", kLaunch, P::pnlFinished, Action::kBack, P::pnlStartApp, kOnLaterPage,
-     focusOn(F::cmdBrowse)},
-    {"summary, Back, keystrokes keeps the recording", kRecordedKeys, P::pnlFinished, Action::kBack,
-     P::pnlRecordKeys, kOnLaterPage, kNothing},
-    {"summary, Back, mouse and keyboard keeps the recording", kRecordedMouse, P::pnlFinished,
-     Action::kBack, P::pnlRecordMouse, kOnLaterPage, kNothing},
+    {"summary, Next does nothing", kAdvanced, P::kSummary, Action::kNext, P::kSummary, kOnSummary,
+     kNothing},
+    {"summary, Back, advanced", kAdvanced, P::kSummary, Action::kBack, P::kScript, kOnLaterPage,
+     focusOn(F::kScript)},
+    {"summary, Back, launch", kLaunch, P::kSummary, Action::kBack, P::kLaunch, kOnLaterPage,
+     focusOn(F::kBrowseForCommand)},
+    {"summary, Back, keystrokes keeps the recording", kRecordedKeys, P::kSummary, Action::kBack,
+     P::kRecordKeystrokes, kOnLaterPage, kNothing},
+    {"summary, Back, mouse and keyboard keeps the recording", kRecordedMouse, P::kSummary,
+     Action::kBack, P::kRecordMouse, kOnLaterPage, kNothing},
 };
 
 WizardChoices choicesFor(MacroType kind) {
     WizardChoices choices;
-    choices.start = kind == kAdvanced ? StartChoice::optRecKeys
-                    : kind == kLaunch ? StartChoice::optStartApp
-                                      : StartChoice::optRecMouse;
-    choices.record = kind == kRecordedMouse ? RecordChoice::optManual : RecordChoice::optCapture;
+    choices.start = kind == kAdvanced ? StartChoice::kAdvanced
+                    : kind == kLaunch ? StartChoice::kLaunch
+                                      : StartChoice::kRecording;
+    choices.record =
+        kind == kRecordedMouse ? RecordChoice::kMouseAndKeyboard : RecordChoice::kKeystrokes;
     choices.name = "Letter";
     choices.commandLine = "xterm";
     choices.listedNames = kListed;
@@ -167,7 +168,7 @@ void reach(WizardFlow& flow, const WizardChoices& choices, P page) {
     flow.openForNewMacro();
     for (int steps = 0; flow.page() != page; ++steps) {
         ASSERT_LT(steps, 8) << "the page was not reached";
-        if (flow.page() == P::pnlRecordKeys || flow.page() == P::pnlRecordMouse) {
+        if (flow.page() == P::kRecordKeystrokes || flow.page() == P::kRecordMouse) {
             flow.recordingStopped();
         }
         const P before = flow.page();
@@ -202,22 +203,22 @@ INSTANTIATE_TEST_SUITE_P(EveryPage, FlowTest, ::testing::ValuesIn(kFlowCases));
 TEST(FlowTest, OpeningForANewMacroStartsAfreshWhereverTheLastOneEnded) {
     WizardFlow flow;
     // Cancelled on a recording page before any recording: Next was disabled there.
-    reach(flow, choicesFor(kRecordedMouse), P::pnlKeystype);
+    reach(flow, choicesFor(kRecordedMouse), P::kRecordingKind);
     flow.next(choicesFor(kRecordedMouse));
     ASSERT_FALSE(flow.buttons().nextEnabled);
     flow.openForNewMacro();
-    EXPECT_EQ(flow.page(), P::pnlStart);
+    EXPECT_EQ(flow.page(), P::kStart);
     EXPECT_EQ(flow.buttons(), kOnStart);
     // Closed on the summary.
-    reach(flow, choicesFor(kAdvanced), P::pnlFinished);
+    reach(flow, choicesFor(kAdvanced), P::kSummary);
     flow.openForNewMacro();
-    EXPECT_EQ(flow.page(), P::pnlStart);
+    EXPECT_EQ(flow.page(), P::kStart);
     EXPECT_EQ(flow.buttons(), kOnStart);
 }
 
 TEST(FlowTest, AStoppedRecordingEnablesNextOnlyWhenStopped) {
     WizardFlow flow;
-    reach(flow, choicesFor(kRecordedKeys), P::pnlKeystype);
+    reach(flow, choicesFor(kRecordedKeys), P::kRecordingKind);
     flow.next(choicesFor(kRecordedKeys));
     EXPECT_FALSE(flow.buttons().nextEnabled);
     flow.recordingStopped();
@@ -225,13 +226,13 @@ TEST(FlowTest, AStoppedRecordingEnablesNextOnlyWhenStopped) {
     // Back to the kind page and forth again: the page waits for a recording once more.
     flow.back(choicesFor(kRecordedKeys));
     flow.next(choicesFor(kRecordedKeys));
-    EXPECT_EQ(flow.page(), P::pnlRecordKeys);
+    EXPECT_EQ(flow.page(), P::kRecordKeystrokes);
     EXPECT_FALSE(flow.buttons().nextEnabled);
 }
 
 TEST(FlowTest, AFailedRecordingTakesBackNextOnItsPageOnly) {
     WizardFlow flow;
-    reach(flow, choicesFor(kRecordedMouse), P::pnlKeystype);
+    reach(flow, choicesFor(kRecordedMouse), P::kRecordingKind);
     flow.next(choicesFor(kRecordedMouse));
     flow.recordingStopped();
     flow.recordingFailed();  // a second recording, which replaced the first, failed
@@ -244,26 +245,26 @@ TEST(FlowTest, AFailedRecordingTakesBackNextOnItsPageOnly) {
 
 TEST(FlowTest, TheEditorShowsItsPageWithSaveAloneAndClosesWithoutAQuestion) {
     WizardFlow flow;
-    reach(flow, choicesFor(kLaunch), P::pnlStartApp);
+    reach(flow, choicesFor(kLaunch), P::kLaunch);
     EXPECT_TRUE(flow.cancelAsks());
     flow.openForEditing();
-    EXPECT_EQ(flow.page(), P::pnlManualKeys);
+    EXPECT_EQ(flow.page(), P::kScript);
     EXPECT_EQ(flow.buttons(), kInTheEditor);
     EXPECT_FALSE(flow.cancelAsks());
     // Next and Back are hidden there: Enter in the text area leads nowhere.
     EXPECT_EQ(flow.next(choicesFor(kAdvanced)), kNothing);
     EXPECT_EQ(flow.back(choicesFor(kAdvanced)), kNothing);
-    EXPECT_EQ(flow.page(), P::pnlManualKeys);
+    EXPECT_EQ(flow.page(), P::kScript);
     flow.openForNewMacro();
     EXPECT_TRUE(flow.cancelAsks());
     EXPECT_EQ(flow.buttons(), kOnStart);
 }
 
 TEST(FlowTest, TheKindFollowsTheTwoChoices) {
-    EXPECT_EQ(macroKind(StartChoice::optRecKeys, RecordChoice::optManual), kAdvanced);
-    EXPECT_EQ(macroKind(StartChoice::optStartApp, RecordChoice::optManual), kLaunch);
-    EXPECT_EQ(macroKind(StartChoice::optRecMouse, RecordChoice::optCapture), kRecordedKeys);
-    EXPECT_EQ(macroKind(StartChoice::optRecMouse, RecordChoice::optManual), kRecordedMouse);
+    EXPECT_EQ(macroKind(StartChoice::kAdvanced, RecordChoice::kMouseAndKeyboard), kAdvanced);
+    EXPECT_EQ(macroKind(StartChoice::kLaunch, RecordChoice::kMouseAndKeyboard), kLaunch);
+    EXPECT_EQ(macroKind(StartChoice::kRecording, RecordChoice::kKeystrokes), kRecordedKeys);
+    EXPECT_EQ(macroKind(StartChoice::kRecording, RecordChoice::kMouseAndKeyboard), kRecordedMouse);
 }
 
 struct SummaryCase {

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     const keyloom::Catalogue catalogue(argv[1]);
     const keyloom::sim::SimKeyboard layout;
-    const auto rows = keyloom::RefreshMacroList(catalogue, layout);
+    const auto rows = keyloom::macroListRows(catalogue, layout);
 
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);

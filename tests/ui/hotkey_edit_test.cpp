@@ -100,7 +100,7 @@ protected:
         router = std::make_unique<HotkeyRouter>(desktop.hotkeys, host);
         bank = std::make_unique<HotkeyBank>(*router, catalogue, *dispatcher, host, desktop.injector,
                                             state);
-        bank->refreshMacroList = [] {};
+        bank->onReloaded = [] {};
         services = std::make_unique<DesktopHotKeyServices>(x11Desktop, desktop.keyboard, *bank,
                                                            *router, catalogue);
 

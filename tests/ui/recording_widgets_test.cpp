@@ -87,7 +87,7 @@ TEST_F(RecordingWidgetsTest, BothPagesShowTheButtonsOfTheirOwnPlace) {
     EXPECT_EQ(sim.journal.journals.count(dir.file("Typed.dat")), 1u);
     mouse.optHighSpeed->setChecked(true);
     mouse.cmdRecordMouse->click();
-    control.EPHotkeyStopRecordHotKey();
+    control.stopHotkeyPressed();
     mouse.cmdPlayMouse->click();
     EXPECT_FALSE(mouse.cmdPlayMouse->isEnabled());
     ASSERT_EQ(sim.journal.replays.size(), 1u);

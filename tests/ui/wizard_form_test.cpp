@@ -55,7 +55,7 @@ public:
     AssistantProgram() : m_folder(dir.path().string() + "/"), m_catalogue(dir.file("macros.ini")) {}
     Catalogue& catalogue() override { return m_catalogue; }
     const std::string& macroFolder() const override { return m_folder; }
-    void refreshMacroList() override {}
+    void updateMacroList() override {}
     void assignMacroHotKeys() override { ++hotKeyReloads; }
     void setHotKeysSuspended(bool suspended) override { m_suspended = suspended; }
     bool hotKeysSuspended() const override { return m_suspended; }
@@ -211,10 +211,10 @@ TEST_F(WizardFormTest, EnterInTheAdvancedMacrosTextPressesNext) {
                    child<QLineEdit>("edtMacroName")->setText("Greeting");
                    button("cmdNext")->click();
                    button("cmdNext")->click();
-                   ASSERT_EQ(wizard.flow().page(), WizardPage::pnlManualKeys);
+                   ASSERT_EQ(wizard.flow().page(), WizardPage::kScript);
                    text()->setPlainText("hello<<ENTER>>");
                    pressEnterIn(text());
-                   EXPECT_EQ(wizard.flow().page(), WizardPage::pnlFinished);
+                   EXPECT_EQ(wizard.flow().page(), WizardPage::kSummary);
                    EXPECT_EQ(text()->toPlainText(), "hello<<ENTER>>");
                    button("cmdFinished")->click();
                });
@@ -240,7 +240,7 @@ TEST_F(WizardFormTest, ALaunchGetsItsShortcutAndReopenedKeepsTheChoicesButNoEntr
     whileShown([&] { wizard.newMacro(); }, finishLaunch);
     whileShown([&] { wizard.newMacro(); },
                [&] {
-                   EXPECT_EQ(wizard.flow().page(), WizardPage::pnlStart);
+                   EXPECT_EQ(wizard.flow().page(), WizardPage::kStart);
                    EXPECT_TRUE(child<QRadioButton>("optStartApp")->isChecked());
                    EXPECT_EQ(child<QLineEdit>("edtMacroName")->text(), "");
                    EXPECT_EQ(child<QLineEdit>("edtTrigger")->text(), "");
@@ -286,7 +286,7 @@ TEST_F(WizardFormTest, TheNameHoldsThirtyCharactersEvenBeyondUtf16) {
 // and finished under another becomes the final name's file.
 TEST_F(WizardFormTest, ARecordingPageTakesItsPlaceAndItsRecordingFollowsTheName) {
     auto* page = new QWidget;
-    wizard.setPageWidget(WizardPage::pnlRecordKeys, page);
+    wizard.setPageWidget(WizardPage::kRecordKeystrokes, page);
     whileShown([&] { wizard.newMacro(); },
                [&] {
                    child<QRadioButton>("optRecMouse")->setChecked(true);

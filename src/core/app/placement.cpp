@@ -19,8 +19,8 @@ void SavePosition(Catalogue& catalogue, const Placement& placement) {
     });
 }
 
-std::optional<Placement> SetPosition(const Catalogue& catalogue, int screenWidth,
-                                     int screenHeight) {
+std::optional<Placement> storedPlacement(const Catalogue& catalogue, int screenWidth,
+                                         int screenHeight) {
     const ProfileDocument& doc = catalogue.current();
     constexpr int kNothingStored = 10000;
     if (doc.readInteger(kPosition, kWidth, kNothingStored) == kNothingStored) {

@@ -19,6 +19,7 @@ struct Placement {
 void SavePosition(Catalogue& catalogue, const Placement& placement);
 // The stored placement; nullopt when none is stored (the window is then centred). Top and Left
 // missing beside a stored Width fall back to the middle of the screen.
-std::optional<Placement> SetPosition(const Catalogue& catalogue, int screenWidth, int screenHeight);
+std::optional<Placement> storedPlacement(const Catalogue& catalogue, int screenWidth,
+                                         int screenHeight);
 
 }  // namespace keyloom

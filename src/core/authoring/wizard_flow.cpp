@@ -17,27 +17,27 @@ WizardStep focusOn(WizardFocus focus) {
 
 MacroType macroKind(StartChoice start, RecordChoice record) {
     switch (start) {
-        case StartChoice::optRecKeys:
+        case StartChoice::kAdvanced:
             return kAdvanced;
-        case StartChoice::optStartApp:
+        case StartChoice::kLaunch:
             return kLaunch;
-        case StartChoice::optRecMouse:
+        case StartChoice::kRecording:
             break;
     }
-    return record == RecordChoice::optCapture ? kRecordedKeys : kRecordedMouse;
+    return record == RecordChoice::kKeystrokes ? kRecordedKeys : kRecordedMouse;
 }
 
 void WizardFlow::openForNewMacro() {
     // Next and Back start afresh: a cancel on a recording page must not leave Next disabled
     // for the next macro.
     m_editing = false;
-    m_page = WizardPage::pnlStart;
+    m_page = WizardPage::kStart;
     m_buttons = WizardButtons{};
 }
 
 void WizardFlow::openForEditing() {
     m_editing = true;
-    m_page = WizardPage::pnlManualKeys;
+    m_page = WizardPage::kScript;
     m_buttons = WizardButtons{};
     m_buttons.nextVisible = false;
     m_buttons.backVisible = false;
@@ -46,11 +46,11 @@ void WizardFlow::openForEditing() {
 
 void WizardFlow::show(WizardPage page) {
     m_page = page;
-    m_buttons.backEnabled = page != WizardPage::pnlStart;
+    m_buttons.backEnabled = page != WizardPage::kStart;
 }
 
 WizardStep WizardFlow::toSummary() {
-    show(WizardPage::pnlFinished);
+    show(WizardPage::kSummary);
     m_buttons.finishedVisible = true;
     m_buttons.nextVisible = false;
     WizardStep step;
@@ -63,46 +63,46 @@ WizardStep WizardFlow::next(const WizardChoices& choices) {
         return {};
     }
     switch (m_page) {
-        case WizardPage::pnlStart:
-            show(WizardPage::pnlName);
-            return focusOn(WizardFocus::edtMacroName);
-        case WizardPage::pnlName:
+        case WizardPage::kStart:
+            show(WizardPage::kName);
+            return focusOn(WizardFocus::kMacroName);
+        case WizardPage::kName:
             if (auto refusal = nameRefusal(choices.name, choices.listedNames)) {
-                return WizardStep{std::move(*refusal), WizardFocus::edtMacroName, true, false};
+                return WizardStep{std::move(*refusal), WizardFocus::kMacroName, true, false};
             }
-            show(WizardPage::pnlHotKey);
-            return WizardStep{"", WizardFocus::HotKey1, true, false};
-        case WizardPage::pnlHotKey:
+            show(WizardPage::kTriggers);
+            return WizardStep{"", WizardFocus::kHotkey, true, false};
+        case WizardPage::kTriggers:
             switch (choices.kind()) {
                 case kAdvanced:
-                    show(WizardPage::pnlManualKeys);
-                    return focusOn(WizardFocus::mmoManKeys);
+                    show(WizardPage::kScript);
+                    return focusOn(WizardFocus::kScript);
                 case kLaunch:
-                    show(WizardPage::pnlStartApp);
-                    return focusOn(WizardFocus::cmdBrowse);
+                    show(WizardPage::kLaunch);
+                    return focusOn(WizardFocus::kBrowseForCommand);
                 case kRecordedKeys:
                 case kRecordedMouse:
                     break;
             }
-            show(WizardPage::pnlKeystype);
+            show(WizardPage::kRecordingKind);
             return {};
-        case WizardPage::pnlKeystype:
-            show(choices.kind() == kRecordedKeys ? WizardPage::pnlRecordKeys
-                                                 : WizardPage::pnlRecordMouse);
+        case WizardPage::kRecordingKind:
+            show(choices.kind() == kRecordedKeys ? WizardPage::kRecordKeystrokes
+                                                 : WizardPage::kRecordMouse);
             // Until a recording is stopped there is nothing to finish.
             m_buttons.nextEnabled = false;
             return WizardStep{"", WizardFocus::kUnchanged, false, true};
-        case WizardPage::pnlStartApp:
+        case WizardPage::kLaunch:
             if (text::trimmedView(choices.commandLine).empty()) {
-                return WizardStep{UserText::tr(kNoCommandLineMessage), WizardFocus::cmdBrowse,
-                                  false, false};
+                return WizardStep{UserText::tr(kNoCommandLineMessage),
+                                  WizardFocus::kBrowseForCommand, false, false};
             }
             return toSummary();
-        case WizardPage::pnlRecordKeys:
-        case WizardPage::pnlRecordMouse:
-        case WizardPage::pnlManualKeys:
+        case WizardPage::kRecordKeystrokes:
+        case WizardPage::kRecordMouse:
+        case WizardPage::kScript:
             return toSummary();
-        case WizardPage::pnlFinished:
+        case WizardPage::kSummary:
             break;
     }
     return {};
@@ -114,45 +114,45 @@ WizardStep WizardFlow::back(const WizardChoices& choices) {
     }
     m_buttons.nextEnabled = true;
     switch (m_page) {
-        case WizardPage::pnlStart:
+        case WizardPage::kStart:
             return {};
-        case WizardPage::pnlName:
-            show(WizardPage::pnlStart);
+        case WizardPage::kName:
+            show(WizardPage::kStart);
             return {};
-        case WizardPage::pnlHotKey:
-            show(WizardPage::pnlName);
-            return focusOn(WizardFocus::edtMacroName);
-        case WizardPage::pnlKeystype:
-        case WizardPage::pnlManualKeys:
-            show(WizardPage::pnlHotKey);
+        case WizardPage::kTriggers:
+            show(WizardPage::kName);
+            return focusOn(WizardFocus::kMacroName);
+        case WizardPage::kRecordingKind:
+        case WizardPage::kScript:
+            show(WizardPage::kTriggers);
             return {};
-        case WizardPage::pnlStartApp:
-            show(WizardPage::pnlHotKey);
-            return focusOn(WizardFocus::HotKey1);
-        case WizardPage::pnlRecordKeys:
-        case WizardPage::pnlRecordMouse:
-            show(WizardPage::pnlKeystype);
+        case WizardPage::kLaunch:
+            show(WizardPage::kTriggers);
+            return focusOn(WizardFocus::kHotkey);
+        case WizardPage::kRecordKeystrokes:
+        case WizardPage::kRecordMouse:
+            show(WizardPage::kRecordingKind);
             return {};
-        case WizardPage::pnlFinished:
+        case WizardPage::kSummary:
             break;
     }
     m_buttons.finishedVisible = false;
     m_buttons.nextVisible = true;
     switch (choices.kind()) {
         case kLaunch:
-            show(WizardPage::pnlStartApp);
-            return focusOn(WizardFocus::cmdBrowse);
+            show(WizardPage::kLaunch);
+            return focusOn(WizardFocus::kBrowseForCommand);
         case kRecordedKeys:
-            show(WizardPage::pnlRecordKeys);
+            show(WizardPage::kRecordKeystrokes);
             return {};
         case kRecordedMouse:
-            show(WizardPage::pnlRecordMouse);
+            show(WizardPage::kRecordMouse);
             return {};
         case kAdvanced:
             break;
     }
-    show(WizardPage::pnlManualKeys);
-    return focusOn(WizardFocus::mmoManKeys);
+    show(WizardPage::kScript);
+    return focusOn(WizardFocus::kScript);
 }
 
 void WizardFlow::recordingStopped() {
@@ -160,7 +160,7 @@ void WizardFlow::recordingStopped() {
 }
 
 void WizardFlow::recordingFailed() {
-    if (m_page == WizardPage::pnlRecordKeys || m_page == WizardPage::pnlRecordMouse) {
+    if (m_page == WizardPage::kRecordKeystrokes || m_page == WizardPage::kRecordMouse) {
         m_buttons.nextEnabled = false;
     }
 }

@@ -12,28 +12,29 @@
 
 namespace keyloom {
 
-// The pages, named as the form's panels; exactly one shows at a time.
+// The pages, in the order a new macro meets them; exactly one shows at a time.
 enum class WizardPage {
-    pnlStart,
-    pnlName,
-    pnlHotKey,
-    pnlKeystype,
-    pnlRecordKeys,
-    pnlRecordMouse,
-    pnlManualKeys,
-    pnlStartApp,
-    pnlFinished,
+    kStart,             // what kind of macro
+    kName,              // its name
+    kTriggers,          // its hotkey, shortcut folder and window trigger
+    kRecordingKind,     // keystrokes only, or mouse and keyboard
+    kRecordKeystrokes,  // the keystroke recording
+    kRecordMouse,       // the mouse-and-keyboard recording
+    kScript,            // the advanced macro's text (the editor's one page)
+    kLaunch,            // the application or document to launch
+    kSummary,           // the summary before Finished
 };
 
 // The start page's choice: an advanced macro, a recording, or a launch.
-enum class StartChoice { optRecKeys, optRecMouse, optStartApp };
+enum class StartChoice { kAdvanced, kRecording, kLaunch };
 // The recording-kind page's choice: keystrokes only, or mouse and keyboard.
-enum class RecordChoice { optCapture, optManual };
+enum class RecordChoice { kKeystrokes, kMouseAndKeyboard };
 
 MacroType macroKind(StartChoice start, RecordChoice record);
 
-// Where the keyboard focus goes after a step.
-enum class WizardFocus { kUnchanged, edtMacroName, HotKey1, mmoManKeys, cmdBrowse };
+// Where the keyboard focus goes after a step: the name, the hotkey, the advanced macro's text,
+// or the Browse button of the command line.
+enum class WizardFocus { kUnchanged, kMacroName, kHotkey, kScript, kBrowseForCommand };
 
 struct WizardButtons {
     bool nextVisible = true;
@@ -47,8 +48,8 @@ struct WizardButtons {
 
 // What the form's fields hold when a button is pressed.
 struct WizardChoices {
-    StartChoice start = StartChoice::optRecKeys;
-    RecordChoice record = RecordChoice::optCapture;
+    StartChoice start = StartChoice::kAdvanced;
+    RecordChoice record = RecordChoice::kKeystrokes;
     std::string name;          // as typed
     std::uint16_t hotKey = 0;  // 0: none
     std::string trigger;       // the window title, as typed
@@ -102,7 +103,7 @@ private:
     WizardStep toSummary();
     void show(WizardPage page);
 
-    WizardPage m_page = WizardPage::pnlStart;
+    WizardPage m_page = WizardPage::kStart;
     WizardButtons m_buttons;
     bool m_editing = false;
 };

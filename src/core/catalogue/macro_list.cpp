@@ -24,8 +24,8 @@ int imageForType(int type) {
 
 }  // namespace
 
-std::vector<MacroRow> RefreshMacroList(const Catalogue& catalogue,
-                                       const platform::KeyboardLayout& layout) {
+std::vector<MacroRow> macroListRows(const Catalogue& catalogue,
+                                    const platform::KeyboardLayout& layout) {
     using namespace catalogue_keys;
     const ProfileDocument& doc = catalogue.current();
     const int entries = slotCount(doc);

@@ -20,7 +20,7 @@ struct MacroRow {
 };
 
 // One row per slot 1..Entries, in order (up to the last slot with a section: see slots.h).
-std::vector<MacroRow> RefreshMacroList(const Catalogue& catalogue,
-                                       const platform::KeyboardLayout& layout);
+std::vector<MacroRow> macroListRows(const Catalogue& catalogue,
+                                    const platform::KeyboardLayout& layout);
 
 }  // namespace keyloom

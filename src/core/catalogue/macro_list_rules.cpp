@@ -10,15 +10,15 @@ ListItemChanges listItemChanges(ListAction action, const ListState& state) {
     switch (action) {
         case ListAction::kClick: {
             const bool on = state.hasRows && state.rowSelected;
-            changes.cmdDeleteMacro = changes.mnuDelete = changes.mnuProperties =
-                changes.mnuCreateShortcut = on;
+            changes.deleteButton = changes.deleteMenuItem = changes.propertiesMenuItem =
+                changes.createShortcutMenu = on;
             changes.status = on ? StatusChange::kShowSelected : StatusChange::kClear;
             break;
         }
         case ListAction::kMouseUp: {
             const bool on = state.hasRows && state.rowSelected && state.rowFocused;
-            changes.cmdDeleteMacro = changes.mnuDelete = changes.mnuProperties =
-                changes.cmdProperties = changes.mnuCreateShortcut = on;
+            changes.deleteButton = changes.deleteMenuItem = changes.propertiesMenuItem =
+                changes.editButton = changes.createShortcutMenu = on;
             break;
         }
         case ListAction::kKeyUp:
@@ -28,8 +28,8 @@ ListItemChanges listItemChanges(ListAction action, const ListState& state) {
             break;
         case ListAction::kDeleted:
             // The deleted macro was the chosen one: nothing is chosen now.
-            changes.cmdDeleteMacro = changes.mnuDelete = changes.cmdProperties =
-                changes.mnuProperties = changes.mnuCreateShortcut = false;
+            changes.deleteButton = changes.deleteMenuItem = changes.editButton =
+                changes.propertiesMenuItem = changes.createShortcutMenu = false;
             changes.status = StatusChange::kClear;
             break;
     }

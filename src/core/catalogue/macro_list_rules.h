@@ -24,11 +24,11 @@ enum class StatusChange { kKeep, kShowSelected, kClear };
 
 // Each item's new enabled state; nullopt leaves it as it was.
 struct ListItemChanges {
-    std::optional<bool> cmdDeleteMacro;
-    std::optional<bool> mnuDelete;
-    std::optional<bool> cmdProperties;
-    std::optional<bool> mnuProperties;
-    std::optional<bool> mnuCreateShortcut;
+    std::optional<bool> deleteButton;        // Delete Macro
+    std::optional<bool> deleteMenuItem;      // the shortcut menu's Delete Macro
+    std::optional<bool> editButton;          // Edit Macro
+    std::optional<bool> propertiesMenuItem;  // the shortcut menu's Properties
+    std::optional<bool> createShortcutMenu;  // the shortcut menu's Create Shortcut submenu
     StatusChange status = StatusChange::kKeep;
     bool operator==(const ListItemChanges&) const = default;
 };

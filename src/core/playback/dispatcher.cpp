@@ -92,7 +92,7 @@ void Dispatcher::RecordFinished(const std::string& status) {
     m_state.FinishStatus = status;
 }
 
-void Dispatcher::RecorderFinished() {
+void Dispatcher::replayFinished() {
     if (m_replaysPending > 0 && --m_replaysPending > 0) {
         return;  // a queued replay plays next
     }

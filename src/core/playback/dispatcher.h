@@ -36,7 +36,7 @@ public:
     // Whether slot N is an advanced macro playing now, on its own or run by another.
     bool isPlaying(int slot) const;
     // The journal recorder's end event, once per replay started.
-    void RecorderFinished();
+    void replayFinished();
 
 private:
     void launch(int slot);

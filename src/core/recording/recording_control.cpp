@@ -29,20 +29,20 @@ platform::JournalRecorder::StopKeys stopKeysOf(std::uint16_t hotkey) {
 
 RecordingControl::RecordingControl(platform::JournalRecorder& recorder, HotkeyRouter& router,
                                    Dispatcher& dispatcher, std::string folder)
-    : Recorder(recorder),
+    : m_recorder(recorder),
       m_dispatcher(dispatcher),
       m_folder(std::move(folder)),
-      EPHotkeyStopRecord(router) {
-    EPHotkeyStopRecord.setEnabled(false);
-    EPHotkeyStopRecord.setHotKey(kStopRecordingHotKey);
-    EPHotkeyStopRecord.OnHotKey = [this](TEPHotKey&) { EPHotkeyStopRecordHotKey(); };
-    Recorder.StopCombinations = {stopKeysOf(kStopRecordingHotKey)};
-    Recorder.OnFinished = [this](bool) { RecorderFinished(); };
-    Recorder.OnRecordingFailed = [this] { RecorderRecordingFailed(); };
+      m_stopHotkey(router) {
+    m_stopHotkey.setEnabled(false);
+    m_stopHotkey.setHotKey(kStopRecordingHotKey);
+    m_stopHotkey.OnHotKey = [this](TEPHotKey&) { stopHotkeyPressed(); };
+    m_recorder.StopCombinations = {stopKeysOf(kStopRecordingHotKey)};
+    m_recorder.OnFinished = [this](bool) { replayFinished(); };
+    m_recorder.OnRecordingFailed = [this] { runningRecordingFailed(); };
 }
 
 void RecordingControl::assistantShown() {
-    EPHotkeyStopRecord.setEnabled(true);
+    m_stopHotkey.setEnabled(true);
 }
 
 void RecordingControl::newMacroOpened() {
@@ -61,11 +61,11 @@ void RecordingControl::assistantClosed() {
         }
     }
     m_assistantRecording = false;
-    EPHotkeyStopRecord.setEnabled(false);
+    m_stopHotkey.setEnabled(false);
     changed();
 }
 
-void RecordingControl::cmdStartKeysClick(const std::string& file) {
+void RecordingControl::startKeystrokeRecording(const std::string& file) {
     if (windows.showHint) {
         windows.showHint(UserText::tr(
             "When you close this box, Keyloom will start to record all of the keys that you "
@@ -77,11 +77,11 @@ void RecordingControl::cmdStartKeysClick(const std::string& file) {
     m_assistantRecording = true;
     m_keystrokePage.start = false;
     m_keystrokePage.stop = true;
-    Recorder.RecordFileName = file;
+    m_recorder.RecordFileName = file;
     startRecording(RecordingPlace::kKeystrokePage, true);
 }
 
-void RecordingControl::cmdStopKeysClick(StopPress press) {
+void RecordingControl::stopKeystrokeRecording(StopPress press) {
     if (!stopRecording(press)) {
         return;
     }
@@ -90,15 +90,15 @@ void RecordingControl::cmdStopKeysClick(StopPress press) {
     changed();
 }
 
-void RecordingControl::cmdPlayKeysClick() {
+void RecordingControl::playKeystrokeRecording() {
     m_keystrokePage.play = false;
     changed();
-    Recorder.HiSpeedPlayBack = true;
-    Recorder.PlayBackFileName = Recorder.RecordFileName;
-    Recorder.StartPlayBack();
+    m_recorder.HiSpeedPlayBack = true;
+    m_recorder.PlayBackFileName = m_recorder.RecordFileName;
+    m_recorder.StartPlayBack();
 }
 
-void RecordingControl::cmdRecordMouseClick(const std::string& file) {
+void RecordingControl::startMouseRecording(const std::string& file) {
     if (windows.showHint) {
         windows.showHint(UserText::tr(
             "When you close this box, Keyloom will disappear and start recording all of your "
@@ -106,14 +106,14 @@ void RecordingControl::cmdRecordMouseClick(const std::string& file) {
     }
     m_mousePage.start = false;
     m_mousePage.stop = true;
-    Recorder.RecordFileName = file;
+    m_recorder.RecordFileName = file;
     m_assistantRecording = true;
     call(windows.hideMainWindow);
     call(windows.hideAssistant);
     startRecording(RecordingPlace::kMousePage, false);
 }
 
-void RecordingControl::cmdStopMouseClick() {
+void RecordingControl::stopMouseRecording() {
     if (!stopRecording()) {
         return;
     }
@@ -125,32 +125,32 @@ void RecordingControl::cmdStopMouseClick() {
     m_assistantRecording = false;
 }
 
-void RecordingControl::cmdPlayMouseClick(bool highSpeed) {
+void RecordingControl::playMouseRecording(bool highSpeed) {
     m_mousePage.play = false;
     changed();
-    Recorder.PlayBackFileName = Recorder.RecordFileName;
-    Recorder.HiSpeedPlayBack = highSpeed;
-    Recorder.StartPlayBack();
+    m_recorder.PlayBackFileName = m_recorder.RecordFileName;
+    m_recorder.HiSpeedPlayBack = highSpeed;
+    m_recorder.StartPlayBack();
 }
 
 void RecordingControl::propertiesShown(int macroType, const std::string& slotFileName) {
     m_propertiesOpen = true;
-    EPHotkeyStopRecord.setEnabled(true);
+    m_stopHotkey.setEnabled(true);
     if (macroType >= kLaunch && macroType <= kAdvanced) {
         m_editedMacroType = macroType;
     }
     if (macroType == kRecordedKeys || macroType == kRecordedMouse) {
         m_slotFile = m_folder + slotFileName;
-        Recorder.PlayBackFileName = m_slotFile;
-        Recorder.RecordFileName = temporaryRecording();
-        Recorder.HiSpeedPlayBack = macroType == kRecordedKeys;
-        Recorder.KeyStrokesOnly = macroType == kRecordedKeys;
+        m_recorder.PlayBackFileName = m_slotFile;
+        m_recorder.RecordFileName = temporaryRecording();
+        m_recorder.HiSpeedPlayBack = macroType == kRecordedKeys;
+        m_recorder.KeyStrokesOnly = macroType == kRecordedKeys;
     }
 }
 
 void RecordingControl::propertiesHidden() {
     if (!m_propertiesMouseRecording) {
-        EPHotkeyStopRecord.setEnabled(false);
+        m_stopHotkey.setEnabled(false);
     }
 }
 
@@ -161,11 +161,11 @@ void RecordingControl::propertiesClosed() {
         m_okCancelEnabled = true;
     }
     m_propertiesOpen = false;
-    EPHotkeyStopRecord.setEnabled(false);
+    m_stopHotkey.setEnabled(false);
     changed();
 }
 
-void RecordingControl::cmdRecordClick() {
+void RecordingControl::startPanelRecording() {
     m_newRecording = true;
     m_panel = kRecording;
     m_okCancelEnabled = false;
@@ -174,10 +174,10 @@ void RecordingControl::cmdRecordClick() {
         call(windows.hideMainWindow);
         call(windows.hideProperties);
     }
-    startRecording(RecordingPlace::kPropertiesPanel, Recorder.KeyStrokesOnly);
+    startRecording(RecordingPlace::kPropertiesPanel, m_recorder.KeyStrokesOnly);
 }
 
-void RecordingControl::cmdStopClick(StopPress press) {
+void RecordingControl::stopPanelRecording(StopPress press) {
     if (!stopRecording(press)) {
         return;
     }
@@ -188,21 +188,21 @@ void RecordingControl::cmdStopClick(StopPress press) {
     call(windows.showProperties);
 }
 
-void RecordingControl::cmdPlayClick(bool highSpeed) {
+void RecordingControl::playPanelRecording(bool highSpeed) {
     if (m_newRecording) {
-        Recorder.PlayBackFileName = temporaryRecording();
+        m_recorder.PlayBackFileName = temporaryRecording();
     }
     if (m_editedMacroType == kRecordedMouse) {
-        Recorder.HiSpeedPlayBack = highSpeed;
+        m_recorder.HiSpeedPlayBack = highSpeed;
     }
-    Recorder.StartPlayBack();
+    m_recorder.StartPlayBack();
 }
 
 void RecordingControl::clearNewRecording() {
     m_newRecording = false;
 }
 
-void RecordingControl::EPHotkeyStopRecordHotKey() {
+void RecordingControl::stopHotkeyPressed() {
     const std::optional<RecordingPlace> place = m_recordingPlace;
     if (!stopRecording()) {
         return;
@@ -231,17 +231,17 @@ void RecordingControl::EPHotkeyStopRecordHotKey() {
     changed();
 }
 
-void RecordingControl::RecorderRecordingFailed() {
+void RecordingControl::runningRecordingFailed() {
     if (const auto place = std::exchange(m_recordingPlace, std::nullopt)) {
         recordingFailed(*place);
     }
 }
 
-void RecordingControl::RecorderFinished() {
+void RecordingControl::replayFinished() {
     m_keystrokePage.play = true;
     m_mousePage.play = true;
     changed();
-    m_dispatcher.RecorderFinished();
+    m_dispatcher.replayFinished();
 }
 
 int RecordingControl::addListener(std::function<void()> listener) {
@@ -254,13 +254,13 @@ void RecordingControl::removeListener(int id) {
 }
 
 void RecordingControl::startRecording(RecordingPlace place, bool keyStrokesOnly) {
-    Recorder.KeyStrokesOnly = keyStrokesOnly;
+    m_recorder.KeyStrokesOnly = keyStrokesOnly;
     // A keystroke recording leaves its window showing, and with it the Stop button.
-    Recorder.StopCombinations = {stopKeysOf(kStopRecordingHotKey)};
+    m_recorder.StopCombinations = {stopKeysOf(kStopRecordingHotKey)};
     if (keyStrokesOnly) {
-        Recorder.StopCombinations.push_back(stopKeysOf(kStopButtonMnemonic));
+        m_recorder.StopCombinations.push_back(stopKeysOf(kStopButtonMnemonic));
     }
-    if (!Recorder.StartRecording()) {
+    if (!m_recorder.StartRecording()) {
         recordingFailed(place);
         return;
     }
@@ -272,9 +272,9 @@ bool RecordingControl::stopRecording(StopPress press) {
     const std::optional<RecordingPlace> place = std::exchange(m_recordingPlace, std::nullopt);
     // Alt+R that did not press Stop went to another window: it stays in the recording.
     if (press != StopPress::kMnemonic) {
-        std::erase(Recorder.StopCombinations, stopKeysOf(kStopButtonMnemonic));
+        std::erase(m_recorder.StopCombinations, stopKeysOf(kStopButtonMnemonic));
     }
-    if (Recorder.StopRecording() || !place) {
+    if (m_recorder.StopRecording() || !place) {
         return true;
     }
     recordingFailed(*place);
@@ -300,7 +300,7 @@ void RecordingControl::recordingFailed(RecordingPlace place) {
             return;
         case RecordingPlace::kPropertiesPanel:
             m_newRecording = false;
-            Recorder.PlayBackFileName = m_slotFile;
+            m_recorder.PlayBackFileName = m_slotFile;
             m_panel = kStopped;
             m_okCancelEnabled = true;
             changed();

@@ -62,30 +62,31 @@ public:
 
     RecordingWindows windows;
 
-    // The assistant: its show and close handlers' parts, and its two pages' buttons. The
-    // recording is written to `file` (a full path) directly.
+    // The assistant: its show and close handlers' parts, and the Start Recording, Stop
+    // Recording and Playback of its two recording pages. The recording is written to `file` (a
+    // full path) directly.
     void assistantShown();
     void newMacroOpened();
     void assistantClosed();
     bool AssistantRecording() const { return m_assistantRecording; }
-    void cmdStartKeysClick(const std::string& file);
-    void cmdStopKeysClick(StopPress press = StopPress::kClick);
-    void cmdPlayKeysClick();
-    void cmdRecordMouseClick(const std::string& file);
-    void cmdStopMouseClick();
-    void cmdPlayMouseClick(bool highSpeed);
+    void startKeystrokeRecording(const std::string& file);
+    void stopKeystrokeRecording(StopPress press = StopPress::kClick);
+    void playKeystrokeRecording();
+    void startMouseRecording(const std::string& file);
+    void stopMouseRecording();
+    void playMouseRecording(bool highSpeed);
     const RecordButtons& keystrokePage() const { return m_keystrokePage; }
     const RecordButtons& mousePage() const { return m_mousePage; }
 
     // The properties dialog: its show, hide and close handlers' parts for a slot of
-    // `macroType` whose "FileName" is `slotFileName`, and its panel's buttons. A recording
-    // goes to "~temp.dat" until the dialog's OK puts it in the slot's place.
+    // `macroType` whose "FileName" is `slotFileName`, and the same three of its recording
+    // panel. A recording goes to "~temp.dat" until the dialog's OK puts it in the slot's place.
     void propertiesShown(int macroType, const std::string& slotFileName);
     void propertiesHidden();
     void propertiesClosed();
-    void cmdRecordClick();
-    void cmdStopClick(StopPress press = StopPress::kClick);
-    void cmdPlayClick(bool highSpeed);
+    void startPanelRecording();
+    void stopPanelRecording(StopPress press = StopPress::kClick);
+    void playPanelRecording(bool highSpeed);
     const RecordButtons& panel() const { return m_panel; }
     bool okCancelEnabled() const { return m_okCancelEnabled; }
     // A recording was made in this opening of the dialog; its OK and Cancel clear it.
@@ -94,9 +95,9 @@ public:
     std::string temporaryRecording() const { return m_folder + "~temp.dat"; }
 
     // Ctrl+Shift+F12, the end of every replay, and a recording that failed while it ran.
-    void EPHotkeyStopRecordHotKey();
-    void RecorderFinished();
-    void RecorderRecordingFailed();
+    void stopHotkeyPressed();
+    void replayFinished();
+    void runningRecordingFailed();
 
     // Where a recording runs now, if one does.
     std::optional<RecordingPlace> recordingPlace() const { return m_recordingPlace; }
@@ -112,10 +113,10 @@ private:
     void recordingFailed(RecordingPlace place);
     void changed();
 
-    platform::JournalRecorder& Recorder;
+    platform::JournalRecorder& m_recorder;
     Dispatcher& m_dispatcher;
     std::string m_folder;
-    TEPHotKey EPHotkeyStopRecord;
+    TEPHotKey m_stopHotkey;
     bool m_assistantRecording = false;
     bool m_propertiesMouseRecording = false;
     bool m_propertiesOpen = false;

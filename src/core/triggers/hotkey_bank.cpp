@@ -42,8 +42,8 @@ void HotkeyBank::AssignMacroHotKeys() {
         for (int n = 1; n <= kSize; ++n) {
             EPHotKey(n).setHotKey(static_cast<std::uint16_t>(values[n - 1]));
         }
-        if (refreshMacroList) {
-            refreshMacroList();
+        if (onReloaded) {
+            onReloaded();
         }
     }
 }

@@ -25,8 +25,8 @@ public:
     HotkeyBank(HotkeyRouter& router, const Catalogue& catalogue, Dispatcher& dispatcher, Host& host,
                const platform::KeyInjector& injector, ProgramState& state);
 
-    // The macro list's RefreshMacroList, which AssignMacroHotKeys runs after each reload.
-    std::function<void()> refreshMacroList;
+    // Run by AssignMacroHotKeys after each reload (the macro list shows the catalogue again).
+    std::function<void()> onReloaded;
 
     // Reloads every bank component from the catalogue, lower slots first.
     void AssignMacroHotKeys();

@@ -212,8 +212,8 @@ void KeyloomApp::createMacroListWindow() {
         }
         QCoreApplication::quit();
     };
-    refreshMacroList();
-    m_engine->bank.refreshMacroList = [this] { refreshMacroList(); };
+    updateMacroList();
+    m_engine->bank.onReloaded = [this] { updateMacroList(); };
     assignMacroHotKeys();
     m_engine->trigger.Timer1().start(searchInterval(m_catalogue));
     // Another copy's change shows at once: a list out of date would act on the wrong macros.
@@ -292,9 +292,9 @@ void KeyloomApp::connectRecording() {
 void KeyloomApp::placeRecordingPages(TfrmWizard& wizard) {
     RecordingControl& control = m_engine->recording;
     const auto recordingFile = [&wizard] { return wizard.recordingFile(); };
-    wizard.setPageWidget(WizardPage::pnlRecordKeys, new RecordKeysPage(control, recordingFile));
+    wizard.setPageWidget(WizardPage::kRecordKeystrokes, new RecordKeysPage(control, recordingFile));
     auto* mousePage = new RecordMousePage(control, recordingFile);
-    wizard.setPageWidget(WizardPage::pnlRecordMouse, mousePage);
+    wizard.setPageWidget(WizardPage::kRecordMouse, mousePage);
     wizard.highSpeedChosen = [mousePage] { return mousePage->optHighSpeed->isChecked(); };
     wizard.onFormShow = [&wizard, &control] {
         control.assistantShown();
@@ -310,7 +310,7 @@ void KeyloomApp::openMacroList(bool activate) {
     TfrmMain& frmMain = *m_windows->frmMain;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        if (const auto placement = SetPosition(m_catalogue, area.width(), area.height())) {
+        if (const auto placement = storedPlacement(m_catalogue, area.width(), area.height())) {
             frmMain.resize(placement->width, placement->height);
             frmMain.move(placement->left, placement->top);
         } else {
@@ -330,13 +330,13 @@ void KeyloomApp::openMacroList(bool activate) {
     }
 }
 
-void KeyloomApp::refreshMacroList() {
+void KeyloomApp::updateMacroList() {
     // The hotkey bank refreshes once per hundred slots: rebuild only what has changed.
     const auto version = m_catalogue.version();
     if (m_windows->listedVersion == version) {
         return;
     }
-    m_windows->frmMain->showRows(RefreshMacroList(m_catalogue, m_engine->desktop.keyboard));
+    m_windows->frmMain->showRows(macroListRows(m_catalogue, m_engine->desktop.keyboard));
     m_windows->listedVersion = version;
 }
 
@@ -347,7 +347,7 @@ void KeyloomApp::reloadAfterOutsideChange() {
     if (version == m_windows->listedVersion) {
         return;
     }
-    if (m_windows->frmMain->shows(RefreshMacroList(m_catalogue, m_engine->desktop.keyboard))) {
+    if (m_windows->frmMain->shows(macroListRows(m_catalogue, m_engine->desktop.keyboard))) {
         m_windows->listedVersion = version;
         return;
     }

@@ -41,7 +41,7 @@ public:
 
     Catalogue& catalogue() override { return m_catalogue; }
     const std::string& macroFolder() const override { return m_folder; }
-    void refreshMacroList() override;
+    void updateMacroList() override;
     void assignMacroHotKeys() override;
     void setHotKeysSuspended(bool suspended) override { m_state.HotKeysSuspended = suspended; }
     bool hotKeysSuspended() const override { return m_state.HotKeysSuspended; }

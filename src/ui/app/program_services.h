@@ -26,15 +26,15 @@ public:
     // The folder of the catalogue and the macro files, with its trailing separator.
     virtual const std::string& macroFolder() const = 0;
 
-    // RefreshMacroList: the macro list's rows again from the catalogue.
-    virtual void refreshMacroList() = 0;
+    // The macro list window shows the catalogue's rows again, if they have changed.
+    virtual void updateMacroList() = 0;
     // AssignMacroHotKeys: the hotkey bank reloaded from the catalogue, then the list.
     virtual void assignMacroHotKeys() = 0;
     // Both again from the catalogue as another copy has left it: the list also when no slot is
     // left, which the bank does not list.
     void reloadFromCatalogue() {
         assignMacroHotKeys();
-        refreshMacroList();
+        updateMacroList();
     }
     // HotKeysSuspended: while set, the hotkey bank turns every press away.
     virtual void setHotKeysSuspended(bool suspended) = 0;

@@ -66,16 +66,16 @@ void TfrmWizard::createControls() {
     m_pages = new QStackedWidget;
     m_pages->setObjectName("pages");
     const std::pair<WizardPage, QWidget*> pages[] = {
-        {WizardPage::pnlStart, m_start.page},
-        {WizardPage::pnlName, m_name.page},
-        {WizardPage::pnlHotKey, m_triggers.page},
-        {WizardPage::pnlKeystype, m_keysType.page},
+        {WizardPage::kStart, m_start.page},
+        {WizardPage::kName, m_name.page},
+        {WizardPage::kTriggers, m_triggers.page},
+        {WizardPage::kRecordingKind, m_keysType.page},
         // The recording pages and the editor page are placed by their owners.
-        {WizardPage::pnlRecordKeys, new QWidget},
-        {WizardPage::pnlRecordMouse, new QWidget},
-        {WizardPage::pnlManualKeys, new QWidget},
-        {WizardPage::pnlStartApp, m_startApp.page},
-        {WizardPage::pnlFinished, m_finished.page},
+        {WizardPage::kRecordKeystrokes, new QWidget},
+        {WizardPage::kRecordMouse, new QWidget},
+        {WizardPage::kScript, new QWidget},
+        {WizardPage::kLaunch, m_startApp.page},
+        {WizardPage::kSummary, m_finished.page},
     };
     for (const auto& [page, widget] : pages) {
         m_pages->addWidget(widget);
@@ -227,7 +227,7 @@ void TfrmWizard::setEditorPage(ManualKeysPage* editor) {
     QVBoxLayout* body = nullptr;
     QWidget* page = createPage("pnlManualKeys", tr("Create an advanced macro"), &body);
     body->addWidget(editor);
-    setPageWidget(WizardPage::pnlManualKeys, page);
+    setPageWidget(WizardPage::kScript, page);
     m_manual = editor;
     // Enter in the text never starts a line: it presses Next, where Next shows.
     connect(&editor->mmoManKeys, &ScriptEdit::enterPressed, this, [this] {
@@ -267,16 +267,16 @@ std::string TfrmWizard::recordingFile() {
 
 WizardChoices TfrmWizard::choices() const {
     WizardChoices choices;
-    choices.start = m_start.optStartApp->isChecked()   ? StartChoice::optStartApp
-                    : m_start.optRecMouse->isChecked() ? StartChoice::optRecMouse
-                                                       : StartChoice::optRecKeys;
-    choices.record =
-        m_keysType.optManual->isChecked() ? RecordChoice::optManual : RecordChoice::optCapture;
+    choices.start = m_start.optStartApp->isChecked()   ? StartChoice::kLaunch
+                    : m_start.optRecMouse->isChecked() ? StartChoice::kRecording
+                                                       : StartChoice::kAdvanced;
+    choices.record = m_keysType.optManual->isChecked() ? RecordChoice::kMouseAndKeyboard
+                                                       : RecordChoice::kKeystrokes;
     choices.name = m_name.edtMacroName->text().toStdString();
     choices.hotKey = HotKey1->hotKey();
     choices.trigger = m_triggers.edtTrigger->text().toStdString();
     choices.commandLine = m_startApp.edtCommandLine->text().toStdString();
-    if (m_flow.page() == WizardPage::pnlName) {
+    if (m_flow.page() == WizardPage::kName) {
         choices.listedNames = otherSlotNames(m_program.catalogue(), 0);  // every slot's name
     }
     return choices;
@@ -296,16 +296,16 @@ void TfrmWizard::apply(const WizardStep& step) {
     switch (step.focus) {
         case WizardFocus::kUnchanged:
             break;
-        case WizardFocus::edtMacroName:
+        case WizardFocus::kMacroName:
             m_name.edtMacroName->setFocus();
             break;
-        case WizardFocus::HotKey1:
+        case WizardFocus::kHotkey:
             HotKey1->setFocus();
             break;
-        case WizardFocus::mmoManKeys:
+        case WizardFocus::kScript:
             m_manual->mmoManKeys.setFocus();
             break;
-        case WizardFocus::cmdBrowse:
+        case WizardFocus::kBrowseForCommand:
             m_startApp.cmdBrowse->setFocus();
             break;
     }

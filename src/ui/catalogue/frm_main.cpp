@@ -258,11 +258,11 @@ void TfrmMain::apply(const ListItemChanges& changes) {
             item->setEnabled(*enabled);
         }
     };
-    enable(cmdDeleteMacro, changes.cmdDeleteMacro);
-    enable(mnuDelete, changes.mnuDelete);
-    enable(cmdProperties, changes.cmdProperties);
-    enable(mnuProperties, changes.mnuProperties);
-    enable(mnuCreateShortcut, changes.mnuCreateShortcut);
+    enable(cmdDeleteMacro, changes.deleteButton);
+    enable(mnuDelete, changes.deleteMenuItem);
+    enable(cmdProperties, changes.editButton);
+    enable(mnuProperties, changes.propertiesMenuItem);
+    enable(mnuCreateShortcut, changes.createShortcutMenu);
     switch (changes.status) {
         case StatusChange::kKeep:
             break;

@@ -181,7 +181,7 @@ void TfrmProperties::createControls() {
     connect(pnlRecord, &PnlRecord::recordingStopped, this, [this] { enableOkCancel(true); });
 
     Button2 =
-        addButton("Button2", tr("&OK"), QRect(188, 362, 78, 24), &TfrmProperties::Button1Click);
+        addButton("Button2", tr("&OK"), QRect(188, 362, 78, 24), &TfrmProperties::Button2Click);
     Button2->setDefault(true);
     cmdCancelProps = addButton("cmdCancelProps", tr("&Cancel"), QRect(272, 362, 78, 24),
                                &TfrmProperties::cmdCancelPropsClick);
@@ -256,7 +256,7 @@ void TfrmProperties::showType(int type) {
     pnlRecord->setVisible(type == kRecordedKeys || type == kRecordedMouse);
 }
 
-void TfrmProperties::Button1Click() {
+void TfrmProperties::Button2Click() {
     const PropertiesFields fields{
         edtMacroName->text().toStdString(), HotKey1->hotKey(), edtTrigger->text().toStdString(),
         LaunchValue{edtFileName->text().toStdString(), edtParameters->text().toStdString(),
@@ -278,7 +278,7 @@ void TfrmProperties::Button1Click() {
         (refusal->focusesBrowse ? static_cast<QWidget*>(cmdBrowse) : edtMacroName)->setFocus();
         return;
     }
-    m_program.refreshMacroList();
+    m_program.updateMacroList();
     m_program.assignMacroHotKeys();
     closeDialog();
 }

@@ -54,7 +54,7 @@ private:
     void enableOkCancel(bool enabled);
 
     void FormShow();
-    void Button1Click();
+    void Button2Click();
     void cmdCancelPropsClick();
     void cmdEditManKeysClick();
     void cmdBrowseClick();

@@ -30,7 +30,7 @@ PnlRecord::PnlRecord(RecordingControl& control, std::function<bool()> highSpeedS
     layout->addWidget(stopKeysLabel(this));
 
     connect(cmdRecord, &QPushButton::clicked, this, &PnlRecord::cmdRecordClick);
-    connectStopButton(*cmdStop, [this](StopPress press) { m_control.cmdStopClick(press); });
+    connectStopButton(*cmdStop, [this](StopPress press) { m_control.stopPanelRecording(press); });
     connect(cmdPlay, &QPushButton::clicked, this, &PnlRecord::cmdPlayClick);
     followRecordingControl(*this, control, [this] { update(); });
 }
@@ -50,12 +50,12 @@ void PnlRecord::dialogClosed() {
 
 void PnlRecord::cmdRecordClick() {
     mmoKeys->setFocus();
-    m_control.cmdRecordClick();
+    m_control.startPanelRecording();
 }
 
 void PnlRecord::cmdPlayClick() {
     mmoKeys->setFocus();
-    m_control.cmdPlayClick(m_highSpeedSelected && m_highSpeedSelected());
+    m_control.playPanelRecording(m_highSpeedSelected && m_highSpeedSelected());
 }
 
 void PnlRecord::update() {

@@ -39,7 +39,8 @@ RecordKeysPage::RecordKeysPage(RecordingControl& control, std::function<std::str
         this));
 
     connect(cmdStartKeys, &QPushButton::clicked, this, &RecordKeysPage::cmdStartKeysClick);
-    connectStopButton(*cmdStopKeys, [this](StopPress press) { m_control.cmdStopKeysClick(press); });
+    connectStopButton(*cmdStopKeys,
+                      [this](StopPress press) { m_control.stopKeystrokeRecording(press); });
     connect(cmdPlayKeys, &QPushButton::clicked, this, &RecordKeysPage::cmdPlayKeysClick);
     followRecordingControl(*this, control, [this] {
         showButtons(m_control.keystrokePage(), *cmdStartKeys, *cmdStopKeys, *cmdPlayKeys);
@@ -48,13 +49,13 @@ RecordKeysPage::RecordKeysPage(RecordingControl& control, std::function<std::str
 
 void RecordKeysPage::cmdStartKeysClick() {
     // The hint comes first: the typing area takes the focus once it has closed.
-    m_control.cmdStartKeysClick(m_recordFile());
+    m_control.startKeystrokeRecording(m_recordFile());
     mmoKeys->setFocus();
 }
 
 void RecordKeysPage::cmdPlayKeysClick() {
     mmoKeys->setFocus();  // the replayed keys land here
-    m_control.cmdPlayKeysClick();
+    m_control.playKeystrokeRecording();
 }
 
 }  // namespace keyloom::ui

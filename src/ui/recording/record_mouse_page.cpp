@@ -37,10 +37,10 @@ RecordMousePage::RecordMousePage(RecordingControl& control, std::function<std::s
     layout->addStretch(1);
 
     connect(cmdRecordMouse, &QPushButton::clicked, this,
-            [this] { m_control.cmdRecordMouseClick(m_recordFile()); });
-    connect(cmdStopMouse, &QPushButton::clicked, this, [this] { m_control.cmdStopMouseClick(); });
+            [this] { m_control.startMouseRecording(m_recordFile()); });
+    connect(cmdStopMouse, &QPushButton::clicked, this, [this] { m_control.stopMouseRecording(); });
     connect(cmdPlayMouse, &QPushButton::clicked, this,
-            [this] { m_control.cmdPlayMouseClick(optHighSpeed->isChecked()); });
+            [this] { m_control.playMouseRecording(optHighSpeed->isChecked()); });
     followRecordingControl(*this, control, [this] {
         showButtons(m_control.mousePage(), *cmdRecordMouse, *cmdStopMouse, *cmdPlayMouse);
     });
