@@ -1,7 +1,9 @@
 #include "platform/x11/x11_hotkeys.h"
 
+#include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
 
+#include <array>
 #include <vector>
 
 namespace keyloom::x11 {
@@ -46,6 +48,15 @@ unsigned xMask(unsigned modifiers) {
 X11Hotkeys::X11Hotkeys(X11Connection& connection, std::function<int(std::uint8_t vk)> keycodeForVk)
     : m_connection(connection), m_keycodeForVk(std::move(keycodeForVk)) {
     m_locks = readLockMasks();
+    int firstEvent = 0;
+    int firstError = 0;
+    int major = 2;
+    int minor = 2;
+    if (!XQueryExtension(m_connection.display(), "XInputExtension", &m_inputOpcode, &firstEvent,
+                         &firstError) ||
+        XIQueryVersion(m_connection.display(), &major, &minor) != Success) {
+        m_inputOpcode = 0;
+    }
     // The connection keeps its handlers for its lifetime; this one goes quiet with us.
     std::weak_ptr<bool> alive = m_alive;
     m_connection.addEventHandler([this, alive](const XEvent& event) {
@@ -56,6 +67,9 @@ X11Hotkeys::X11Hotkeys(X11Connection& connection, std::function<int(std::uint8_t
 }
 
 X11Hotkeys::~X11Hotkeys() {
+    if (m_watchingReleases) {
+        selectRawKeyReleases(false);
+    }
     for (const auto& [id, registration] : m_registrations) {
         if (registration.grabbed) {
             ungrab(registration.keycode, registration.mask, m_locks);
@@ -144,7 +158,49 @@ void X11Hotkeys::unregisterHotkey(int id) {
     m_registrations.erase(it);
 }
 
+bool X11Hotkeys::startWatchingKeyReleases() {
+    if (m_inputOpcode == 0) {
+        return false;
+    }
+    if (!m_watchingReleases) {
+        selectRawKeyReleases(true);
+        m_watchingReleases = true;
+    }
+    return true;
+}
+
+void X11Hotkeys::stopWatchingKeyReleases() {
+    if (m_watchingReleases) {
+        selectRawKeyReleases(false);
+        m_watchingReleases = false;
+    }
+}
+
+// Selected only while a wait needs them: otherwise every key typed on the desktop, our own
+// macros' included, would wake the program. A release before the selection took effect is
+// seen by the caller's next look at the keys, which the server answers after it.
+void X11Hotkeys::selectRawKeyReleases(bool on) {
+    std::array<unsigned char, XIMaskLen(XI_LASTEVENT)> bits{};
+    if (on) {
+        XISetMask(bits.data(), XI_RawKeyRelease);
+    }
+    XIEventMask mask{XIAllMasterDevices, static_cast<int>(bits.size()), bits.data()};
+    XISelectEvents(m_connection.display(), m_connection.root(), &mask, 1);
+    XFlush(m_connection.display());
+}
+
 void X11Hotkeys::handleEvent(const XEvent& event) {
+    // The server gives raw events to every client but the one that holds the keyboard grabbed:
+    // while a press lasts its releases come to us as core events of the grab.
+    const bool rawRelease = event.type == GenericEvent &&
+                            event.xcookie.extension == m_inputOpcode &&
+                            event.xcookie.evtype == XI_RawKeyRelease;
+    if (rawRelease || event.type == KeyRelease) {
+        if (m_watchingReleases && onKeyReleased) {
+            onKeyReleased();
+        }
+        return;
+    }
     if (event.type == MappingNotify) {
         XMappingEvent mapping = event.xmapping;
         XRefreshKeyboardMapping(&mapping);
@@ -175,6 +231,15 @@ void X11Hotkeys::handleEvent(const XEvent& event) {
 void X11Hotkeys::followMappingChange() {
     const LockMasks oldLocks = m_locks;
     m_locks = readLockMasks();
+    int firstEvent = 0;
+    int firstError = 0;
+    int major = 2;
+    int minor = 2;
+    if (!XQueryExtension(m_connection.display(), "XInputExtension", &m_inputOpcode, &firstEvent,
+                         &firstError) ||
+        XIQueryVersion(m_connection.display(), &major, &minor) != Success) {
+        m_inputOpcode = 0;
+    }
     std::vector<Registration*> moving;
     for (auto& [id, registration] : m_registrations) {
         const int keycode = m_keycodeForVk(registration.virtualKey);
