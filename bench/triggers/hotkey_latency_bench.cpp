@@ -209,14 +209,14 @@ private:
     KeyCode m_f5 = 0;
 };
 
-// One turn of a program: started afresh, pressed until its first text comes (it holds the
+// One turn of a program: started afresh, pressed until it types (it holds the
 // combination then), then kPresses presses in each order.
 void runTurn(Client& client, const std::vector<std::string>& argv,
              const std::vector<std::string>& env, const std::string& log, Results& results) {
     Process program(argv, env, log);
     const auto readyBy = Clock::now() + 15s;
     // The program may show a window as it starts, which takes the focus.
-    for (client.takeFocus(); client.press(kModifiersFirst, 500ms).text != kText;
+    for (client.takeFocus(); client.press(kModifiersFirst, 500ms).text.empty();
          client.takeFocus()) {
         if (Clock::now() > readyBy || !program.running()) {
             throw std::runtime_error(argv[0] + " typed nothing for its hotkey within 15 s");
@@ -263,7 +263,10 @@ int measure(const std::string& keyloom, const std::string& bare) {
     bool withinBounds = true;
     for (const Order order : {kModifiersFirst, kKeyFirst}) {
         if (ours.latencyMs[order].empty() || peer.latencyMs[order].empty()) {
-            std::fprintf(stderr, "no press of order \"%s\" typed its text\n", kOrderNames[order]);
+            std::fprintf(stderr,
+                         "FAILED: no press of order \"%s\" typed its text (wrong or missing: "
+                         "Keyloom %d, bare_hotkey %d)\n",
+                         kOrderNames[order], ours.wrong, peer.wrong);
             return 1;
         }
         const Stats a = statsOf(ours.latencyMs[order]);
