@@ -1,137 +1,118 @@
-// Hotkey latency benchmark: a combination injected with XTest runs a slot's advanced macro
-// through X11Hotkeys, the hotkey bank and the dispatcher; the macro types one key with XTest.
-// Measured at a client window, over a few hundred presses: the time from injecting the
-// combination, and from releasing its last modifier, to the macro's key arriving. Beside it,
-// in the same run, the time an `xdotool key` process takes to start and type one key (what a
-// shell-based hotkey pipeline pays per press).
+// Hotkey latency benchmark: the real program (keyloom, with a catalogue of its own in a
+// temporary XDG_CONFIG_HOME) holds Ctrl+Shift+F5 for an advanced macro that types a short
+// text. The benchmark presses the combination with XTest and lets its keys go in both orders
+// (the modifiers first, then F5; F5 first, then the modifiers), and a client window of its own
+// measures the time from the release of the last key (its XInput 2 raw event) to the first
+// typed key (its KeyPress), both on the client's connection and the steady clock.
 //
-//   scripts/with-display build/bench/triggers/hotkey_latency_bench
+// The peer is bare_hotkey: XGrabKey and XTest and nothing else. The two take turns, A B A B,
+// each turn with a fresh start of the program and kPresses presses in each order.
+//
+// Bound, for each order: Keyloom's median <= 1.5x the bare program's, its p95 <= 2x. Exits 1
+// when a bound is missed, or when a press typed a wrong text or none.
+//
+//   scripts/bench hotkey-latency
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <poll.h>
 
 #include <algorithm>
-#include <atomic>
+#include <array>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "core/catalogue/catalogue.h"
-#include "core/catalogue/catalogue_keys.h"
-#include "core/catalogue/hotkey_value.h"
-#include "core/playback/dispatcher.h"
-#include "core/triggers/hotkey_bank.h"
-#include "platform/sim/sim_hotkeys.h"
-#include "platform/sim/sim_journal.h"
-#include "platform/sim/sim_shell.h"
-#include "platform/sim/sim_windows.h"
-#include "platform/x11/x11_hotkeys.h"
-#include "platform/x11/x11_keyboard.h"
 #include "support/process.h"
-#include "support/real_time_host.h"
 #include "support/temp_dir.h"
 #include "support/x_events.h"
 
 namespace {
 
-using namespace keyloom;
+using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using keyloom::testing::Process;
 
-constexpr int kPresses = 300;
-constexpr int kXdotoolRuns = 50;
+constexpr int kPairs = 6;
+constexpr int kPresses = 20;  // per order and turn
+constexpr double kMedianBound = 1.5;
+constexpr double kP95Bound = 2.0;
+const std::string kText = "okay";
+// Ctrl+Shift+F5 as the catalogue stores it: 0x4000 Ctrl + 0x2000 Shift + virtual key 0x74.
+constexpr int kHotKeyValue = 0x4000 | 0x2000 | 0x74;
+// Between two key events of a press, as a quick hand leaves them.
+constexpr auto kKeyGap = 8ms;
 
-double ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+enum Order { kModifiersFirst, kKeyFirst, kOrders };
+const std::array<const char*, kOrders> kOrderNames = {"modifiers first", "key first"};
 
-struct Summary {
-    double median;
-    double p95;
+struct Stats {
+    double min = 0;
+    double median = 0;
+    double p95 = 0;
 };
 
-Summary summarize(std::vector<double> values) {
+Stats statsOf(std::vector<double> values) {
     std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values[values.size() * 95 / 100]};
+    const auto at = [&](double q) {
+        return values[std::min(values.size() - 1, static_cast<std::size_t>(q * values.size()))];
+    };
+    return {values.front(), at(0.5), at(0.95)};
 }
 
-// The macro: types the key "a" through XTest on the program's own connection.
-class OneKeyPlayer final : public ScriptPlayer {
-public:
-    explicit OneKeyPlayer(Display* display)
-        : m_display(display), m_keycode(XKeysymToKeycode(display, XK_a)) {}
-    void SendKeys(const std::u32string&) override {
-        XTestFakeKeyEvent(m_display, m_keycode, True, CurrentTime);
-        XTestFakeKeyEvent(m_display, m_keycode, False, CurrentTime);
-        XFlush(m_display);
-    }
-
-private:
-    Display* m_display;
-    KeyCode m_keycode;
+struct Results {
+    std::array<std::vector<double>, kOrders> latencyMs;
+    int wrong = 0;  // presses that typed another text than kText, or nothing
 };
 
-// Keyloom's side, on a thread of its own with its own connection: the event loop with the
-// bank, from `ready` until `stop` is set (`failed` when it cannot connect).
-void runProgram(const std::string& folder, std::atomic<bool>& ready, std::atomic<bool>& failed,
-                std::atomic<bool>& stop) {
-    std::string error;
-    auto connection = x11::X11Connection::open(nullptr, &error);
-    if (connection == nullptr) {
-        std::fprintf(stderr, "hotkey_latency_bench: %s\n", error.c_str());
-        failed = true;
-        return;
-    }
-    testing::RealTimeHost host([&] { connection->dispatchPendingEvents(); });
-    x11::X11Keyboard keyboard(*connection, host);
-    x11::X11Hotkeys hotkeys(
-        *connection, [&](std::uint8_t virtualKey) { return keyboard.keycodeFor(virtualKey); });
-    sim::SimHost simHost;
-    sim::SimWindows windows;
-    sim::SimShell shell;
-    sim::SimJournal journal(simHost);
-    platform::Desktop desktop{keyboard, keyboard, hotkeys, windows, shell, journal};
-    ProgramState state;
-    Catalogue catalogue(folder + "/macros.ini");
-    Dispatcher dispatcher(catalogue, folder + "/", host, desktop, state);
-    OneKeyPlayer player(connection->display());
-    dispatcher.setScriptPlayer(player);
-    HotkeyRouter router(hotkeys, host);
-    HotkeyBank bank(router, catalogue, dispatcher, host, keyboard, state);
-    bank.AssignMacroHotKeys();
-    ready = true;
-    pollfd fd{connection->fileDescriptor(), POLLIN, 0};
-    while (!stop) {
-        host.processPendingEvents();
-        poll(&fd, 1, 20);
-    }
-}
-
-// A focused client window that reports when the key "a" arrives.
-class ClientWindow {
+// A focused window of the benchmark's own that hears the desktop's raw key releases and the
+// keys typed into it, and presses the combination with XTest.
+class Client {
 public:
-    ClientWindow() : m_display(XOpenDisplay(nullptr)) {
+    Client() : m_display(XOpenDisplay(nullptr)) {
         if (m_display == nullptr) {
             throw std::runtime_error("cannot open the X display");
         }
+        int event = 0;
+        int error = 0;
+        int major = 2;
+        int minor = 2;
+        if (!XQueryExtension(m_display, "XInputExtension", &m_xiOpcode, &event, &error) ||
+            XIQueryVersion(m_display, &major, &minor) != Success) {
+            throw std::runtime_error("the server has no XInput 2");
+        }
+        std::array<unsigned char, XIMaskLen(XI_LASTEVENT)> bits{};
+        XISetMask(bits.data(), XI_RawKeyRelease);
+        XIEventMask mask{XIAllMasterDevices, static_cast<int>(bits.size()), bits.data()};
+        XISelectEvents(m_display, DefaultRootWindow(m_display), &mask, 1);
+
         m_window =
             XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 50, 50, 300, 200, 0, 0, 0);
         XSelectInput(m_display, m_window, KeyPressMask | StructureNotifyMask);
         XMapRaised(m_display, m_window);
-        testing::expectEvent(
+        keyloom::testing::expectEvent(
             m_display,
-            [&](const XEvent& event) {
-                return event.type == MapNotify && event.xmap.window == m_window;
-            },
-            std::chrono::seconds(10), "the MapNotify of the client window");
-        // Asked again while the window manager, still framing the window, moves it elsewhere.
-        const bool focused = testing::eventually(
+            [&](const XEvent& e) { return e.type == MapNotify && e.xmap.window == m_window; }, 10s,
+            "the MapNotify of the client window");
+        m_ctrl = XKeysymToKeycode(m_display, XK_Control_L);
+        m_shift = XKeysymToKeycode(m_display, XK_Shift_L);
+        m_f5 = XKeysymToKeycode(m_display, XK_F5);
+    }
+    ~Client() { XCloseDisplay(m_display); }
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    // Asked again while the window manager, still framing the window, moves it elsewhere.
+    void takeFocus() {
+        const bool focused = keyloom::testing::eventually(
             [&] {
                 XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
                 ::Window focus = 0;
@@ -139,26 +120,37 @@ public:
                 XGetInputFocus(m_display, &focus, &revert);
                 return focus == m_window;
             },
-            std::chrono::seconds(5));
+            5s);
         if (!focused) {
             throw std::runtime_error("the client window did not get the focus within 5 s");
         }
-        m_a = XKeysymToKeycode(m_display, XK_a);
     }
-    ~ClientWindow() { XCloseDisplay(m_display); }
-    Display* display() const { return m_display; }
 
-    // Waits for the next "a" and returns when it arrived (time_point{} after 2 s).
-    Clock::time_point waitForA() {
-        const auto a = testing::waitForEvent(
-            m_display,
-            [&](const XEvent& event) {
-                return event.type == KeyPress && event.xkey.keycode == m_a;
-            },
-            std::chrono::seconds(2));
-        return a ? Clock::now() : Clock::time_point{};
+    struct Press {
+        std::optional<double> latencyMs;  // none when nothing was typed
+        std::string text;
+    };
+
+    // Presses Ctrl+Shift+F5, lets its keys go in `order`, and reads what is typed within
+    // `timeout` (until kText's length has come).
+    Press press(Order order, std::chrono::milliseconds timeout) {
+        drain();
+        key(m_ctrl, true);
+        key(m_shift, true);
+        key(m_f5, true);
+        const std::array<KeyCode, 3> releases = order == kModifiersFirst
+                                                    ? std::array{m_ctrl, m_shift, m_f5}
+                                                    : std::array{m_f5, m_shift, m_ctrl};
+        for (const KeyCode keycode : releases) {
+            std::this_thread::sleep_for(kKeyGap);
+            key(keycode, false);
+        }
+        return readTyped(releases.back(), timeout);
     }
+
+    // Drops what the display has sent so far.
     void drain() {
+        XSync(m_display, False);
         while (XPending(m_display) > 0) {
             XEvent event;
             XNextEvent(m_display, &event);
@@ -166,128 +158,149 @@ public:
     }
 
 private:
+    void key(KeyCode keycode, bool down) {
+        XTestFakeKeyEvent(m_display, keycode, down ? True : False, CurrentTime);
+        XFlush(m_display);
+    }
+
+    Press readTyped(KeyCode lastReleased, std::chrono::milliseconds timeout) {
+        Press press;
+        std::optional<Clock::time_point> released;
+        const auto deadline = Clock::now() + timeout;
+        while (press.text.size() < kText.size() && Clock::now() < deadline) {
+            if (XPending(m_display) == 0) {
+                pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+                poll(&fd, 1, static_cast<int>(std::max<long>(1, left.count())));
+                continue;
+            }
+            XEvent event;
+            XNextEvent(m_display, &event);
+            const auto now = Clock::now();
+            if (event.type == GenericEvent && event.xcookie.extension == m_xiOpcode &&
+                event.xcookie.evtype == XI_RawKeyRelease && !released &&
+                XGetEventData(m_display, &event.xcookie)) {
+                const auto* raw = static_cast<const XIRawEvent*>(event.xcookie.data);
+                if (raw->detail == lastReleased) {
+                    released = now;
+                }
+                XFreeEventData(m_display, &event.xcookie);
+            } else if (event.type == KeyPress && event.xkey.window == m_window) {
+                if (!press.latencyMs && released) {
+                    press.latencyMs =
+                        std::chrono::duration<double, std::milli>(now - *released).count();
+                }
+                char buffer[8] = {};
+                KeySym keysym = 0;
+                const int length =
+                    XLookupString(&event.xkey, buffer, sizeof buffer, &keysym, nullptr);
+                press.text.append(buffer, static_cast<std::size_t>(std::max(0, length)));
+            }
+        }
+        return press;
+    }
+
     Display* m_display;
     ::Window m_window = 0;
-    KeyCode m_a = 0;
+    int m_xiOpcode = 0;
+    KeyCode m_ctrl = 0;
+    KeyCode m_shift = 0;
+    KeyCode m_f5 = 0;
 };
 
-// The program's thread, stopped and joined however the measurement ends.
-class ProgramThread {
-public:
-    explicit ProgramThread(const std::string& folder)
-        : m_thread(runProgram, folder, std::ref(m_ready), std::ref(m_failed), std::ref(m_stop)) {}
-    ~ProgramThread() {
-        m_stop = true;
-        m_thread.join();
+// One turn of a program: started afresh, pressed until it types (it holds the
+// combination then), then kPresses presses in each order.
+void runTurn(Client& client, const std::vector<std::string>& argv,
+             const std::vector<std::string>& env, const std::string& log, Results& results) {
+    Process program(argv, env, log);
+    const auto readyBy = Clock::now() + 15s;
+    // The program may show a window as it starts, which takes the focus.
+    for (client.takeFocus(); client.press(kModifiersFirst, 500ms).text.empty();
+         client.takeFocus()) {
+        if (Clock::now() > readyBy || !program.running()) {
+            throw std::runtime_error(argv[0] + " typed nothing for its hotkey within 15 s");
+        }
     }
-    // The hotkeys are registered; false when the program failed or took more than `timeout`.
-    bool waitUntilReady(std::chrono::milliseconds timeout) {
-        testing::eventually([&] { return m_ready || m_failed; }, timeout);
-        return m_ready;
-    }
-
-private:
-    std::atomic<bool> m_ready = false;
-    std::atomic<bool> m_failed = false;
-    std::atomic<bool> m_stop = false;
-    std::thread m_thread;
-};
-
-int measure() {
-    XInitThreads();
-    const testing::TempDir dir;
-    const std::filesystem::path folder = dir.path();
-    std::ofstream(folder / "inject.key") << "a";
-    Catalogue catalogue((folder / "macros.ini").string());
-    catalogue.edit([](ProfileDocument& doc) {
-        using namespace catalogue_keys;
-        doc.writeInteger(kMain, kEntries, 1);
-        doc.writeString("Macro1", kName, "inject");
-        doc.writeInteger("Macro1", kType, 4);
-        doc.writeString("Macro1", kFileName, "inject.key");
-        doc.writeInteger("Macro1", kHotKey, kHotkeyCtrl | kHotkeyShift | 0x74);  // Ctrl+Shift+F5
-    });
-
-    ClientWindow client;
-    ProgramThread program(folder.string());
-    if (!program.waitUntilReady(std::chrono::seconds(10))) {
-        throw std::runtime_error("the program did not register its hotkey within 10 s");
-    }
-
-    Display* injector = XOpenDisplay(nullptr);
-    const KeyCode ctrl = XKeysymToKeycode(injector, XK_Control_L);
-    const KeyCode shift = XKeysymToKeycode(injector, XK_Shift_L);
-    const KeyCode f5 = XKeysymToKeycode(injector, XK_F5);
-    std::vector<double> fromInjection;
-    std::vector<double> fromRelease;
-    int lost = 0;
     for (int i = 0; i < kPresses; ++i) {
-        client.drain();
-        const auto start = Clock::now();
-        XTestFakeKeyEvent(injector, ctrl, True, CurrentTime);
-        XTestFakeKeyEvent(injector, shift, True, CurrentTime);
-        XTestFakeKeyEvent(injector, f5, True, CurrentTime);
-        XTestFakeKeyEvent(injector, f5, False, CurrentTime);
-        XTestFakeKeyEvent(injector, shift, False, CurrentTime);
-        XTestFakeKeyEvent(injector, ctrl, False, CurrentTime);
-        XFlush(injector);
-        const auto released = Clock::now();
-        const auto arrived = client.waitForA();
-        if (arrived == Clock::time_point{}) {
-            ++lost;
-            continue;
-        }
-        fromInjection.push_back(ms(arrived - start));
-        fromRelease.push_back(ms(arrived - released));
-        std::this_thread::sleep_for(std::chrono::milliseconds(3));
-    }
-
-    std::vector<double> xdotoolProcess;
-    std::vector<double> xdotoolArrival;
-    for (int i = 0; i < kXdotoolRuns; ++i) {
-        client.drain();
-        const auto start = Clock::now();
-        testing::Process xdotool({"xdotool", "key", "--delay", "0", "a"});
-        if (!xdotool.waitFor(std::chrono::seconds(10))) {
-            throw std::runtime_error("xdotool key did not end within 10 s");
-        }
-        const auto exited = Clock::now();
-        const auto arrived = client.waitForA();
-        xdotoolProcess.push_back(ms(exited - start));
-        if (arrived != Clock::time_point{}) {
-            xdotoolArrival.push_back(ms(arrived - start));
+        for (const Order order : {kModifiersFirst, kKeyFirst}) {
+            const Client::Press press = client.press(order, 2s);
+            if (press.text != kText || !press.latencyMs) {
+                ++results.wrong;
+                std::fprintf(stderr, "  %s, %s: typed \"%s\" instead of \"%s\"\n", argv[0].c_str(),
+                             kOrderNames[order], press.text.c_str(), kText.c_str());
+                continue;
+            }
+            results.latencyMs[order].push_back(*press.latencyMs);
+            std::this_thread::sleep_for(10ms);
         }
     }
-    XCloseDisplay(injector);
+}
 
-    if (fromInjection.empty() || xdotoolProcess.empty() || xdotoolArrival.empty()) {
-        std::fprintf(stderr, "no key arrived at the client window\n");
+int measure(const std::string& keyloom, const std::string& bare) {
+    const keyloom::testing::TempDir config;
+    std::filesystem::create_directories(config.path() / "keyloom");
+    config.write("keyloom/macros.ini",
+                 "[Main]\nEntries=1\nFirstRun=0\nShow Hints=0\nSearchInterval=0\n\n"
+                 "[Macro1]\nName=bench\nType=4\nHotKey=" +
+                     std::to_string(kHotKeyValue) + "\nFileName=bench.key\n");
+    config.write("keyloom/bench.key", kText);
+    const std::vector<std::string> keyloomEnv = {"XDG_CONFIG_HOME=" + config.path().string()};
+
+    Client client;
+    Results ours;
+    Results peer;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        runTurn(client, {keyloom}, keyloomEnv, config.file("keyloom.log"), ours);
+        runTurn(client, {bare, kText}, {}, config.file("bare.log"), peer);
+    }
+
+    std::printf(
+        "hotkey latency: last key of Ctrl+Shift+F5 released -> first key of \"%s\" at a\n"
+        "client window, ms; %d pairs A B A B, %d presses per order and turn\n",
+        kText.c_str(), kPairs, kPresses);
+    std::printf("  %-16s %-12s %8s %8s %8s\n", "order", "program", "min", "median", "p95");
+    bool withinBounds = true;
+    for (const Order order : {kModifiersFirst, kKeyFirst}) {
+        if (ours.latencyMs[order].empty() || peer.latencyMs[order].empty()) {
+            std::fprintf(stderr,
+                         "FAILED: no press of order \"%s\" typed its text (wrong or missing: "
+                         "Keyloom %d, bare_hotkey %d)\n",
+                         kOrderNames[order], ours.wrong, peer.wrong);
+            return 1;
+        }
+        const Stats a = statsOf(ours.latencyMs[order]);
+        const Stats b = statsOf(peer.latencyMs[order]);
+        const double medianRatio = a.median / b.median;
+        const double p95Ratio = a.p95 / b.p95;
+        std::printf("  %-16s %-12s %8.3f %8.3f %8.3f\n", kOrderNames[order], "Keyloom", a.min,
+                    a.median, a.p95);
+        std::printf("  %-16s %-12s %8.3f %8.3f %8.3f\n", "", "bare_hotkey", b.min, b.median, b.p95);
+        std::printf("  %-16s %-12s %8.2fx %7.2fx %7.2fx   bound: median <= %.1fx, p95 <= %.1fx\n",
+                    "", "ratio", a.min / b.min, medianRatio, p95Ratio, kMedianBound, kP95Bound);
+        withinBounds = withinBounds && medianRatio <= kMedianBound && p95Ratio <= kP95Bound;
+    }
+    std::printf("  wrong or missing texts: Keyloom %d, bare_hotkey %d\n", ours.wrong, peer.wrong);
+    if (ours.wrong > 0 || peer.wrong > 0) {
+        std::fprintf(stderr, "FAILED: a press typed a wrong text or none\n");
         return 1;
     }
-    const Summary injection = summarize(fromInjection);
-    const Summary release = summarize(fromRelease);
-    const Summary process = summarize(xdotoolProcess);
-    const Summary arrival = summarize(xdotoolArrival);
-    std::printf("hotkey latency, %zu presses (%d lost), ms           median     p95\n",
-                fromInjection.size(), lost);
-    std::printf("  Keyloom: combination injected -> macro key at client  %7.3f %7.3f\n",
-                injection.median, injection.p95);
-    std::printf("  Keyloom: last modifier released -> macro key at client %7.3f %7.3f\n",
-                release.median, release.p95);
-    std::printf("  xdotool key --delay 0 a: process start to exit      %7.3f %7.3f\n",
-                process.median, process.p95);
-    std::printf("  xdotool key --delay 0 a: start -> key at client     %7.3f %7.3f\n",
-                arrival.median, arrival.p95);
-    std::printf("  ratio xdotool process / Keyloom (medians, from injection): %.1f\n",
-                process.median / injection.median);
+    if (!withinBounds) {
+        std::fprintf(stderr, "FAILED: Keyloom misses the bound\n");
+        return 1;
+    }
     return 0;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: hotkey_latency_bench KEYLOOM BARE_HOTKEY\n");
+        return 2;
+    }
     try {
-        return measure();
+        return measure(argv[1], argv[2]);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "hotkey_latency_bench: %s\n", error.what());
         return 1;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,15 @@ public:
     virtual void injectKey(const KeyEvent& event) = 0;
     // Whether the key is physically held down right now.
     virtual bool isKeyDown(std::uint8_t virtualKey) const = 0;
+    // Whether any of these keys is held down right now, from one look at the keyboard.
+    virtual bool anyOfKeysDown(std::span<const std::uint8_t> virtualKeys) const {
+        for (const std::uint8_t key : virtualKeys) {
+            if (isKeyDown(key)) {
+                return true;
+            }
+        }
+        return false;
+    }
     // Whether any key is held down right now.
     virtual bool anyKeyDown() const {
         for (int key = 1; key < 0xFF; ++key) {
@@ -118,6 +128,14 @@ public:
     virtual void unregisterHotkey(int id) = 0;
     // Called from the event loop for every press of a registered combination.
     std::function<void(int id)> onHotkey;
+
+    // A press arrives while its keys are still held. From startWatchingKeyReleases until
+    // stopWatchingKeyReleases, every key let go anywhere on the desktop calls onKeyReleased from
+    // the event loop, so a wait for the keys to come up can sleep until one does. Returns false
+    // when the desktop cannot tell of releases: the waiter then has to look at the keys itself.
+    virtual bool startWatchingKeyReleases() = 0;
+    virtual void stopWatchingKeyReleases() = 0;
+    std::function<void()> onKeyReleased;
 };
 
 class WindowSystem {

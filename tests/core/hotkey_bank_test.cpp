@@ -1,5 +1,6 @@
 // The hotkey bank on the simulated desktop: registration from the catalogue, presses that run
-// their slot after the modifiers are released, and the guards against re-entry.
+// their slot once their keys are released (woken by the release), and the guards against
+// re-entry.
 
 #include <gtest/gtest.h>
 
@@ -131,8 +132,10 @@ private:
     std::int64_t m_releaseMs;
 };
 
+// On a desktop that cannot tell when a key is let go.
 TEST(HotkeyBankWait, AHeldModifierIsWatchedWithPausesNotBySpinning) {
     testing::SimProgram d;
+    d.sim.hotkeys.reportsKeyReleases = false;
     d.host.setStepMs(0);  // the clock moves only while the wait sleeps
     HotkeyRouter router(d.sim.hotkeys, d.host);
     CtrlHeldUntil ctrl(d.host, 1000);
@@ -145,6 +148,53 @@ TEST(HotkeyBankWait, AHeldModifierIsWatchedWithPausesNotBySpinning) {
     EXPECT_GE(d.host.elapsedMs(), 1000);
     // A look at three keys every few milliseconds, not hundreds per millisecond.
     EXPECT_LT(ctrl.looks, 4 * 1000 / HotkeyBank::kKeyPollMs) << "looks in one held second";
+}
+
+// Counts the looks at the keys of the simulated keyboard.
+class CountedKeys final : public platform::KeyInjector {
+public:
+    explicit CountedKeys(const sim::SimKeyboard& keys) : m_keys(keys) {}
+    void injectKey(const platform::KeyEvent&) override {}
+    bool isKeyDown(std::uint8_t virtualKey) const override {
+        ++looks;
+        return m_keys.isKeyDown(virtualKey);
+    }
+    mutable int looks = 0;
+
+private:
+    const sim::SimKeyboard& m_keys;
+};
+
+// The wait sleeps in the event loop and looks at the keys again only when one is let go: a
+// key outside the combination does not end it, the combination's last one does.
+TEST(HotkeyBankWait, HeldKeysAreLookedAtAgainOnlyWhenAKeyIsLetGo) {
+    testing::SimProgram d;
+    HotkeyRouter router(d.sim.hotkeys, d.host);
+    CountedKeys keys(d.sim.keyboard);
+    HotkeyBank bank(router, d.catalogue, d.dispatcher, d.host, keys, d.state);
+    d.addLaunch(1, "one", kCtrlF6);
+    bank.AssignMacroHotKeys();
+    d.sim.keyboard.setPhysicalKeyDown(platform::vk::kControl, true);
+    d.sim.keyboard.setPhysicalKeyDown('A', true);
+    ASSERT_TRUE(d.sim.hotkeys.press(kControl, 0x75));
+    d.host.post([&] { d.sim.keyboard.setPhysicalKeyDown('A', false); }, 300);
+    std::size_t launchesWhileHeld = 0;
+    int looksWhileHeld = 0;
+    d.host.post(
+        [&] {
+            launchesWhileHeld = d.launched().size();
+            looksWhileHeld = keys.looks;
+            EXPECT_TRUE(d.sim.hotkeys.watchingKeyReleases());
+            d.sim.keyboard.setPhysicalKeyDown(platform::vk::kControl, false);
+        },
+        1000);
+    d.host.pumpUntil([&] { return !d.launched().empty(); }, 2000);
+    EXPECT_EQ(launchesWhileHeld, 0u);
+    EXPECT_EQ(d.launched(), std::vector<std::string>{"one"});
+    // A look when the press came and one when A was let go, each at no more than four keys.
+    EXPECT_LE(looksWhileHeld, 2 * 4) << "looks in one held second";
+    EXPECT_FALSE(d.sim.hotkeys.watchingKeyReleases());
+    EXPECT_FALSE(d.state.HotKeyBusy);
 }
 
 TEST_F(HotkeyBankTest, APressWhileTheAdvancedMacroTypesDoesNothing) {

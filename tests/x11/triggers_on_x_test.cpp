@@ -141,6 +141,63 @@ TEST_F(TriggersOnX, AMacrosCombinationRunsItAlsoWithNumLockOn) {
     EXPECT_TRUE(press("ctrl+shift+F5").empty());
 }
 
+// Counts the looks at the keys of the real keyboard.
+class CountedKeys final : public platform::KeyInjector {
+public:
+    explicit CountedKeys(const platform::KeyInjector& keys) : m_keys(keys) {}
+    void injectKey(const platform::KeyEvent&) override {}
+    bool isKeyDown(std::uint8_t virtualKey) const override {
+        ++looks;
+        return m_keys.isKeyDown(virtualKey);
+    }
+    mutable int looks = 0;
+
+private:
+    const platform::KeyInjector& m_keys;
+};
+
+// A press runs its macro when the last of its keys is let go, whichever that is, and not
+// before. Meanwhile the wait sleeps and looks at the keys only when the server tells of a
+// release. The keys are let go by a timer that the waiting handler's event loop serves.
+TEST_F(TriggersOnX, APressRunsItsMacroAtTheReleaseOfItsLastKeyAndNotBefore) {
+    CountedKeys keys(keyboard);
+    HotkeyBank countedBank(router, program.catalogue, dispatcher, host, keys, state);
+    program.addLaunch(1, "one", kCtrlF6);
+    countedBank.AssignMacroHotKeys();
+    struct Order {
+        const char* name;
+        const char* first;
+        const char* last;
+    };
+    for (const Order order :
+         {Order{"modifier first", "ctrl", "F6"}, Order{"key first", "F6", "ctrl"}}) {
+        SCOPED_TRACE(order.name);
+        const auto before = program.sim.shell.opened.size();
+        std::vector<std::size_t> launchesWhileHeld;
+        std::vector<bool> busyWhileHeld;
+        int stage = 0;
+        std::unique_ptr<Timer> releases;
+        releases = host.createTimer([&] {
+            launchesWhileHeld.push_back(program.sim.shell.opened.size() - before);
+            busyWhileHeld.push_back(state.HotKeyBusy);
+            testing::runCommand({"xdotool", "keyup", stage == 0 ? order.first : order.last});
+            if (++stage == 2) {
+                releases->stop();
+            }
+        });
+        keys.looks = 0;
+        testing::runCommand({"xdotool", "keydown", "ctrl+F6"});
+        releases->start(300);
+        host.runUntil([&] { return program.sim.shell.opened.size() > before; }, 3s);
+        EXPECT_EQ(launchesWhileHeld, (std::vector<std::size_t>{0, 0}));
+        EXPECT_EQ(busyWhileHeld, (std::vector<bool>{true, true}));
+        EXPECT_EQ(program.sim.shell.opened.size(), before + 1);
+        // A look as the press comes and at each of the two releases (and the press of the other
+        // half, through the grab), each at no more than four keys: not one every few ms.
+        EXPECT_LT(keys.looks, 24) << "looks in 600 ms of held keys";
+    }
+}
+
 TEST_F(TriggersOnX, ASecondPressWhileTheAdvancedMacroTypesDoesNothing) {
     program.addAdvanced(1, "typing", "abc", kCtrlF6);
     program.addLaunch(2, "two", kShiftF7);

@@ -1,6 +1,7 @@
 // Global hotkeys against the real X server: presses injected with xdotool reach the
-// registration with or without lock keys on, a combination another client holds is refused
-// without any X error on the terminal, and the grabs follow a keyboard mapping change.
+// registration with or without lock keys on (Caps, Num and Scroll Lock), a combination another
+// client holds is refused without any X error on the terminal, and the grabs follow a keyboard
+// mapping change.
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,13 @@ protected:
           }) {
         hotkeys.onHotkey = [this](int id) { presses.push_back(id); };
     }
-    ~X11HotkeysTest() override { setLock("Num_Lock", false); }
+    ~X11HotkeysTest() override {
+        setLock("Num_Lock", false);
+        setLock("Scroll_Lock", false);
+        if (scrollLockIsModifier) {
+            testing::runCommand({"xmodmap", "-e", "remove mod3 = Scroll_Lock"});
+        }
+    }
 
     // Presses `keys` with xdotool and gives the press up to a second to arrive.
     std::vector<int> pressAndCollect(const std::string& keys) {
@@ -70,7 +77,8 @@ protected:
     void setLock(const std::string& key, bool on) {
         XKeyboardState state;
         XGetKeyboardControl(connection->display(), &state);
-        const bool isOn = state.led_mask & (key == "Num_Lock" ? 2u : 1u);
+        const unsigned led = key == "Num_Lock" ? 2u : key == "Scroll_Lock" ? 4u : 1u;
+        const bool isOn = (state.led_mask & led) != 0;
         if (isOn != on) {
             xdotool({"key", key});
         }
@@ -79,6 +87,7 @@ protected:
     std::unique_ptr<X11Connection> connection;
     X11Hotkeys hotkeys;
     std::vector<int> presses;
+    bool scrollLockIsModifier = false;
 };
 
 TEST_F(X11HotkeysTest, APressReachesItsRegistrationWhateverLocksAreOn) {
@@ -93,6 +102,32 @@ TEST_F(X11HotkeysTest, APressReachesItsRegistrationWhateverLocksAreOn) {
     EXPECT_TRUE(pressAndCollect("ctrl+F5").empty());  // another combination
     hotkeys.unregisterHotkey(7);
     EXPECT_TRUE(pressAndCollect("ctrl+shift+F5").empty());
+}
+
+// Layouts may give Scroll Lock a modifier of its own (mod3 here): while the lock is on, every
+// press carries it. The grabs taken before that mapping change follow it, and none is left
+// behind once the combination is given back.
+TEST_F(X11HotkeysTest, APressReachesItsRegistrationWithScrollLockOn) {
+    ASSERT_TRUE(hotkeys.registerHotkey(7, kControl | kShift, kF5));
+    scrollLockIsModifier = true;
+    testing::runCommand({"xmodmap", "-e", "add mod3 = Scroll_Lock"});
+    XSync(connection->display(), False);
+    connection->dispatchPendingEvents();
+    ASSERT_TRUE(hotkeys.registerHotkey(8, kShift, kF9));
+    setLock("Scroll_Lock", true);
+    EXPECT_EQ(pressAndCollect("ctrl+shift+F5"), std::vector<int>{7});
+    EXPECT_EQ(pressAndCollect("shift+F9"), std::vector<int>{8});
+    setLock("Num_Lock", true);
+    EXPECT_EQ(pressAndCollect("ctrl+shift+F5"), std::vector<int>{7});
+
+    hotkeys.unregisterHotkey(7);
+    auto other = connect();
+    const int keycode = XKeysymToKeycode(other->display(), XK_F5);
+    const int error = other->checked([&] {
+        XGrabKey(other->display(), keycode, ControlMask | ShiftMask | Mod3Mask | Mod2Mask,
+                 other->root(), False, GrabModeAsync, GrabModeAsync);
+    });
+    EXPECT_EQ(error, 0) << "a grab with Scroll Lock and Num Lock was left behind";
 }
 
 TEST_F(X11HotkeysTest, ACombinationAnotherClientHoldsIsRefusedSilently) {

@@ -1,6 +1,10 @@
 #include "core/triggers/hotkey_bank.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <span>
+#include <utility>
 
 #include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/hotkey_value.h"
@@ -10,9 +14,59 @@ namespace keyloom {
 
 using namespace catalogue_keys;
 
+namespace {
+
+// Hears of the desktop's key releases for as long as it lives. A press served by the events
+// of another's wait waits inside it: the inner watch passes every release on to the outer one
+// and leaves the watch running for it.
+class ReleaseWatch {
+public:
+    explicit ReleaseWatch(platform::HotkeyService& service)
+        : m_service(service),
+          m_outer(std::move(service.onKeyReleased)),
+          m_told(service.startWatchingKeyReleases()) {
+        m_service.onKeyReleased = [this] {
+            m_released = true;
+            if (m_outer) {
+                m_outer();
+            }
+        };
+    }
+    ~ReleaseWatch() {
+        m_service.onKeyReleased = std::move(m_outer);
+        if (!m_service.onKeyReleased) {
+            m_service.stopWatchingKeyReleases();
+        }
+    }
+    ReleaseWatch(const ReleaseWatch&) = delete;
+    ReleaseWatch& operator=(const ReleaseWatch&) = delete;
+
+    // Serves events until a key is let go (or has been since the last wait). A desktop that
+    // cannot tell of releases gets a pause instead.
+    void waitForRelease(Host& host) {
+        if (!m_told) {
+            host.sleepMs(HotkeyBank::kKeyPollMs);
+            return;
+        }
+        while (!m_released) {
+            host.waitAndProcessEvents();
+        }
+        m_released = false;
+    }
+
+private:
+    platform::HotkeyService& m_service;
+    std::function<void()> m_outer;
+    const bool m_told;
+    bool m_released = false;
+};
+
+}  // namespace
+
 HotkeyBank::HotkeyBank(HotkeyRouter& router, const Catalogue& catalogue, Dispatcher& dispatcher,
                        Host& host, const platform::KeyInjector& injector, ProgramState& state)
-    : m_catalogue(catalogue),
+    : m_router(router),
+      m_catalogue(catalogue),
       m_dispatcher(dispatcher),
       m_host(host),
       m_injector(injector),
@@ -53,27 +107,34 @@ void HotkeyBank::AssignMacroHotKeys() {
 // focused window. Fingers (and xdotool) often let go of the modifiers first.
 bool HotkeyBank::pressStillHeld(const TEPHotKey& sender) const {
     const std::uint16_t key = decodeHotkey(sender.HotKey()).virtualKey;
-    return m_injector.isKeyDown(platform::vk::kControl) ||
-           m_injector.isKeyDown(platform::vk::kMenu) ||
-           m_injector.isKeyDown(platform::vk::kShift) ||
-           (key != 0 && key <= kLastVirtualKey &&
-            m_injector.isKeyDown(static_cast<std::uint8_t>(key)));
+    std::array<std::uint8_t, 4> keys = {platform::vk::kControl, platform::vk::kMenu,
+                                        platform::vk::kShift, 0};
+    const bool withKey = key != 0 && key <= kLastVirtualKey;
+    if (withKey) {
+        keys[3] = static_cast<std::uint8_t>(key);
+    }
+    return m_injector.anyOfKeysDown(std::span(keys).first(withKey ? 4 : 3));
+}
+
+// The macro must not type into held keys: wait, serving events, until all are up. The keys
+// are looked at again when the desktop tells of a release, and the wait sleeps in the event
+// loop meanwhile, so the macro starts at the release itself and a key held for long (or
+// stuck) takes no time of a core.
+void HotkeyBank::waitUntilReleased(const TEPHotKey& sender) {
+    ReleaseWatch watch(m_router.service());
+    m_host.processPendingEvents();
+    m_state.HotKeyBusy = true;
+    // The keys are looked at as soon as the wait has served the release, before anything else.
+    while (pressStillHeld(sender)) {
+        watch.waitForRelease(m_host);
+    }
 }
 
 void HotkeyBank::EPHotKey0HotKey(TEPHotKey& sender) {
     if (m_state.HotKeysSuspended || m_state.HotKeyBusy) {
         return;
     }
-    // The macro must not type into held keys: wait, serving events, until all are up. A nap
-    // between looks keeps a key held for long (or stuck) from taking a whole core.
-    for (;;) {
-        m_host.processPendingEvents();
-        m_state.HotKeyBusy = true;
-        if (!pressStillHeld(sender)) {
-            break;
-        }
-        m_host.sleepMs(kKeyPollMs);
-    }
+    waitUntilReleased(sender);
 
     int slot = 0;
     for (int n = 1; n <= kSize; ++n) {

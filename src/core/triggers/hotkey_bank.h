@@ -19,7 +19,8 @@ namespace keyloom {
 class HotkeyBank final {
 public:
     static constexpr int kSize = 100;
-    // Pause between two looks at the keys of a press that are still held.
+    // Pause between two looks at the keys of a press that are still held, on a desktop that
+    // cannot tell when a key is let go.
     static constexpr int kKeyPollMs = 5;
 
     HotkeyBank(HotkeyRouter& router, const Catalogue& catalogue, Dispatcher& dispatcher, Host& host,
@@ -36,8 +37,10 @@ public:
 
 private:
     void EPHotKey0HotKey(TEPHotKey& sender);
+    void waitUntilReleased(const TEPHotKey& sender);
     bool pressStillHeld(const TEPHotKey& sender) const;
 
+    HotkeyRouter& m_router;
     const Catalogue& m_catalogue;
     Dispatcher& m_dispatcher;
     Host& m_host;

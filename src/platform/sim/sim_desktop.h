@@ -12,7 +12,9 @@
 namespace keyloom::sim {
 
 struct SimDesktop {
-    explicit SimDesktop(SimHost& host) : hotkeys(host), journal(host) {}
+    explicit SimDesktop(SimHost& host) : hotkeys(host), journal(host) {
+        keyboard.onPhysicalKeyUp = [this] { hotkeys.keyReleased(); };
+    }
     SimDesktop(const SimDesktop&) = delete;
     SimDesktop& operator=(const SimDesktop&) = delete;
 

@@ -38,4 +38,20 @@ bool SimHotkeys::press(unsigned modifiers, std::uint8_t virtualKey) {
     return false;
 }
 
+bool SimHotkeys::startWatchingKeyReleases() {
+    m_watching = reportsKeyReleases;
+    return reportsKeyReleases;
+}
+
+void SimHotkeys::keyReleased() {
+    if (!m_watching) {
+        return;
+    }
+    m_host.post([this] {
+        if (m_watching && onKeyReleased) {
+            onKeyReleased();
+        }
+    });
+}
+
 }  // namespace keyloom::sim

@@ -1,6 +1,7 @@
 #pragma once
 // Simulated global hotkeys: one registration per combination, combinations held by "another
-// program" are refused, and a press is delivered from the event loop like a real one.
+// program" are refused, and a press is delivered from the event loop like a real one, as are
+// the releases of the keys.
 
 #include <cstdint>
 #include <map>
@@ -25,6 +26,14 @@ public:
     // Returns whether a registration holds it.
     bool press(unsigned modifiers, std::uint8_t virtualKey);
 
+    bool startWatchingKeyReleases() override;
+    void stopWatchingKeyReleases() override { m_watching = false; }
+    // A key of the desktop is let go: a watch hears of it at the next pump.
+    void keyReleased();
+    // False makes the desktop one that cannot tell of releases.
+    bool reportsKeyReleases = true;
+    bool watchingKeyReleases() const { return m_watching; }
+
     bool isRegistered(int id) const { return m_registrations.contains(id); }
     std::size_t registrationCount() const { return m_registrations.size(); }
 
@@ -34,6 +43,7 @@ private:
     SimHost& m_host;
     std::map<int, Combination> m_registrations;
     std::set<Combination> m_heldElsewhere;
+    bool m_watching = false;
 };
 
 }  // namespace keyloom::sim

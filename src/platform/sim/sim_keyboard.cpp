@@ -152,8 +152,8 @@ void SimKeyboard::mapCharacter(char32_t ch, platform::KeyStroke stroke) {
 void SimKeyboard::setPhysicalKeyDown(std::uint8_t virtualKey, bool down) {
     if (down) {
         m_physicalDown.insert(virtualKey);
-    } else {
-        m_physicalDown.erase(virtualKey);
+    } else if (m_physicalDown.erase(virtualKey) > 0 && onPhysicalKeyUp) {
+        onPhysicalKeyUp();
     }
 }
 

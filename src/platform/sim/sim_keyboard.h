@@ -16,6 +16,7 @@
 //   - a modifier key pressed and released with no other key in between: "{CTRL}", "{ALT}",
 //     "{SHIFT}".
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -42,6 +43,8 @@ public:
     void mapCharacter(char32_t ch, platform::KeyStroke stroke);
     // The physical state that isKeyDown reports.
     void setPhysicalKeyDown(std::uint8_t virtualKey, bool down);
+    // Called when setPhysicalKeyDown lets a key go.
+    std::function<void()> onPhysicalKeyUp;
 
     // Keys that injected events left pressed (should be none after any typing).
     std::vector<std::uint8_t> keysLeftDown() const;

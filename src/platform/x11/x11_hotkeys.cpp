@@ -1,5 +1,6 @@
 #include "platform/x11/x11_hotkeys.h"
 
+#include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
 
 #include <array>
@@ -11,6 +12,22 @@ namespace {
 // The modifier bits a hotkey can carry; everything else in an event's state (lock bits,
 // mouse buttons) is not part of the combination.
 constexpr unsigned kComboBits = ShiftMask | ControlMask | Mod1Mask | Mod4Mask;
+
+// Every mix of the lock modifiers, which a grab covers one by one. A lock key that carries no
+// modifier on the mapping (mask 0) adds no variant.
+std::vector<unsigned> lockVariants(unsigned numLockMask, unsigned scrollLockMask) {
+    std::vector<unsigned> variants{0};
+    for (const unsigned lock : {static_cast<unsigned>(LockMask), numLockMask, scrollLockMask}) {
+        if (lock == 0) {
+            continue;
+        }
+        const std::size_t count = variants.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            variants.push_back(variants[i] | lock);
+        }
+    }
+    return variants;
+}
 
 unsigned xMask(unsigned modifiers) {
     unsigned mask = 0;
@@ -30,7 +47,16 @@ unsigned xMask(unsigned modifiers) {
 
 X11Hotkeys::X11Hotkeys(X11Connection& connection, std::function<int(std::uint8_t vk)> keycodeForVk)
     : m_connection(connection), m_keycodeForVk(std::move(keycodeForVk)) {
-    readLockMasks();
+    m_locks = readLockMasks();
+    int firstEvent = 0;
+    int firstError = 0;
+    int major = 2;
+    int minor = 2;
+    if (!XQueryExtension(m_connection.display(), "XInputExtension", &m_inputOpcode, &firstEvent,
+                         &firstError) ||
+        XIQueryVersion(m_connection.display(), &major, &minor) != Success) {
+        m_inputOpcode = 0;
+    }
     // The connection keeps its handlers for its lifetime; this one goes quiet with us.
     std::weak_ptr<bool> alive = m_alive;
     m_connection.addEventHandler([this, alive](const XEvent& event) {
@@ -41,52 +67,59 @@ X11Hotkeys::X11Hotkeys(X11Connection& connection, std::function<int(std::uint8_t
 }
 
 X11Hotkeys::~X11Hotkeys() {
+    if (m_watchingReleases) {
+        selectRawKeyReleases(false);
+    }
     for (const auto& [id, registration] : m_registrations) {
         if (registration.grabbed) {
-            ungrab(registration.keycode, registration.mask);
+            ungrab(registration.keycode, registration.mask, m_locks);
         }
     }
     XFlush(m_connection.display());
 }
 
-void X11Hotkeys::readLockMasks() {
-    m_numLockMask = 0;
+X11Hotkeys::LockMasks X11Hotkeys::readLockMasks() const {
     Display* display = m_connection.display();
     const KeyCode numLock = XKeysymToKeycode(display, XK_Num_Lock);
+    const KeyCode scrollLock = XKeysymToKeycode(display, XK_Scroll_Lock);
+    LockMasks locks;
     XModifierKeymap* map = XGetModifierMapping(display);
     if (map == nullptr) {
-        return;
+        return locks;
     }
     for (int modifier = 0; modifier < 8; ++modifier) {
         for (int k = 0; k < map->max_keypermod; ++k) {
             const KeyCode code = map->modifiermap[modifier * map->max_keypermod + k];
             if (numLock != 0 && code == numLock) {
-                m_numLockMask = 1u << modifier;
+                locks.numLock = 1u << modifier;
+            }
+            if (scrollLock != 0 && code == scrollLock) {
+                locks.scrollLock = 1u << modifier;
             }
         }
     }
     XFreeModifiermap(map);
+    return locks;
 }
 
 bool X11Hotkeys::grab(int keycode, unsigned mask) {
-    const std::array<unsigned, 4> locks = {0, LockMask, m_numLockMask, LockMask | m_numLockMask};
     const int error = m_connection.checked([&] {
-        for (const unsigned lock : locks) {
+        for (const unsigned lock : lockVariants(m_locks.numLock, m_locks.scrollLock)) {
             XGrabKey(m_connection.display(), keycode, mask | lock, m_connection.root(), False,
                      GrabModeAsync, GrabModeAsync);
         }
     });
     if (error != 0) {
-        ungrab(keycode, mask);  // give back the variants the server did grant
+        ungrab(keycode, mask, m_locks);  // give back the variants the server did grant
         return false;
     }
     return true;
 }
 
-void X11Hotkeys::ungrab(int keycode, unsigned mask) {
-    const std::array<unsigned, 4> locks = {0, LockMask, m_numLockMask, LockMask | m_numLockMask};
+// `locks` are those the grab was made with, which a mapping change may since have moved.
+void X11Hotkeys::ungrab(int keycode, unsigned mask, const LockMasks& locks) {
     m_connection.checked([&] {
-        for (const unsigned lock : locks) {
+        for (const unsigned lock : lockVariants(locks.numLock, locks.scrollLock)) {
             XUngrabKey(m_connection.display(), keycode, mask | lock, m_connection.root());
         }
     });
@@ -120,12 +153,54 @@ void X11Hotkeys::unregisterHotkey(int id) {
         return;
     }
     if (it->second.grabbed) {
-        ungrab(it->second.keycode, it->second.mask);
+        ungrab(it->second.keycode, it->second.mask, m_locks);
     }
     m_registrations.erase(it);
 }
 
+bool X11Hotkeys::startWatchingKeyReleases() {
+    if (m_inputOpcode == 0) {
+        return false;
+    }
+    if (!m_watchingReleases) {
+        selectRawKeyReleases(true);
+        m_watchingReleases = true;
+    }
+    return true;
+}
+
+void X11Hotkeys::stopWatchingKeyReleases() {
+    if (m_watchingReleases) {
+        selectRawKeyReleases(false);
+        m_watchingReleases = false;
+    }
+}
+
+// Selected only while a wait needs them: otherwise every key typed on the desktop, our own
+// macros' included, would wake the program. A release before the selection took effect is
+// seen by the caller's next look at the keys, which the server answers after it.
+void X11Hotkeys::selectRawKeyReleases(bool on) {
+    std::array<unsigned char, XIMaskLen(XI_LASTEVENT)> bits{};
+    if (on) {
+        XISetMask(bits.data(), XI_RawKeyRelease);
+    }
+    XIEventMask mask{XIAllMasterDevices, static_cast<int>(bits.size()), bits.data()};
+    XISelectEvents(m_connection.display(), m_connection.root(), &mask, 1);
+    XFlush(m_connection.display());
+}
+
 void X11Hotkeys::handleEvent(const XEvent& event) {
+    // The server gives raw events to every client but the one that holds the keyboard grabbed:
+    // while a press lasts its releases come to us as core events of the grab.
+    const bool rawRelease = event.type == GenericEvent &&
+                            event.xcookie.extension == m_inputOpcode &&
+                            event.xcookie.evtype == XI_RawKeyRelease;
+    if (rawRelease || event.type == KeyRelease) {
+        if (m_watchingReleases && onKeyReleased) {
+            onKeyReleased();
+        }
+        return;
+    }
     if (event.type == MappingNotify) {
         XMappingEvent mapping = event.xmapping;
         XRefreshKeyboardMapping(&mapping);
@@ -137,7 +212,7 @@ void X11Hotkeys::handleEvent(const XEvent& event) {
     if (event.type != KeyPress || event.xkey.window != m_connection.root()) {
         return;
     }
-    const unsigned mask = event.xkey.state & kComboBits & ~m_numLockMask;
+    const unsigned mask = event.xkey.state & kComboBits & ~(m_locks.numLock | m_locks.scrollLock);
     for (const auto& [id, registration] : m_registrations) {
         if (registration.grabbed && registration.keycode == static_cast<int>(event.xkey.keycode) &&
             registration.mask == mask) {
@@ -154,19 +229,25 @@ void X11Hotkeys::handleEvent(const XEvent& event) {
 // a temporarily remapped spare keycode changes the mapping often). Every grab that moves is
 // given back before any is taken, so keys that swap places (Y and Z) keep both combinations.
 void X11Hotkeys::followMappingChange() {
-    const unsigned oldNumLock = m_numLockMask;
-    readLockMasks();
-    const unsigned newNumLock = m_numLockMask;
+    const LockMasks oldLocks = m_locks;
+    m_locks = readLockMasks();
+    int firstEvent = 0;
+    int firstError = 0;
+    int major = 2;
+    int minor = 2;
+    if (!XQueryExtension(m_connection.display(), "XInputExtension", &m_inputOpcode, &firstEvent,
+                         &firstError) ||
+        XIQueryVersion(m_connection.display(), &major, &minor) != Success) {
+        m_inputOpcode = 0;
+    }
     std::vector<Registration*> moving;
     for (auto& [id, registration] : m_registrations) {
         const int keycode = m_keycodeForVk(registration.virtualKey);
-        if (keycode == registration.keycode && newNumLock == oldNumLock && registration.grabbed) {
+        if (keycode == registration.keycode && m_locks == oldLocks && registration.grabbed) {
             continue;
         }
         if (registration.grabbed) {
-            m_numLockMask = oldNumLock;
-            ungrab(registration.keycode, registration.mask);
-            m_numLockMask = newNumLock;
+            ungrab(registration.keycode, registration.mask, oldLocks);
         }
         registration.grabbed = false;
         registration.keycode = keycode;

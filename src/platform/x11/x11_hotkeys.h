@@ -1,9 +1,11 @@
 #pragma once
 // Global hotkeys on X11: a passive key grab on the root window for the combination together
-// with every mix of Caps Lock and Num Lock, so a hotkey works whatever lock keys are on. A
-// grab the server refuses (another client holds the combination) or one that an earlier
-// registration of ours holds is a failed registration; nothing is printed. Lock bits are
-// stripped from incoming presses, and the grabs follow keyboard mapping changes.
+// with every mix of Caps Lock, Num Lock and Scroll Lock, so a hotkey works whatever lock keys
+// are on. A grab the server refuses (another client holds the combination) or one that an
+// earlier registration of ours holds is a failed registration; nothing is printed. Lock bits
+// are stripped from incoming presses, and the grabs follow keyboard mapping changes. Key
+// releases are watched through the grab that a press starts, which ends with the
+// combination's key, and after it through XInput 2 raw events on the root window.
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +27,9 @@ public:
 
     bool registerHotkey(int id, unsigned modifiers, std::uint8_t virtualKey) override;
     void unregisterHotkey(int id) override;
+    // False on a server without XInput 2.
+    bool startWatchingKeyReleases() override;
+    void stopWatchingKeyReleases() override;
 
     // Grabs every combination again on the keycode its key has now, where that changed: the
     // keyboard calls this after each layout change (new keymap, other active group).
@@ -38,16 +43,26 @@ private:
         bool grabbed = false;  // false after a mapping change the server refused
     };
 
+    // The modifier bits that Num Lock and Scroll Lock carry on the current mapping (0: none).
+    struct LockMasks {
+        unsigned numLock = 0;
+        unsigned scrollLock = 0;
+        bool operator==(const LockMasks&) const = default;
+    };
+
     void handleEvent(const XEvent& event);
-    void readLockMasks();
+    LockMasks readLockMasks() const;
     bool grab(int keycode, unsigned mask);
-    void ungrab(int keycode, unsigned mask);
+    void ungrab(int keycode, unsigned mask, const LockMasks& locks);
     bool heldByUs(int keycode, unsigned mask) const;
+    void selectRawKeyReleases(bool on);
 
     X11Connection& m_connection;
     std::function<int(std::uint8_t)> m_keycodeForVk;
     std::map<int, Registration> m_registrations;
-    unsigned m_numLockMask = 0;
+    LockMasks m_locks;
+    int m_inputOpcode = 0;  // the XInput 2 extension's major opcode, 0 without it
+    bool m_watchingReleases = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "core/text/text.h"
@@ -166,6 +167,13 @@ bool X11Keyboard::anyDown(const char (&keys)[32], std::uint8_t virtualKey) const
         }
     }
     return false;
+}
+
+bool X11Keyboard::anyOfKeysDown(std::span<const std::uint8_t> virtualKeys) const {
+    char keys[32] = {};
+    XQueryKeymap(m_display, keys);
+    return std::any_of(virtualKeys.begin(), virtualKeys.end(),
+                       [&](std::uint8_t virtualKey) { return anyDown(keys, virtualKey); });
 }
 
 // One look at the keymap for every key, not one per key.

@@ -39,6 +39,7 @@ public:
 
     void injectKey(const platform::KeyEvent& event) override;
     bool isKeyDown(std::uint8_t virtualKey) const override;
+    bool anyOfKeysDown(std::span<const std::uint8_t> virtualKeys) const override;
     bool anyKeyDown() const override;
     void typingFinished() override;
 
