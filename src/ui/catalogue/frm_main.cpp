@@ -59,8 +59,13 @@ void TfrmMain::createControls() {
     EPImage1->setPixmap(QPixmap(":/catalogue/banner.svg"));
     EPImage1->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     EPImage1->setFixedHeight(37);
-    EPImage1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    EPImage1->setStyleSheet("background-color: black;");
+    // All black, its frame too, through the palette: a style sheet costs a style of its own.
+    EPImage1->setFrameStyle(QFrame::Panel | QFrame::Plain);
+    QPalette black = EPImage1->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    black.setColor(QPalette::WindowText, Qt::black);
+    EPImage1->setPalette(black);
+    EPImage1->setAutoFillBackground(true);
 
     lvMacro = new QTreeView(this);
     lvMacro->setObjectName("lvMacro");

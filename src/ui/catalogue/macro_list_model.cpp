@@ -1,6 +1,11 @@
 #include "ui/catalogue/macro_list_model.h"
 
 namespace keyloom::ui {
+namespace {
+
+constexpr int kColumns = 3;  // name, hotkey, trigger
+
+}  // namespace
 
 void MacroListModel::setRows(std::vector<MacroRow> rows) {
     beginResetModel();
@@ -17,12 +22,23 @@ void MacroListModel::removeMacroRow(int row) {
     endRemoveRows();
 }
 
+QModelIndex MacroListModel::index(int row, int column, const QModelIndex& parent) const {
+    const bool inList = !parent.isValid() && row >= 0 && column >= 0 && column < kColumns &&
+                        static_cast<std::size_t>(row) < m_rows.size();
+    return inList ? createIndex(row, column) : QModelIndex();
+}
+
+Qt::ItemFlags MacroListModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren
+                           : Qt::NoItemFlags;
+}
+
 int MacroListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
 int MacroListModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : 3;
+    return parent.isValid() ? 0 : kColumns;
 }
 
 QVariant MacroListModel::data(const QModelIndex& index, int role) const {
@@ -52,7 +68,7 @@ QVariant MacroListModel::headerData(int section, Qt::Orientation orientation, in
         return {};
     }
     static const char* const kTitles[] = {"Macro Name", "Shortcut Keys", "Window Trigger"};
-    return section >= 0 && section < 3 ? QString(kTitles[section]) : QVariant();
+    return section >= 0 && section < kColumns ? QString(kTitles[section]) : QVariant();
 }
 
 const QIcon& MacroListModel::picture(int image) const {
