@@ -157,6 +157,11 @@ void ScriptHighlighter::applyMarks(authoring::TextSpan span) {
         }
         if (block.layout()->formats() != formats) {
             block.layout()->setFormats(formats);
+            // A marked paragraph keeps its shaped text between paintings: splitting it at its
+            // marks and shaping it again for every painting would make each keystroke's
+            // painting dearer than the plain text's. It costs memory for the paragraphs laid
+            // out so far: about 35 MB once a million marked characters have been shown.
+            block.layout()->setCacheEnabled(!formats.isEmpty());
             m_document.markContentsDirty(block.position(), block.length());
         }
     }
