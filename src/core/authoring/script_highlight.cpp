@@ -299,6 +299,7 @@ TextSpan ScriptMarks::remark(std::u32string_view text, TextChange change) {
     auto resumed = std::partition_point(first, m_runs.end(), [&](const Run& run) {
         return run.begin < change.position + change.removed;
     });
+    bool resumes = false;
     const std::size_t stop =
         Highlighter(text, m_separator, ranges).readRuns(restart, runs, [&](std::size_t at) {
             if (at < change.position + change.added) {
@@ -308,9 +309,10 @@ TextSpan ScriptMarks::remark(std::u32string_view text, TextChange change) {
             while (resumed != m_runs.end() && resumed->begin < before) {
                 ++resumed;
             }
-            return resumed != m_runs.end() && resumed->begin == before;
+            resumes = resumed != m_runs.end() && resumed->begin == before;
+            return resumes;
         });
-    if (stop == text.size()) {
+    if (!resumes) {
         resumed = m_runs.end();
     }
 

@@ -25,24 +25,33 @@ QTextCharFormat formatOf(Kind kind) {
     return format;
 }
 
-// One UTF-16 unit per char32_t, so that positions are the document's; the ends of paragraphs
-// and lines, and non-breaking spaces, as the document's plain text gives them.
+// One UTF-16 unit per char32_t, so that positions are the document's.
 std::u32string unitsOf(const QString& text) {
     std::u32string units(static_cast<std::size_t>(text.size()), U'\0');
-    std::transform(text.cbegin(), text.cend(), units.begin(), [](QChar c) -> char32_t {
+    std::transform(text.cbegin(), text.cend(), units.begin(),
+                   [](QChar c) { return static_cast<char32_t>(c.unicode()); });
+    return units;
+}
+
+// A part of the document as QTextDocument::toPlainText() gives the whole: the ends of
+// paragraphs and lines as line ends, non-breaking spaces as spaces.
+QString plainText(QString selected) {
+    for (QChar& c : selected) {
         switch (c.unicode()) {
             case 0xfdd0:  // the start and end of a frame
             case 0xfdd1:
             case QChar::ParagraphSeparator:
             case QChar::LineSeparator:
-                return U'\n';
+                c = u'\n';
+                break;
             case QChar::Nbsp:
-                return U' ';
+                c = u' ';
+                break;
             default:
-                return c.unicode();
+                break;
         }
-    });
-    return units;
+    }
+    return selected;
 }
 
 }  // namespace
@@ -94,7 +103,7 @@ bool ScriptHighlighter::followChange() {
     QTextCursor cursor(&m_document);
     cursor.setPosition(static_cast<int>(change.position));
     cursor.setPosition(static_cast<int>(change.position + change.added), QTextCursor::KeepAnchor);
-    m_units.replace(change.position, change.removed, unitsOf(cursor.selectedText()));
+    m_units.replace(change.position, change.removed, unitsOf(plainText(cursor.selectedText())));
     m_change = change;
     return true;
 }
