@@ -70,16 +70,6 @@ private:
     Catalogue m_catalogue;
 };
 
-// Notes the first paint of a view's rows.
-class PaintWatch final : public QObject {
-public:
-    bool painted = false;
-    bool eventFilter(QObject*, QEvent* event) override {
-        painted = painted || event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
 // What a view showed, for the check that both did the same work.
 struct Shown {
     double seconds = 0;
@@ -87,12 +77,33 @@ struct Shown {
     QString firstRow;
 };
 
-// Seconds from show() to the first paint of the view's rows, and the rows it shows.
+// Notes what a view's rows show at their first paint.
+class PaintWatch final : public QObject {
+public:
+    explicit PaintWatch(QAbstractItemView& view) : m_view(view) {}
+    bool painted = false;
+    Shown shown;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (!painted && event->type() == QEvent::Paint) {
+            painted = true;
+            // The rows this paint draws (indexAt() lays them out first, as painting does).
+            const QAbstractItemModel* model = m_view.model();
+            shown.rows = model != nullptr ? model->rowCount() : 0;
+            shown.firstRow = m_view.indexAt(QPoint(1, 1)).siblingAtColumn(0).data().toString();
+        }
+        return false;
+    }
+
+private:
+    QAbstractItemView& m_view;
+};
+
+// Seconds from show() to the first paint of the view's rows, and the rows that paint shows.
 Shown timeToPaint(QWidget& window, const std::function<QAbstractItemView*()>& view) {
     QElapsedTimer clock;
     clock.start();
     window.show();
-    PaintWatch watch;
+    PaintWatch watch(*view());
     view()->viewport()->installEventFilter(&watch);
     while (!watch.painted) {
         if (clock.elapsed() > kPaintDeadlineMs) {
@@ -102,10 +113,8 @@ Shown timeToPaint(QWidget& window, const std::function<QAbstractItemView*()>& vi
         }
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
-    Shown shown{static_cast<double>(clock.nsecsElapsed()) / 1e9, 0, {}};
-    const QAbstractItemModel& model = *view()->model();
-    shown.rows = model.rowCount();
-    shown.firstRow = view()->indexAt(QPoint(1, 1)).siblingAtColumn(0).data().toString();
+    Shown shown = watch.shown;
+    shown.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     window.hide();
     return shown;
 }

@@ -44,10 +44,14 @@ TfrmMain::TfrmMain(ProgramServices& program, QWidget* parent)
 }
 
 void TfrmMain::setVisible(bool visible) {
-    if (visible && lvMacro == nullptr) {
+    const bool first = visible && lvMacro == nullptr;
+    if (first) {
         createControls();
     }
     QWidget::setVisible(visible);
+    if (first) {
+        showList();
+    }
 }
 
 // The controls come with the first showing: most starts never show the window, and text
@@ -70,7 +74,6 @@ void TfrmMain::createControls() {
     lvMacro = new QTreeView(this);
     lvMacro->setObjectName("lvMacro");
     lvMacro->setAccessibleName("Macros");
-    lvMacro->setModel(m_rows);
     lvMacro->setRootIsDecorated(false);
     lvMacro->setUniformRowHeights(true);
     lvMacro->setItemsExpandable(false);
@@ -78,11 +81,6 @@ void TfrmMain::createControls() {
     lvMacro->setSelectionMode(QAbstractItemView::SingleSelection);
     lvMacro->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvMacro->setIconSize(QSize(16, 16));
-    lvMacro->header()->setSectionsClickable(false);
-    lvMacro->header()->setSectionsMovable(false);
-    lvMacro->setColumnWidth(0, 200);
-    lvMacro->setColumnWidth(1, 90);
-    lvMacro->setColumnWidth(2, 105);
     lvMacro->setContextMenuPolicy(Qt::CustomContextMenu);
     lvMacro->installEventFilter(this);
     lvMacro->viewport()->installEventFilter(this);
@@ -126,6 +124,17 @@ void TfrmMain::createControls() {
         emit lvMacro->customContextMenuRequested(
             current.isValid() ? lvMacro->visualRect(current).center() : QPoint(0, 0));
     });
+}
+
+// The rows come to the list once the window is asked to appear: laying out a long list then
+// goes on while the window manager maps the window.
+void TfrmMain::showList() {
+    lvMacro->setModel(m_rows);
+    lvMacro->header()->setSectionsClickable(false);
+    lvMacro->header()->setSectionsMovable(false);
+    lvMacro->setColumnWidth(0, 200);
+    lvMacro->setColumnWidth(1, 90);
+    lvMacro->setColumnWidth(2, 105);
 }
 
 void TfrmMain::createButtons(QHBoxLayout* row) {
