@@ -278,6 +278,15 @@ INSTANTIATE_TEST_SUITE_P(
         Edit{"ReplacingEverything", 0, kLetter.size(), "<<ENTER>>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The reading of the last command saw where the text ends, however far past it the change is:
+// a modifier at the end takes the first character typed after the blanks that follow it.
+TEST(ScriptRemarkAtTheEndTest, ReadsTheLastCommandAgainAfterAnyChangeBeyondIt) {
+    std::u32string text = U"a <<CTRL>>" + std::u32string(60, U' ');
+    ScriptMarks marks;
+    marks.markAll(text, U"~~");
+    expectRemarkedAsWhole(marks, text, {"", text.size(), 0, "x"});
+}
+
 // Every small edit at every place of the text, each from the text as it is.
 TEST(ScriptRemarkEveryPlaceTest, GivesTheMarksOfAWholeReading) {
     const std::u32string letter = text::toUtf32(kLetter);
