@@ -1,10 +1,12 @@
-// Editor benchmark: one keystroke into a 100,000-character advanced macro (lines of text and
-// commands, some of them not as they should be), typed in the middle of the text and painted,
-// in the editor's text area and in a bare QPlainTextEdit holding the same text; and the
-// re-highlighting the editor does after it (once typing pauses), which reads the whole text
-// again and lays out again the paragraphs whose marks changed. Medians of 101 keystrokes in
-// the same run. Fails (exit 1) when a keystroke into the editor takes more than 1.5 times the
-// bare one, or the re-highlighting more than a frame (16 ms).
+// Editor benchmark: one keystroke into an advanced macro of 100,000 and of 1,000,000 characters
+// (lines of text and commands, some of them not as they should be), typed in the middle of the
+// text and painted, in the editor's text area and in a bare QPlainTextEdit holding the same
+// text, in turns (bare, editor, bare, ...); and the re-highlighting the editor does after each
+// keystroke (once typing pauses), which reads again only the commands the keystroke can have
+// touched and lays out again the paragraphs whose marks changed. Prints the fastest and the
+// median of each. Fails (exit 1) when a keystroke into the editor takes more than 1.3 times the
+// bare one (medians), when the re-highlighting takes more than a frame (16 ms, median), or when
+// the texts typed or the marks come out other than a reading of the whole text gives.
 //
 //   build/bench/editor/editor_bench
 
@@ -12,23 +14,23 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 #include "ui/authoring/script_edit.h"
 
 namespace {
 
-constexpr int kCharacters = 100'000;
 constexpr int kKeystrokes = 101;
-constexpr double kMostRatio = 1.5;
+constexpr double kMostRatio = 1.3;
 constexpr double kMostHighlightMs = 16.0;
 constexpr int kShowDeadlineMs = 10000;
 
-QString macroText() {
+QString macroText(int characters) {
     const QString lines[] = {
         "Dear <<INPUT:Name>>,<<ENTER>>thank you for your letter of <<SHORTDATE>>.",
         "<<REP3>><<CTRL>>c<<TAB>><<SECS1>><<ENDREP>> and then <<ALT>>f to go on",
@@ -37,23 +39,25 @@ QString macroText() {
         "plain words of a letter that goes on for a while without any command in it",
     };
     QString text;
-    for (int line = 0; text.size() < kCharacters; ++line) {
+    for (int line = 0; text.size() < characters; ++line) {
         text += lines[line % std::size(lines)] + '\n';
     }
-    text.truncate(kCharacters);
+    text.truncate(characters);
     return text;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+struct Times {
+    std::vector<double> ms;
+    double fastest() const { return *std::min_element(ms.begin(), ms.end()); }
+    double median() const {
+        std::vector<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+};
 
-// Milliseconds of each `step` after a keystroke typed in the middle of the text; `step`s are
-// the keystroke itself and what follows it.
-std::vector<std::vector<double>> type(QPlainTextEdit& edit,
-                                      const std::vector<std::function<void()>>& after) {
-    edit.setPlainText(macroText());
+void showWithText(QPlainTextEdit& edit, const QString& text) {
+    edit.setPlainText(text);
     edit.resize(800, 600);
     edit.show();
     QElapsedTimer shown;
@@ -67,25 +71,47 @@ std::vector<std::vector<double>> type(QPlainTextEdit& edit,
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     QTextCursor cursor(edit.document());
-    cursor.setPosition(kCharacters / 2);
+    cursor.setPosition(static_cast<int>(text.size() / 2));
     edit.setTextCursor(cursor);
     QApplication::processEvents();
-    std::vector<std::vector<double>> times(1 + after.size());
-    for (int k = 0; k < kKeystrokes; ++k) {
-        QElapsedTimer clock;
-        clock.start();
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
-        QApplication::sendEvent(&edit, &press);
-        edit.viewport()->repaint();
-        times[0].push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-        for (std::size_t step = 0; step < after.size(); ++step) {
-            clock.restart();
-            after[step]();
-            times[step + 1].push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-        }
+}
+
+// Milliseconds of one keystroke typed at the caret and painted.
+double keystroke(QPlainTextEdit& edit) {
+    QElapsedTimer clock;
+    clock.start();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(&edit, &press);
+    edit.viewport()->repaint();
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+// Every paragraph's marks, for the comparison with a reading of the whole text.
+std::vector<QList<QTextLayout::FormatRange>> marks(const QTextDocument& document) {
+    std::vector<QList<QTextLayout::FormatRange>> out;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        out.push_back(block.layout()->formats());
     }
-    edit.hide();
-    return times;
+    return out;
+}
+
+// False, with a note, when the texts or the marks are not what they should be.
+bool cameOutRight(const QString& text, const QPlainTextEdit& bare,
+                  keyloom::ui::ScriptEdit& editor) {
+    QString typed = text;
+    typed.insert(text.size() / 2, QString(kKeystrokes, 'a'));
+    if (bare.toPlainText() != typed || editor.toPlainText() != typed) {
+        std::printf("FAIL: the keystrokes did not all arrive at the caret\n");
+        return false;
+    }
+    keyloom::ui::ScriptEdit whole([] { return std::u32string(U"~~"); });
+    whole.setPlainText(typed);
+    whole.highlighter().rehighlight();
+    if (marks(*editor.document()) != marks(*whole.document())) {
+        std::printf("FAIL: the re-highlighted marks differ from those of the whole text\n");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -95,27 +121,54 @@ int main(int argc, char** argv) {
     // Fonts and styles load with the first window of the process: neither pays for them.
     {
         QPlainTextEdit warm;
-        type(warm, {});
+        showWithText(warm, macroText(1000));
+        keystroke(warm);
     }
-    QPlainTextEdit bare;
-    const double bareMs = median(type(bare, {})[0]);
-    keyloom::ui::ScriptEdit editor([] { return std::u32string(U"~~"); });
-    const auto times = type(editor, {[&] { editor.highlighter().rehighlight(); }});
-    const double editorMs = median(times[0]);
-    const double highlightMs = median(times[1]);
     std::printf(
-        "%d characters: keystroke into the editor %.3f ms, into a bare QPlainTextEdit "
-        "%.3f ms, ratio %.2f; re-highlighting after it %.3f ms\n",
-        kCharacters, editorMs, bareMs, editorMs / bareMs, highlightMs);
+        "a keystroke in the middle of the text, painted; %d in turns; bounds: %.1fx the "
+        "bare one, re-highlighting %.0f ms\n",
+        kKeystrokes, kMostRatio, kMostHighlightMs);
+    std::printf("%10s  %19s  %19s  %13s  %19s\n", "characters", "editor min/med", "bare min/med",
+                "ratio min/med", "re-highlight min/med");
     int status = 0;
-    if (editorMs > kMostRatio * bareMs) {
-        std::printf("FAIL: a keystroke into the editor takes more than %.1f times the bare one\n",
-                    kMostRatio);
-        status = 1;
-    }
-    if (highlightMs > kMostHighlightMs) {
-        std::printf("FAIL: re-highlighting takes more than %.0f ms\n", kMostHighlightMs);
-        status = 1;
+    for (const int characters : {100'000, 1'000'000}) {
+        const QString text = macroText(characters);
+        QPlainTextEdit bare;
+        showWithText(bare, text);
+        keyloom::ui::ScriptEdit editor([] { return std::u32string(U"~~"); });
+        showWithText(editor, text);
+        editor.highlighter().rehighlight();
+        Times bareTimes;
+        Times editorTimes;
+        Times highlightTimes;
+        for (int k = 0; k < kKeystrokes; ++k) {
+            bareTimes.ms.push_back(keystroke(bare));
+            editorTimes.ms.push_back(keystroke(editor));
+            QElapsedTimer clock;
+            clock.start();
+            editor.highlighter().rehighlight();
+            highlightTimes.ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        }
+        const double ratio = editorTimes.median() / bareTimes.median();
+        std::printf("%10d  %8.3f / %6.3f ms  %8.3f / %6.3f ms  %5.2f / %5.2f  %8.3f / %6.3f ms\n",
+                    characters, editorTimes.fastest(), editorTimes.median(), bareTimes.fastest(),
+                    bareTimes.median(), editorTimes.fastest() / bareTimes.fastest(), ratio,
+                    highlightTimes.fastest(), highlightTimes.median());
+        if (!cameOutRight(text, bare, editor)) {
+            status = 1;
+        }
+        if (ratio > kMostRatio) {
+            std::printf(
+                "FAIL: at %d characters a keystroke into the editor takes %.2f times the "
+                "bare one, more than %.1f\n",
+                characters, ratio, kMostRatio);
+            status = 1;
+        }
+        if (highlightTimes.median() > kMostHighlightMs) {
+            std::printf("FAIL: at %d characters re-highlighting takes %.1f ms, more than %.0f\n",
+                        characters, highlightTimes.median(), kMostHighlightMs);
+            status = 1;
+        }
     }
     return status;
 }

@@ -1,8 +1,10 @@
 // List window benchmark: the time from showing the macro list window (as "&Open" does: its
-// rows are loaded already) to its list painted, with 100 and with 10,000 macros, beside a bare
-// QTableView on a QStandardItemModel showing the same rows, measured in the same run. Each
-// showing is of a new window, as the first "&Open" of a run is. Fails (exit 1) when the list
-// window takes more than 1.5 times the bare view at 10,000 rows.
+// rows are loaded already) to its list painted, with 100, 10,000 and 100,000 macros, beside a
+// bare QTableView on a QStandardItemModel showing the same rows, measured in the same run in
+// turns (list window, bare view, list window, ...). Each showing is of a new window, as the
+// first "&Open" of a run is. Prints the fastest and the median of each and the ratio of the
+// medians. Fails (exit 1) when the list window takes more than 1.5 times the bare view, or
+// when either shows another number of rows or another first row than the catalogue has.
 //
 //   build/bench/listwin/list_window_bench
 
@@ -10,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QStandardItemModel>
+#include <QString>
 #include <QTableView>
 #include <QTreeView>
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "core/catalogue/macro_list.h"
 #include "platform/sim/sim_keyboard.h"
@@ -29,7 +33,7 @@ namespace {
 
 using namespace keyloom;
 
-constexpr int kRounds = 5;
+constexpr int kPairs = 7;
 constexpr double kMostRatio = 1.5;
 constexpr qint64 kPaintDeadlineMs = 10000;
 
@@ -63,22 +67,40 @@ private:
     Catalogue m_catalogue;
 };
 
-// Notes the first paint of a view's rows.
-class PaintWatch final : public QObject {
-public:
-    bool painted = false;
-    bool eventFilter(QObject*, QEvent* event) override {
-        painted = painted || event->type() == QEvent::Paint;
-        return false;
-    }
+// What a view showed, for the check that both did the same work.
+struct Shown {
+    double seconds = 0;
+    int rows = 0;
+    QString firstRow;
 };
 
-// Seconds from show() to the first paint of the view's rows.
-double timeToPaint(QWidget& window, const std::function<QAbstractItemView*()>& view) {
+// Notes what a view's rows show at their first paint.
+class PaintWatch final : public QObject {
+public:
+    explicit PaintWatch(QAbstractItemView& view) : m_view(view) {}
+    bool painted = false;
+    Shown shown;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (!painted && event->type() == QEvent::Paint) {
+            painted = true;
+            // The rows this paint draws (indexAt() lays them out first, as painting does).
+            const QAbstractItemModel* model = m_view.model();
+            shown.rows = model != nullptr ? model->rowCount() : 0;
+            shown.firstRow = m_view.indexAt(QPoint(1, 1)).siblingAtColumn(0).data().toString();
+        }
+        return false;
+    }
+
+private:
+    QAbstractItemView& m_view;
+};
+
+// Seconds from show() to the first paint of the view's rows, and the rows that paint shows.
+Shown timeToPaint(QWidget& window, const std::function<QAbstractItemView*()>& view) {
     QElapsedTimer clock;
     clock.start();
     window.show();
-    PaintWatch watch;
+    PaintWatch watch(*view());
     view()->viewport()->installEventFilter(&watch);
     while (!watch.painted) {
         if (clock.elapsed() > kPaintDeadlineMs) {
@@ -88,18 +110,19 @@ double timeToPaint(QWidget& window, const std::function<QAbstractItemView*()>& v
         }
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
-    const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    Shown shown = watch.shown;
+    shown.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     window.hide();
-    return seconds;
+    return shown;
 }
 
-double keyloomList(ListOnlyProgram& program, const std::vector<MacroRow>& rows) {
+Shown keyloomList(ListOnlyProgram& program, const std::vector<MacroRow>& rows) {
     ui::TfrmMain frmMain(program);
     frmMain.showRows(rows);
     return timeToPaint(frmMain, [&] { return frmMain.findChild<QTreeView*>("lvMacro"); });
 }
 
-double bareView(const std::vector<MacroRow>& rows) {
+Shown bareView(const std::vector<MacroRow>& rows) {
     QStandardItemModel model(static_cast<int>(rows.size()), 3);
     for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
         const MacroRow& macro = rows[static_cast<std::size_t>(row)];
@@ -113,12 +136,25 @@ double bareView(const std::vector<MacroRow>& rows) {
     return timeToPaint(view, [&] { return &view; });
 }
 
-double best(const std::function<double()>& run) {
-    double fastest = run();
-    for (int round = 1; round < kRounds; ++round) {
-        fastest = std::min(fastest, run());
+struct Times {
+    std::vector<double> seconds;
+    double fastest() const { return *std::min_element(seconds.begin(), seconds.end()); }
+    double median() const {
+        std::vector<double> sorted = seconds;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
     }
-    return fastest;
+};
+
+// False, with a note, when `shown` is not the catalogue's list.
+bool showsCatalogue(const char* who, const Shown& shown, const std::vector<MacroRow>& rows) {
+    const QString first = QString::fromStdString(rows.front().name);
+    if (shown.rows == static_cast<int>(rows.size()) && shown.firstRow == first) {
+        return true;
+    }
+    std::printf("FAIL: the %s showed %d rows starting with \"%s\", not %zu starting with \"%s\"\n",
+                who, shown.rows, qPrintable(shown.firstRow), rows.size(), qPrintable(first));
+    return false;
 }
 
 }  // namespace
@@ -126,24 +162,45 @@ double best(const std::function<double()>& run) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     sim::SimKeyboard layout;
-    double ratioAtMost = 0;
-    for (const int macros : {100, 10000}) {
+    std::printf("list window to its first paint, %d turns each, bound %.1fx the bare view\n",
+                kPairs, kMostRatio);
+    std::printf("%8s  %21s  %21s  %14s\n", "macros", "list window min/med", "bare view min/med",
+                "ratio min/med");
+    int status = 0;
+    for (const int macros : {100, 10000, 100000}) {
         testing::TempDir dir;
         ListOnlyProgram program(dir.path().string() + "/");
         dir.write("macros.ini", testing::catalogueWithSlots(macros));
         const std::vector<MacroRow> rows = macroListRows(program.catalogue(), layout);
         // Fonts and styles load on the first window of the process: neither pays for them.
         bareView(rows);
-        const double keyloom = best([&] { return keyloomList(program, rows); });
-        const double bare = best([&] { return bareView(rows); });
-        const double ratio = keyloom / bare;
-        std::printf("%6d macros: list window %.2f ms, bare QTableView %.2f ms, ratio %.2f\n",
-                    macros, keyloom * 1e3, bare * 1e3, ratio);
-        ratioAtMost = ratio;
+        keyloomList(program, rows);
+        Times keyloom;
+        Times bare;
+        bool right = true;
+        for (int pair = 0; pair < kPairs; ++pair) {
+            const Shown list = keyloomList(program, rows);
+            const Shown view = bareView(rows);
+            // One note of a wrong list is enough.
+            right = right && showsCatalogue("list window", list, rows) &&
+                    showsCatalogue("bare view", view, rows);
+            keyloom.seconds.push_back(list.seconds);
+            bare.seconds.push_back(view.seconds);
+        }
+        const double ratio = keyloom.median() / bare.median();
+        std::printf("%8d  %9.2f / %6.2f ms  %9.2f / %6.2f ms  %6.2f / %5.2f\n", macros,
+                    keyloom.fastest() * 1e3, keyloom.median() * 1e3, bare.fastest() * 1e3,
+                    bare.median() * 1e3, keyloom.fastest() / bare.fastest(), ratio);
+        if (!right) {
+            status = 1;
+        }
+        if (ratio > kMostRatio) {
+            std::printf(
+                "FAIL: at %d macros the list window takes %.2f times the bare view, more "
+                "than %.1f\n",
+                macros, ratio, kMostRatio);
+            status = 1;
+        }
     }
-    if (ratioAtMost > kMostRatio) {
-        std::printf("FAIL: the list window takes more than %.1f times the bare view\n", kMostRatio);
-        return 1;
-    }
-    return 0;
+    return status;
 }

@@ -180,3 +180,161 @@ TEST(ScriptHighlightLengthTest, CommandsLackingWhatTheySeekAreMarkedInOnePass) {
 
 }  // namespace
 }  // namespace keyloom::authoring
+
+namespace keyloom::authoring {
+namespace {
+
+// A macro with commands over several lines, a repetition spanning lines, problems, a command
+// that the end of a line does not end, an unknown command the reader looks past for its end,
+// a modifier before an unfinished command, and trailing blanks.
+constexpr std::string_view kLetter =
+    "Dear <<INPUT:Name>>,<<ENTER>>thanks\n"
+    "<<REP3>><<CTRL>>c<<TAB>>\n"
+    "<<SECS1>><<ENDREP>> and <<ALT>>f\n"
+    "<<LOOKFOR:Edit~~SECS:10>><<FOCUS:Edit>> x\n"
+    "<<EXECUTE:xterm~~-e top~~/tmp>> <<HELLO there, on a line that goes on a while <<SECSx>>\n"
+    "<<ALT>><<TAB then\n"
+    "<<INPUT:two\nlines>> end <<CTRL>>  ";
+
+struct Edit {
+    std::string_view name;
+    std::size_t position;
+    std::size_t removed;
+    std::string_view added;
+};
+
+void PrintTo(const Edit& e, std::ostream* os) {
+    *os << e.name;
+}
+
+// Marks the text after `edit` as a change of the marks of the text before it, and checks them
+// against reading the new text whole; marks outside the span said to have changed stay.
+void expectRemarkedAsWhole(ScriptMarks& marks, std::u32string& text, const Edit& edit) {
+    const std::vector<HighlightRange> before = marks.ranges();
+    const std::u32string added = text::toUtf32(edit.added);
+    text.replace(edit.position, edit.removed, added);
+    const TextChange change{edit.position, edit.removed, added.size()};
+    const TextSpan span = marks.remark(text, change);
+    const std::string shown = printable(text::toUtf8(text));
+    ASSERT_EQ(marks.ranges(), highlightScript(text, U"~~")) << shown;
+
+    EXPECT_LE(span.begin, change.position) << shown;
+    EXPECT_GE(span.end, change.position + change.added) << shown;
+    const auto outside = [&](const HighlightRange& r) {
+        return r.end <= span.begin || r.begin >= span.end;
+    };
+    std::vector<HighlightRange> stayed;
+    for (HighlightRange r : before) {
+        if (r.begin >= change.position + change.removed) {
+            r.begin = r.begin - change.removed + change.added;
+            r.end = r.end - change.removed + change.added;
+        } else if (r.end > change.position) {
+            continue;  // it covered the change
+        }
+        if (outside(r)) {
+            stayed.push_back(r);
+        }
+    }
+    std::vector<HighlightRange> now;
+    std::copy_if(marks.ranges().begin(), marks.ranges().end(), std::back_inserter(now), outside);
+    EXPECT_EQ(now, stayed) << shown;
+}
+
+class ScriptRemarkTest : public ::testing::TestWithParam<Edit> {};
+
+TEST_P(ScriptRemarkTest, GivesTheMarksOfAWholeReading) {
+    std::u32string text = text::toUtf32(kLetter);
+    ScriptMarks marks;
+    marks.markAll(text, U"~~");
+    expectRemarkedAsWhole(marks, text, GetParam());
+}
+
+constexpr std::size_t at(std::string_view what) {
+    return kLetter.find(what);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, ScriptRemarkTest,
+    ::testing::Values(
+        Edit{"TypingAtTheStart", 0, 0, "x"}, Edit{"ACommandAtTheStart", 0, 0, "<<TAB>>"},
+        Edit{"BlanksAtTheStart", 0, 0, "  \n"}, Edit{"TypingInPlainText", at("thanks"), 0, "y"},
+        Edit{"TypingAtTheEnd", kLetter.size(), 0, "z"},
+        Edit{"AnUnendedCommandAtTheEnd", kLetter.size(), 0, "<<TAB"},
+        Edit{"DeletingTheTrailingBlanks", kLetter.size() - 2, 2, ""},
+        Edit{"BreakingACommandsWord", at("INPUT:Name") + 1, 1, ""},
+        Edit{"UnendingACommand", at("Name>>") + 4, 2, ""},
+        Edit{"UnendingTheRepetition", at("ENDREP") + 1, 1, ""},
+        Edit{"EndingARepetitionEarlier", at("<<CTRL>>c"), 0, "<<ENDREP>>"},
+        Edit{"DeletingAcrossTheRepetitionsEnd", at("SECS1") + 2, at(" and") - at("SECS1"), ""},
+        Edit{"ALineInsideACommand", at("Edit~~") + 2, 0, "\n"},
+        Edit{"ClosingAnUnknownCommandLaterOnItsLine", at("there") + 5, 0, ">>"},
+        Edit{"AModifierBeforeACommand", at("<<SECSx"), 0, "<<SHIFT>>"},
+        Edit{"TheSeparatorOfAWaitGone", at("~~SECS:10"), 2, ""},
+        Edit{"TheSeparatorOfAWaitTyped", at("Edit>>") + 2, 0, "~~"},
+        Edit{"EndingTheTwoLineCommandEarly", at("two") + 3, 0, ">>"},
+        Edit{"ReplacingTheMiddle", at("<<LOOKFOR"), at("<<INPUT:two") - at("<<LOOKFOR"),
+             "<<RUN:x>>\n"},
+        Edit{"DeletingEverything", 0, kLetter.size(), ""},
+        Edit{"ReplacingEverything", 0, kLetter.size(), "<<ENTER>>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The reading of the last command saw where the text ends, however far past it the change is:
+// a modifier at the end takes the first character typed after the blanks that follow it.
+TEST(ScriptRemarkAtTheEndTest, ReadsTheLastCommandAgainAfterAnyChangeBeyondIt) {
+    std::u32string text = U"a <<CTRL>>" + std::u32string(60, U' ');
+    ScriptMarks marks;
+    marks.markAll(text, U"~~");
+    expectRemarkedAsWhole(marks, text, {"", text.size(), 0, "x"});
+}
+
+// Every small edit at every place of the text, each from the text as it is.
+TEST(ScriptRemarkEveryPlaceTest, GivesTheMarksOfAWholeReading) {
+    const std::u32string letter = text::toUtf32(kLetter);
+    ScriptMarks fresh;
+    fresh.markAll(letter, U"~~");
+    for (std::size_t position = 0; position <= letter.size(); ++position) {
+        for (const std::string_view added : {"", "<", ">", "~", "\n", "x", "<<", ">>", " "}) {
+            for (const std::size_t removed : {0, 1, 3}) {
+                if (position + removed > letter.size() || (removed == 0 && added.empty())) {
+                    continue;
+                }
+                ScriptMarks marks = fresh;
+                std::u32string text = letter;
+                SCOPED_TRACE(::testing::Message() << "at " << position << " " << removed
+                                                  << " replaced by " << printable(added));
+                expectRemarkedAsWhole(marks, text, {"", position, removed, added});
+                if (HasFatalFailure()) {
+                    return;
+                }
+            }
+        }
+    }
+}
+
+// Edits one after another, each marked on the marks the last one left.
+TEST(ScriptRemarkSeriesTest, GivesTheMarksOfAWholeReadingAfterEachEdit) {
+    std::u32string text = text::toUtf32(kLetter);
+    ScriptMarks marks;
+    marks.markAll(text, U"~~");
+    const std::string_view pieces[] = {"<<",    ">>",       "\n",         "x",
+                                       "~~",    "<<REP2>>", "<<ENDREP>>", "<<CTRL>>",
+                                       "SECS:", "<<INPUT:", " "};
+    std::uint32_t seed = 7;
+    const auto next = [&](std::size_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return below == 0 ? 0 : static_cast<std::size_t>(seed >> 8) % below;
+    };
+    for (int step = 0; step < 2000; ++step) {
+        const std::size_t position = next(text.size() + 1);
+        const std::size_t removed = std::min(next(4), text.size() - position);
+        const std::string_view added = pieces[next(std::size(pieces))];
+        SCOPED_TRACE(::testing::Message() << "step " << step);
+        expectRemarkedAsWhole(marks, text, {"", position, removed, added});
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace keyloom::authoring

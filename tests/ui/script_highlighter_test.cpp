@@ -15,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QToolTip>
+#include <functional>
 
 #include "ui/authoring/script_edit.h"
 
@@ -123,6 +124,72 @@ TEST_F(ScriptHighlighterTest, OnlyTheParagraphsWhoseMarksChangeAreLaidOutAgain) 
     EXPECT_EQ(layout->changes[0], std::pair(changed.position(), changed.length()));
     EXPECT_EQ(marks(changed), "1+9:c 11+7:c");
     EXPECT_EQ(marks(edit.document()->findBlockByNumber(101)), "0+9:c 10+7:c");
+}
+
+// Edits of a text area, gathered until the marks are read again: the marks come out as those of
+// a text area given the edited text at once.
+TEST_F(ScriptHighlighterTest, ChangesGiveTheMarksOfTheWholeText) {
+    struct Step {
+        const char* name;
+        std::function<void(QTextCursor&)> edit;
+    };
+    const auto at = [](int position) {
+        return [position](QTextCursor& cursor) { cursor.setPosition(position); };
+    };
+    const auto typed = [](int position, QString text) {
+        return [position, text](QTextCursor& cursor) {
+            cursor.setPosition(position);
+            cursor.insertText(text);
+        };
+    };
+    const auto deleted = [](int from, int to) {
+        return [from, to](QTextCursor& cursor) {
+            cursor.setPosition(from);
+            cursor.setPosition(to, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        };
+    };
+    const std::vector<std::vector<Step>> series = {
+        {{"a paragraph inside a command", typed(20, "\n")}},
+        {{"an end inside the repetition", typed(44, "<<ENDREP>>")}},
+        {{"the command's end deleted", deleted(16, 18)}, {"typed again", typed(16, ">>")}},
+        {{"two paragraphs joined", deleted(29, 31)}},
+        {{"a line end and a non-breaking space",
+          typed(3, QString(QChar::LineSeparator) + "<<TAB>>" + QChar::Nbsp + "<<CTRL>>")}},
+        {{"at the start", typed(0, "<<REP2>>")},
+         {"at the end", typed(0, "")},
+         {"and the end",
+          [](QTextCursor& c) {
+              c.movePosition(QTextCursor::End);
+              c.insertText("<<ENDREP>>\n<<HELLO");
+          }}},
+        {{"everything replaced", deleted(0, 60)}, {"nothing", at(0)}},
+    };
+    const QString script =
+        "Dear <<INPUT:Name>>,<<ENTER>>\n<<REP3>><<CTRL>>c\n<<TAB>><<ENDREP>> and <<ALT>>f\n"
+        "<<LOOKFOR:Edit~~SECS:10>> <<HELLO there\n<<INPUT:two\nlines>> end";
+    for (const auto& steps : series) {
+        edit.setPlainText(script);
+        edit.highlighter().rehighlight();
+        std::string names;
+        for (const Step& step : steps) {
+            QTextCursor cursor(edit.document());
+            step.edit(cursor);
+            names += std::string(step.name) + "; ";
+        }
+        edit.highlighter().rehighlight();
+        // The same text to the unit, line separators and non-breaking spaces kept.
+        ScriptEdit whole{[this] { return separator; }};
+        QTextCursor(whole.document()).insertText(edit.document()->toRawText());
+        ASSERT_EQ(whole.document()->toRawText(), edit.document()->toRawText());
+        whole.highlighter().rehighlight();
+        EXPECT_EQ(allMarks(*edit.document()), allMarks(*whole.document())) << names;
+        for (int position = 0; position < edit.document()->characterCount(); ++position) {
+            EXPECT_EQ(edit.highlighter().problemAt(position),
+                      whole.highlighter().problemAt(position))
+                << names << " at " << position;
+        }
+    }
 }
 
 TEST_F(ScriptHighlighterTest, TheSeparatorIsTheOneGivenAtEachReading) {

@@ -1,5 +1,8 @@
 #include "core/authoring/script_highlight.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "core/error.h"
 #include "core/playback/script_reader.h"
 #include "core/text/text.h"
@@ -13,6 +16,10 @@ using Kind = HighlightRange::Kind;
 
 constexpr std::u32string_view kOpen = U"<<";
 constexpr std::u32string_view kEndRep = U"<<ENDREP>>";
+// How far past an element the reader may have compared: more than its longest word
+// ("<<PRINTSCREEN>>" after a modifier, 15 units).
+constexpr std::size_t kLookahead = 32;
+using Run = ScriptMarks::Run;
 
 bool isBlank(char32_t c) {
     return c <= 32;
@@ -38,12 +45,35 @@ std::string countProblem(std::u32string_view count) {
 
 class Highlighter {
 public:
-    Highlighter(std::u32string_view text, std::u32string_view separator)
-        : m_text(text), m_separator(separator) {}
+    Highlighter(std::u32string_view text, std::u32string_view separator,
+                std::vector<HighlightRange>& ranges)
+        : m_text(text), m_separator(separator), m_ranges(ranges) {}
 
-    std::vector<HighlightRange> run() {
-        readScript(0, m_text.size());
-        return std::move(m_ranges);
+    // Reads the text's runs of commands from `start` (0, or where plain text follows a run)
+    // until `known(begin)` says the marks from the run at `begin` on are known already.
+    // Returns where reading stopped: that run's start, or the text's size.
+    std::size_t readRuns(std::size_t start, std::vector<Run>& runs,
+                         const std::function<bool(std::size_t)>& known) {
+        std::size_t from = 0;
+        std::size_t to = m_text.size();
+        trim(from, to);
+        const std::u32string_view script = m_text.substr(0, to);
+        std::size_t pos = std::max(start, from);
+        while (pos < to) {
+            const std::size_t at = script.find(kOpen, pos);
+            if (at == std::u32string_view::npos) {
+                break;
+            }
+            if (known(at)) {
+                return at;
+            }
+            m_reach = at;
+            pos = at + readCommands(script.substr(at), at);
+            // What lies at the end of the text was seen as its end: any change after the run
+            // can change its reading.
+            runs.push_back({at, pos, m_reach >= to ? Run::kEverything : m_reach});
+        }
+        return m_text.size();
     }
 
 private:
@@ -54,14 +84,21 @@ private:
         }
     }
 
-    // [from, to) read as one script, as the interpreter plays it.
-    void readScript(std::size_t from, std::size_t to) {
+    // The script is read without its surrounding blanks.
+    void trim(std::size_t& from, std::size_t& to) const {
         while (from < to && isBlank(m_text[from])) {
             ++from;
         }
         while (to > from && isBlank(m_text[to - 1])) {
             --to;
         }
+    }
+
+    void lookedAt(std::size_t end) { m_reach = std::max(m_reach, end); }
+
+    // [from, to) read as one script, as the interpreter plays it: a repetition's body.
+    void readScript(std::size_t from, std::size_t to) {
+        trim(from, to);
         const std::u32string_view script = m_text.substr(from, to - from);
         // Plain characters are elements of their own, and reading from the start of any
         // element gives what reading up to it would: only the commands are read.
@@ -83,9 +120,11 @@ private:
         bool searchedInVain = false;
         while (!reader.atEnd()) {
             if (!searchedInVain && !rest.substr(reader.position()).starts_with(kOpen)) {
+                lookedAt(offset + reader.position() + kOpen.size());
                 return reader.position();
             }
             const ReadElement read = reader.next();
+            lookedAt(offset + read.end + kLookahead);
             element(read, offset, rest);
             // A command line without "~~" was looked for "~~" to the end of the text.
             searchedInVain = searchedInVain || !read.terminated ||
@@ -93,6 +132,7 @@ private:
                               rest.substr(read.begin, read.end - read.begin).find(U"~~") ==
                                   std::u32string_view::npos);
         }
+        lookedAt(offset + rest.size());
         return rest.size();
     }
 
@@ -139,7 +179,8 @@ private:
     // "<<" that starts no command: marked up to a ">>" on the same line, if there is one.
     void unknown(std::size_t at, std::size_t offset, std::u32string_view script) {
         std::size_t end = at + 2;
-        for (std::size_t i = at + 2; i + 1 < script.size(); ++i) {
+        std::size_t i = at + 2;
+        for (; i + 1 < script.size(); ++i) {
             const char32_t c = script[i];
             if (c == U'\r' || c == U'\n' || script.substr(i).starts_with(U"<<")) {
                 break;
@@ -149,6 +190,7 @@ private:
                 break;
             }
         }
+        lookedAt(offset + std::min(i + 2, script.size()));
         const std::u32string_view written = script.substr(at, end - at);
         std::string reason =
             written == kEndRep
@@ -220,14 +262,88 @@ private:
 
     std::u32string_view m_text;
     std::u32string_view m_separator;
-    std::vector<HighlightRange> m_ranges;
+    std::vector<HighlightRange>& m_ranges;
+    std::size_t m_reach = 0;  // of the run being read
 };
+
+bool never(std::size_t) {
+    return false;
+}
+
+// `x`, a place at or after a change's end before it, where it is after it.
+std::size_t moved(std::size_t x, const TextChange& change) {
+    return x - change.removed + change.added;
+}
 
 }  // namespace
 
 std::vector<HighlightRange> highlightScript(std::u32string_view text,
                                             std::u32string_view waitSeparator) {
-    return Highlighter(text, waitSeparator).run();
+    ScriptMarks marks;
+    marks.markAll(text, waitSeparator);
+    return marks.ranges();
+}
+
+void ScriptMarks::markAll(std::u32string_view text, std::u32string_view waitSeparator) {
+    m_separator = waitSeparator;
+    m_ranges.clear();
+    m_runs.clear();
+    Highlighter(text, m_separator, m_ranges).readRuns(0, m_runs, never);
+}
+
+TextSpan ScriptMarks::remark(std::u32string_view text, TextChange change) {
+    // The first run whose reading looked at the changed text, and the runs before it stand.
+    auto first = std::partition_point(m_runs.begin(), m_runs.end(),
+                                      [&](const Run& run) { return run.begin < change.position; });
+    while (first != m_runs.begin() && std::prev(first)->reach > change.position) {
+        --first;
+    }
+    const std::size_t restart = first == m_runs.begin() ? 0 : std::prev(first)->end;
+
+    // Read again up to a run that starts after the change where one started before it: from
+    // there on the text, and so its reading, is as it was.
+    std::vector<HighlightRange> ranges;
+    std::vector<Run> runs;
+    auto resumed = std::partition_point(first, m_runs.end(), [&](const Run& run) {
+        return run.begin < change.position + change.removed;
+    });
+    bool resumes = false;
+    const std::size_t stop =
+        Highlighter(text, m_separator, ranges).readRuns(restart, runs, [&](std::size_t at) {
+            if (at < change.position + change.added) {
+                return false;
+            }
+            const std::size_t before = at - change.added + change.removed;
+            while (resumed != m_runs.end() && resumed->begin < before) {
+                ++resumed;
+            }
+            resumes = resumed != m_runs.end() && resumed->begin == before;
+            return resumes;
+        });
+    if (!resumes) {
+        resumed = m_runs.end();
+    }
+
+    const std::size_t keptFrom = resumed == m_runs.end() ? std::size_t(-1) : resumed->begin;
+    const auto rangesFrom =
+        std::partition_point(m_ranges.begin(), m_ranges.end(),
+                             [&](const HighlightRange& r) { return r.begin < restart; });
+    const auto rangesKept = std::partition_point(
+        rangesFrom, m_ranges.end(), [&](const HighlightRange& r) { return r.begin < keptFrom; });
+    for (auto r = rangesKept; r != m_ranges.end(); ++r) {
+        r->begin = moved(r->begin, change);
+        r->end = moved(r->end, change);
+    }
+    for (auto run = resumed; run != m_runs.end(); ++run) {
+        run->begin = moved(run->begin, change);
+        run->end = moved(run->end, change);
+        run->reach = run->reach == Run::kEverything ? Run::kEverything : moved(run->reach, change);
+    }
+    const auto at = m_ranges.erase(rangesFrom, rangesKept);
+    m_ranges.insert(at, ranges.begin(), ranges.end());
+    const auto runAt = m_runs.erase(first, resumed);
+    m_runs.insert(runAt, runs.begin(), runs.end());
+    return {restart, stop};
 }
 
 }  // namespace keyloom::authoring

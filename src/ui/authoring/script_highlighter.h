@@ -1,8 +1,9 @@
 #pragma once
 // Marks an advanced macro's text as it will play: every command coloured, every problem
 // underlined with its reason at hand for the tooltip and the caret. Works on the text's layout only
-// (the text and its undo history stay as they are). After a change the whole text is read again
-// once typing pauses; only the paragraphs whose marks changed are laid out again.
+// (the text and its undo history stay as they are). The changes made while typing are gathered
+// and, once typing pauses, only the commands they can have touched are read again; only the
+// paragraphs whose marks changed are laid out again.
 
 #include <QObject>
 #include <QTextDocument>
@@ -28,9 +29,19 @@ public:
     std::optional<std::string> problemAt(int position) const;
 
 private:
+    void noteChange(int position, int removed, int added);
+    // Brings m_units up to the document by the gathered change; false when they do not add up.
+    bool followChange();
+    void applyMarks(authoring::TextSpan span);
+
     QTextDocument& m_document;
     std::function<std::u32string()> m_waitSeparator;
-    std::vector<authoring::HighlightRange> m_ranges;
+    authoring::ScriptMarks m_marks;
+    std::u32string m_units;  // the text last marked, one UTF-16 unit each
+    // The changes since, as one: m_units' [position, position + removed) is now the
+    // document's [position, position + added).
+    std::optional<authoring::TextChange> m_change;
+    bool m_markedOnce = false;
     QTimer m_pending;
 };
 

@@ -45,10 +45,14 @@ TfrmMain::TfrmMain(ProgramServices& program, QWidget* parent)
 }
 
 void TfrmMain::setVisible(bool visible) {
-    if (visible && lvMacro == nullptr) {
+    const bool first = visible && lvMacro == nullptr;
+    if (first) {
         createControls();
     }
     QWidget::setVisible(visible);
+    if (first) {
+        showList();
+    }
 }
 
 // The controls come with the first showing: most starts never show the window, and text
@@ -60,13 +64,17 @@ void TfrmMain::createControls() {
     EPImage1->setPixmap(QPixmap(":/catalogue/banner.svg"));
     EPImage1->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     EPImage1->setFixedHeight(37);
-    EPImage1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    EPImage1->setStyleSheet("background-color: black;");
+    // All black, its frame too, through the palette: a style sheet costs a style of its own.
+    EPImage1->setFrameStyle(QFrame::Panel | QFrame::Plain);
+    QPalette black = EPImage1->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    black.setColor(QPalette::WindowText, Qt::black);
+    EPImage1->setPalette(black);
+    EPImage1->setAutoFillBackground(true);
 
     lvMacro = new QTreeView(this);
     lvMacro->setObjectName("lvMacro");
     lvMacro->setAccessibleName(tr("Macros"));
-    lvMacro->setModel(m_rows);
     lvMacro->setRootIsDecorated(false);
     lvMacro->setUniformRowHeights(true);
     lvMacro->setItemsExpandable(false);
@@ -74,11 +82,6 @@ void TfrmMain::createControls() {
     lvMacro->setSelectionMode(QAbstractItemView::SingleSelection);
     lvMacro->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvMacro->setIconSize(QSize(16, 16));
-    lvMacro->header()->setSectionsClickable(false);
-    lvMacro->header()->setSectionsMovable(false);
-    lvMacro->setColumnWidth(0, 200);
-    lvMacro->setColumnWidth(1, 90);
-    lvMacro->setColumnWidth(2, 105);
     lvMacro->setContextMenuPolicy(Qt::CustomContextMenu);
     lvMacro->installEventFilter(this);
     lvMacro->viewport()->installEventFilter(this);
@@ -122,6 +125,17 @@ void TfrmMain::createControls() {
         emit lvMacro->customContextMenuRequested(
             current.isValid() ? lvMacro->visualRect(current).center() : QPoint(0, 0));
     });
+}
+
+// The rows come to the list once the window is asked to appear: laying out a long list then
+// goes on while the window manager maps the window.
+void TfrmMain::showList() {
+    lvMacro->setModel(m_rows);
+    lvMacro->header()->setSectionsClickable(false);
+    lvMacro->header()->setSectionsMovable(false);
+    lvMacro->setColumnWidth(0, 200);
+    lvMacro->setColumnWidth(1, 90);
+    lvMacro->setColumnWidth(2, 105);
 }
 
 void TfrmMain::createButtons(QHBoxLayout* row) {

@@ -57,6 +57,7 @@ protected:
 
 private:
     void createControls();
+    void showList();
     void createButtons(QHBoxLayout* row);
     void createPopupMenu();
     QPushButton* addButton(QHBoxLayout* row, const char* name, const char* caption, int width,

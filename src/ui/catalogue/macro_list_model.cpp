@@ -1,6 +1,11 @@
 #include "ui/catalogue/macro_list_model.h"
 
 namespace keyloom::ui {
+namespace {
+
+constexpr int kColumns = 3;  // name, hotkey, trigger
+
+}  // namespace
 
 void MacroListModel::setRows(std::vector<MacroRow> rows) {
     beginResetModel();
@@ -17,12 +22,23 @@ void MacroListModel::removeMacroRow(int row) {
     endRemoveRows();
 }
 
+QModelIndex MacroListModel::index(int row, int column, const QModelIndex& parent) const {
+    const bool inList = !parent.isValid() && row >= 0 && column >= 0 && column < kColumns &&
+                        static_cast<std::size_t>(row) < m_rows.size();
+    return inList ? createIndex(row, column) : QModelIndex();
+}
+
+Qt::ItemFlags MacroListModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren
+                           : Qt::NoItemFlags;
+}
+
 int MacroListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
 int MacroListModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : 3;
+    return parent.isValid() ? 0 : kColumns;
 }
 
 QVariant MacroListModel::data(const QModelIndex& index, int role) const {
@@ -53,7 +69,7 @@ QVariant MacroListModel::headerData(int section, Qt::Orientation orientation, in
     }
     static const char* const kTitles[] = {QT_TR_NOOP("Macro Name"), QT_TR_NOOP("Shortcut Keys"),
                                           QT_TR_NOOP("Window Trigger")};
-    return section >= 0 && section < 3 ? tr(kTitles[section]) : QVariant();
+    return section >= 0 && section < kColumns ? tr(kTitles[section]) : QVariant();
 }
 
 const QIcon& MacroListModel::picture(int image) const {

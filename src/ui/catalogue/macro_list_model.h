@@ -23,6 +23,10 @@ public:
     // The caption of a row, as the list shows it.
     const std::vector<MacroRow>& rows() const { return m_rows; }
 
+    // index() and flags() are asked once per row when the list is laid out: they answer from
+    // the rows at hand, without the base classes' round of rowCount() and columnCount().
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
