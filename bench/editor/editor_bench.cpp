@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/summary_row.h"
 #include "ui/authoring/script_edit.h"
 
 namespace {
@@ -154,6 +155,18 @@ int main(int argc, char** argv) {
                     characters, editorTimes.fastest(), editorTimes.median(), bareTimes.fastest(),
                     bareTimes.median(), editorTimes.fastest() / bareTimes.fastest(), ratio,
                     highlightTimes.fastest(), highlightTimes.median());
+        const std::string size = std::to_string(characters) + " characters";
+        keyloom::bench::printSummaryRow(
+            "keystroke into " + size + " (median)",
+            keyloom::bench::figure(editorTimes.median(), "ms", 3),
+            "QPlainTextEdit " + keyloom::bench::figure(bareTimes.median(), "ms", 3),
+            keyloom::bench::times(ratio), "<= " + keyloom::bench::times(kMostRatio),
+            ratio <= kMostRatio);
+        keyloom::bench::printSummaryRow("re-highlighting after it, " + size + " (median)",
+                                        keyloom::bench::figure(highlightTimes.median(), "ms", 3),
+                                        "", "",
+                                        "<= " + keyloom::bench::figure(kMostHighlightMs, "ms", 0),
+                                        highlightTimes.median() <= kMostHighlightMs);
         if (!cameOutRight(text, bare, editor)) {
             status = 1;
         }

@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/summary_row.h"
 #include "core/catalogue/macro_list.h"
 #include "platform/sim/sim_keyboard.h"
 #include "support/big_catalogue.h"
@@ -191,6 +192,11 @@ int main(int argc, char** argv) {
         std::printf("%8d  %9.2f / %6.2f ms  %9.2f / %6.2f ms  %6.2f / %5.2f\n", macros,
                     keyloom.fastest() * 1e3, keyloom.median() * 1e3, bare.fastest() * 1e3,
                     bare.median() * 1e3, keyloom.fastest() / bare.fastest(), ratio);
+        bench::printSummaryRow("first paint, " + std::to_string(macros) + " macros (median)",
+                               bench::figure(keyloom.median() * 1e3, "ms"),
+                               "QTableView " + bench::figure(bare.median() * 1e3, "ms"),
+                               bench::times(ratio), "<= " + bench::times(kMostRatio),
+                               ratio <= kMostRatio && right);
         if (!right) {
             status = 1;
         }
