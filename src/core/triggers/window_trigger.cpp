@@ -66,9 +66,10 @@ void WindowTrigger::scan() {
 
 bool WindowTrigger::runOnce(int n, platform::WindowId window) {
     const std::string section = macroSection(n);
-    const std::string found = m_catalogue.readString(section, kFoundHandle);
+    const ProfileDocument& doc = m_catalogue.current();  // one look at the file for the three
+    const std::string found = doc.readString(section, kFoundHandle);
     const std::string macro =
-        m_catalogue.readString(section, kName) + '\n' + m_catalogue.readString(section, kTrigger);
+        doc.readString(section, kName) + '\n' + doc.readString(section, kTrigger);
     SeenWindows& seen = m_seen[n];
     if (seen.macro != macro) {
         seen = SeenWindows{macro, {}};
