@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
 
 #include "bench/startup/mark.h"
@@ -23,24 +24,44 @@ bool servedMark(int argc, char** argv, int* exitCode) {
 }
 
 void writeLaunchCatalogue(const fs::path& folder, int slots, bool triggers, const std::string& self,
-                          const fs::path& mark) {
+                          const fs::path& mark, const fs::path& triggeredMark) {
     fs::create_directories(folder);
     std::ofstream ini(folder / "macros.ini");
     ini << "[Main]\nEntries=" << slots << "\nFirstRun=0\n";
+    const auto launch = [&](const fs::path& file) {
+        return "Type=1\nHotKey=0\nFileName=" + self + "~~--mark '" + file.string() + "'~~\n";
+    };
     for (int n = 1; n < slots; ++n) {
-        ini << "[Macro" << n << "]\nName=Macro number " << n << "\nType=4\nHotKey=0\n"
-            << "FileName=Macro number " << n << ".key\nTrigger=";
+        ini << "[Macro" << n << "]\nName=Macro number " << n << '\n';
+        if (triggers && n == slots / 2) {
+            ini << launch(triggeredMark) << "Trigger=" << kBenchTriggerTitle << '\n';
+            continue;
+        }
+        ini << "Type=4\nHotKey=0\nFileName=Macro number " << n << ".key\nTrigger=";
         if (triggers) {
             ini << "Trigger title " << n;
         }
         ini << '\n';
     }
-    ini << "[Macro" << slots << "]\nName=Last\nType=1\nHotKey=0\nFileName=" << self << "~~--mark '"
-        << mark.string() << "'~~\n";
+    ini << "[Macro" << slots << "]\nName=Last\n" << launch(mark);
+}
+
+long statusKilobytes(int pid, const std::string& field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string name;
+    long value = 0;
+    while (status >> name) {
+        if (name == field + ":") {
+            status >> value;
+            return value;
+        }
+        status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    return 0;
 }
 
 double millisecondsToMark(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                          const fs::path& mark) {
+                          const fs::path& mark, long* peakKilobytes) {
     fs::remove(mark);
     const long long start = monotonicNs();
     testing::Process process(args, env);
@@ -52,6 +73,9 @@ double millisecondsToMark(const std::vector<std::string>& args, const std::vecto
         std::chrono::seconds(60));
     if (!marked) {
         throw std::runtime_error(args[0] + " launched nothing within 60 s");
+    }
+    if (peakKilobytes != nullptr) {
+        *peakKilobytes = statusKilobytes(process.pid(), "VmHWM");
     }
     long long end = 0;
     std::ifstream(mark) >> end;

@@ -14,15 +14,22 @@ bool servedMark(int argc, char** argv, int* exitCode);
 
 // Writes FOLDER/macros.ini with `slots` slots, the last one "Last", a launch of `self` that
 // writes `mark`. The others are advanced macros; with `triggers` each has a window trigger
-// naming a title no window has ("Trigger title N").
+// naming a title no window has ("Trigger title N"), but for the middle slot, which then is a
+// launch writing `triggeredMark` for a window titled kBenchTriggerTitle.
 void writeLaunchCatalogue(const std::filesystem::path& folder, int slots, bool triggers,
-                          const std::string& self, const std::filesystem::path& mark);
+                          const std::string& self, const std::filesystem::path& mark,
+                          const std::filesystem::path& triggeredMark = {});
+constexpr const char* kBenchTriggerTitle = "Keyloom bench trigger";
 
 // Starts `args` with `env` added, waits for `mark` to be written and for the process to end by
 // itself with status 0; returns the milliseconds from the start to the mark. Throws when no
 // mark comes within 60 s, or the process has not ended well 10 s after it.
+// With `peakKilobytes`, the process's peak resident memory until the mark goes there.
 double millisecondsToMark(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                          const std::filesystem::path& mark);
+                          const std::filesystem::path& mark, long* peakKilobytes = nullptr);
+
+// A /proc/PID/status field in kilobytes (VmHWM, VmRSS), 0 when there is none.
+long statusKilobytes(int pid, const std::string& field);
 
 struct Figures {
     double min = 0;
