@@ -131,8 +131,11 @@ std::ptrdiff_t ProfileDocument::findLine(const Section& section, std::string_vie
     for (std::size_t i = 0; i < section.lines.size(); ++i) {
         const std::string_view line = textOf(section.lines[i]);
         // Most lines hold another key: its first letter tells.
-        const auto start = line.find_first_not_of(" \t");
-        if (start == std::string_view::npos || upperAscii(line[start]) != first) {
+        std::size_t start = 0;
+        while (start < line.size() && isSpace(line[start])) {
+            ++start;
+        }
+        if (start == line.size() || upperAscii(line[start]) != first) {
             continue;
         }
         const std::string_view lineKey = keyOf(line);
