@@ -1,120 +1,120 @@
-// Start-up benchmark: the time from starting Keyloom to the launch it performs for /OPEN: of
-// the last slot, for catalogues of 10, 1,000 and 10,000 slots, beside a bare Qt Widgets
-// program that creates its windows and exits, measured in the same run.
+// Start-up benchmark: the time from starting `keyloom /OPEN:Last /CLOSE` to the launch it
+// performs for the last slot, for catalogues of 10, 1,000, 10,000 and 100,000 slots, beside a
+// bare Qt Widgets program that creates its windows and exits. The two run in turn (bare,
+// Keyloom, bare, Keyloom, ...), so a busy moment of the machine falls on both.
+//
+// Bounds (median against median): at most 2x the bare program at 10,000 slots, at most 5x at
+// 100,000. Exits 1 when one is missed, when a run launched nothing or did not end by itself,
+// or when a start wrote the catalogue (none of its slots has a window to forget).
 //
 //   startup_bench KEYLOOM BARE_QT     (on an X display)
 
-#include <signal.h>
+#include <sys/stat.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "bench/startup/mark.h"
-#include "support/process.h"
+#include "bench/startup/launch_timing.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using keyloom::bench::monotonicNs;
+using namespace keyloom::bench;
 
-constexpr int kRuns = 9;
+constexpr int kPairs = 7;
 
-long long readMark(const fs::path& path) {
-    std::ifstream in(path);
-    long long ns = 0;
-    in >> ns;
-    return ns;
+struct Size {
+    int slots;
+    double bound;  // most Keyloom may take, in multiples of the bare program; 0: none
+};
+constexpr Size kSizes[] = {{10, 0}, {1000, 0}, {10000, 2.0}, {100000, 5.0}};
+
+// What tells a written file from an untouched one.
+struct FileStamp {
+    ino_t inode = 0;
+    timespec modified{};
+    off_t size = 0;
+    bool operator==(const FileStamp& o) const {
+        return inode == o.inode && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec && size == o.size;
+    }
+};
+
+FileStamp stampOf(const fs::path& file) {
+    struct stat status {};
+    if (stat(file.c_str(), &status) != 0) {
+        throw std::runtime_error("the catalogue " + file.string() + " is gone");
+    }
+    return {status.st_ino, status.st_mtim, status.st_size};
 }
 
-// Milliseconds from the start of the process until the mark file is written; ends the run
-// when no mark comes or the process does not end.
-double timeToMark(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                  const fs::path& mark, bool terminate) {
-    fs::remove(mark);
-    const long long start = monotonicNs();
-    keyloom::testing::Process process(args, env);
-    const bool marked = keyloom::testing::eventually(
-        [&] {
-            std::error_code error;
-            return fs::file_size(mark, error) > 0 && !error;
-        },
-        std::chrono::seconds(30));
-    if (!marked) {
-        throw std::runtime_error(args[0] + " wrote no mark within 30 s");
+std::string boundText(double bound, bool missed) {
+    if (bound == 0) {
+        return "-";
     }
-    const long long end = readMark(mark);
-    if (terminate) {
-        process.signal(SIGTERM);
-    }
-    if (!process.waitFor(std::chrono::seconds(10))) {
-        throw std::runtime_error(args[0] + " did not end within 10 s");
-    }
-    return static_cast<double>(end - start) / 1e6;
+    char text[32];
+    std::snprintf(text, sizeof text, "%s<= %.0fx", missed ? "MISSED " : "", bound);
+    return text;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-void writeCatalogue(const fs::path& folder, int slots, const std::string& self,
-                    const fs::path& mark) {
-    fs::create_directories(folder);
-    std::ofstream ini(folder / "macros.ini");
-    ini << "[Main]\nEntries=" << slots << "\nFirstRun=0\n";
-    for (int n = 1; n < slots; ++n) {
-        ini << "[Macro" << n << "]\nName=Macro number " << n << "\nType=4\nHotKey=0\n"
-            << "FileName=Macro number " << n << ".key\nTrigger=\n";
-    }
-    ini << "[Macro" << slots << "]\nName=Last\nType=1\nHotKey=0\nFileName=" << self << "~~--mark '"
-        << mark.string() << "'~~\n";
-}
-
-// Prints the figures for the two programs.
-void measure(const std::string& keyloom, const std::string& bareQt) {
+// Prints the figures; false when a bound is missed.
+bool measure(const std::string& keyloom, const std::string& bareQt) {
     const std::string self = fs::canonical("/proc/self/exe").string();
     const keyloom::testing::TempDir work;
     const fs::path mark = work.path() / "mark";
+    bool withinBounds = true;
 
-    std::vector<double> bare;
-    for (int i = 0; i < kRuns; ++i) {
-        bare.push_back(timeToMark({bareQt, mark.string()}, {}, mark, false));
-    }
-    const double bareMs = median(bare);
-    std::printf("bare Qt Widgets start (11 windows): %.1f ms\n", bareMs);
-    for (const int slots : {10, 1000, 10000}) {
-        const fs::path config = work.path() / ("config-" + std::to_string(slots));
-        writeCatalogue(config / "keyloom", slots, self, mark);
-        std::vector<double> times;
-        for (int i = 0; i < kRuns; ++i) {
-            times.push_back(timeToMark({keyloom, "/OPEN:Last"},
-                                       {"XDG_CONFIG_HOME=" + config.string()}, mark, true));
+    std::printf("start to launch, %d pairs run in turn (bare Qt Widgets: 11 windows)\n", kPairs);
+    std::printf("%8s  %9s %9s  %9s %9s  %8s %8s  %s\n", "slots", "bare min", "bare med", "ours min",
+                "ours med", "min x", "med x", "bound");
+    for (const Size size : kSizes) {
+        const fs::path config = work.path() / ("config-" + std::to_string(size.slots));
+        writeLaunchCatalogue(config / "keyloom", size.slots, false, self, mark);
+        const fs::path catalogue = config / "keyloom" / "macros.ini";
+        const FileStamp written = stampOf(catalogue);
+        std::vector<double> bare;
+        std::vector<double> ours;
+        for (int i = 0; i < kPairs; ++i) {
+            bare.push_back(millisecondsToMark({bareQt, mark.string()}, {}, mark));
+            ours.push_back(millisecondsToMark({keyloom, "/OPEN:Last", "/CLOSE"},
+                                              {"XDG_CONFIG_HOME=" + config.string()}, mark));
+            if (!(stampOf(catalogue) == written)) {
+                throw std::runtime_error("a start with " + std::to_string(size.slots) +
+                                         " slots wrote the catalogue");
+            }
         }
-        const double ms = median(times);
-        std::printf("keyloom /OPEN: of slot %5d: %7.1f ms  = %.2f x bare Qt\n", slots, ms,
-                    ms / bareMs);
+        const Figures b = figuresOf(bare);
+        const Figures o = figuresOf(ours);
+        const double ratio = o.median / b.median;
+        const bool missed = size.bound > 0 && ratio > size.bound;
+        withinBounds = withinBounds && !missed;
+        std::printf("%8d  %9.1f %9.1f  %9.1f %9.1f  %8.2f %8.2f  %s\n", size.slots, b.min, b.median,
+                    o.min, o.median, o.min / b.min, ratio, boundText(size.bound, missed).c_str());
     }
+    return withinBounds;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--mark") {
-        return keyloom::bench::writeMark(argv[2]);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    int exitCode = 0;
+    if (servedMark(argc, argv, &exitCode)) {
+        return exitCode;
     }
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s KEYLOOM BARE_QT\n", argv[0]);
         return 2;
     }
     try {
-        measure(argv[1], argv[2]);
+        if (!measure(argv[1], argv[2])) {
+            std::fprintf(stderr, "startup_bench: a bound was missed\n");
+            return 1;
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "startup_bench: %s\n", error.what());
         return 1;

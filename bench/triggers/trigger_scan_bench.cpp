@@ -1,18 +1,22 @@
-// Window-trigger scan benchmark: the CPU and wall time of one scan over catalogues of 1,000
-// and 10,000 slots with triggers while 50 windows are open, done by the program (catalogue
-// parse cache, X11Windows' event-kept cache) beside the plain way measured in the same run:
-// the catalogue file re-read and parsed for every value, and the server asked for the window
-// list, each window's client and each title on every search.
+// Window-trigger scan benchmark: the wall and CPU time of one scan over catalogues of 1,000 and
+// 10,000 slots with triggers while 50 windows are open, done by the program (the trigger index,
+// the catalogue's parse cache, X11Windows' event-kept window list) beside the plain way on the
+// same catalogue and windows: the file read and parsed once, the server asked once for the
+// windows and their titles, and every slot's trigger compared with every title. The two run in
+// turn, 7 pairs of 10 scans each; minimum and median per scan.
 //
-// Half the triggers name one of the open windows (found, already seen), half name none (every
-// window is compared). Run on an X display with a window manager:
+// Half the triggers name one of the open windows (found, already seen), half name none.
+// Bound: the program's median wall time per scan at most half the plain way's at every size.
+// Exits 1 when a bound is missed, when the two found different windows for the slots, or when
+// a scan ran a macro (every window had run its macros before).
 //
-//   scripts/with-display build/bench/triggers/trigger_scan_bench
+//   scripts/with-display build/bench/triggers/trigger_scan_bench [SLOTS]
 
 #include <X11/Xatom.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -24,9 +28,11 @@
 #include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/file_system.h"
 #include "core/catalogue/profile_document.h"
+#include "core/catalogue/slots.h"
 #include "core/playback/dispatcher.h"
 #include "core/playback/window_search.h"
 #include "core/triggers/found_handles.h"
+#include "core/triggers/trigger_index.h"
 #include "core/triggers/window_trigger.h"
 #include "platform/sim/sim_host.h"
 #include "platform/sim/sim_hotkeys.h"
@@ -44,6 +50,10 @@ namespace stdfs = std::filesystem;
 
 constexpr int kWindows = 50;
 
+constexpr int kPairs = 7;
+constexpr int kScansPerRun = 10;
+constexpr double kBound = 0.5;  // most the program may take, in multiples of the plain way
+
 double cpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -60,14 +70,25 @@ struct Cost {
     double wall = 0;
 };
 
+// The cost of one scan, from a run of kScansPerRun.
 template <typename F>
-Cost measure(int runs, F&& scan) {
+Cost measure(F&& scan) {
     const double cpu0 = cpuSeconds();
     const double wall0 = wallSeconds();
-    for (int i = 0; i < runs; ++i) {
+    for (int i = 0; i < kScansPerRun; ++i) {
         scan();
     }
-    return {(cpuSeconds() - cpu0) / runs, (wallSeconds() - wall0) / runs};
+    return {(cpuSeconds() - cpu0) / kScansPerRun, (wallSeconds() - wall0) / kScansPerRun};
+}
+
+struct Figures {
+    double min = 0;
+    double median = 0;
+};
+
+Figures figuresOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return {values.front(), values[values.size() / 2]};
 }
 
 // The window list the plain way: every call asks the server again.
@@ -149,31 +170,34 @@ private:
     x11::X11Connection& m_connection;
 };
 
-// A catalogue value the plain way: the file read and parsed for each one.
-std::string plainRead(const std::string& path, std::string_view section, std::string_view key) {
-    return ProfileDocument::parse(keyloom::fs::readFile(path).bytes).readString(section, key);
-}
-
-// The scan, step for step as the program's, over `slots` slots of the file.
-void plainScan(const std::string& path, const PlainWindows& windows, int slots) {
-    const int entries = std::stoi("0" + plainRead(path, kMain, kEntries));
-    for (int n = 1; n <= std::min(entries, slots); ++n) {
+// The scan the plain way: one read of the file, one look at the windows, every slot's trigger
+// compared with every title. Gives each slot whose trigger names a window, with the first such
+// window, and what the program would check next for it (is it listed, is it visible).
+std::vector<TriggerIndex::Match> plainScan(const std::string& path, const PlainWindows& windows) {
+    const ProfileDocument doc = ProfileDocument::parse(keyloom::fs::readFile(path).bytes);
+    std::vector<std::pair<platform::WindowId, std::string>> titles;
+    for (const auto window : windows.topLevelWindows()) {
+        titles.emplace_back(window, windows.windowTitle(window));
+    }
+    std::vector<TriggerIndex::Match> found;
+    const int entries = slotCount(doc);
+    for (int n = 1; n <= entries; ++n) {
         const std::string section = macroSection(n);
-        const std::string trigger = plainRead(path, section, kTrigger);
+        const std::string trigger = doc.readString(section, kTrigger);
         if (trigger.empty()) {
             continue;
         }
-        WindowSearch search{trigger};
-        searchTopLevelWindows(windows, search);
-        if (!search.found) {
-            continue;
+        for (const auto& [window, title] : titles) {
+            if (sameTitle(searchedTitle(title), trigger)) {
+                found.push_back({n, window});
+                if (!foundHandlesContain(doc.readString(section, kFoundHandle), window)) {
+                    windows.isWindowVisible(window);
+                }
+                break;
+            }
         }
-        const std::string found = plainRead(path, section, kFoundHandle);
-        if (foundHandlesContain(found, search.foundWindow)) {
-            continue;
-        }
-        windows.isWindowVisible(search.foundWindow);
     }
+    return found;
 }
 
 // The window manager has put every window in a frame and shows it.
@@ -265,9 +289,11 @@ int main(int argc, char** argv) {
     platform::Desktop desktop{keys, keys, hotkeys, windows, shell, journal};
     ProgramState state;
 
-    std::printf("window-trigger scan, %d open windows (times per scan)\n", kWindows);
-    std::printf("%8s  %12s %12s  %12s %12s  %9s %9s\n", "slots", "ours cpu ms", "ours wall ms",
-                "plain cpu ms", "plain wall ms", "cpu x", "wall x");
+    std::printf("window-trigger scan, %d open windows, %d pairs of %d scans (times per scan)\n",
+                kWindows, kPairs, kScansPerRun);
+    std::printf("%7s  %9s %9s %9s  %9s %9s %9s  %7s %7s  %s\n", "slots", "ours min", "ours med",
+                "ours cpu", "plain min", "plain med", "plain cpu", "min x", "med x", "bound");
+    bool withinBounds = true;
     for (const int slots : sizes) {
         const stdfs::path dir =
             stdfs::temp_directory_path() / ("keyloom-scan-bench-" + std::to_string(getpid()));
@@ -277,29 +303,50 @@ int main(int argc, char** argv) {
         writeCatalogue(catalogue, slots, open);
         Dispatcher dispatcher(catalogue, dir.string() + "/", host, desktop, state);
         WindowTrigger trigger(catalogue, dispatcher, host, windows);
-        trigger.Timer1Timer();  // fills the window cache
+        trigger.Timer1Timer();  // fills the window cache and makes the index
         connection->dispatchPendingEvents();
-        const Cost ours = measure(5, [&] {
-            connection->dispatchPendingEvents();
-            trigger.Timer1Timer();
-        });
 
-        // The plain way is slow: it is measured on the first 100 slots and scaled. The trigger
-        // pattern repeats every 100 slots and every read parses the whole file, so each
-        // hundred costs the same.
-        const int sample = 100;
-        Cost plain = measure(1, [&] { plainScan(path, plainWindows, sample); });
-        plain.cpu *= static_cast<double>(slots) / sample;
-        plain.wall *= static_cast<double>(slots) / sample;
-        std::printf("%8d  %12.2f %12.2f  %12.1f %12.1f  %9.0f %9.0f%s\n", slots, ours.cpu * 1e3,
-                    ours.wall * 1e3, plain.cpu * 1e3, plain.wall * 1e3, plain.cpu / ours.cpu,
-                    plain.wall / ours.wall, sample < slots ? "  (plain: 100 slots, scaled)" : "");
+        TriggerIndex index;
+        const auto ours = index.matches(catalogue, windows);
+        const auto plain = plainScan(path, plainWindows);
+        if (ours != plain || plain.size() != static_cast<std::size_t>(slots / 2)) {
+            std::fprintf(stderr,
+                         "at %d slots the program found %zu slots' windows, the plain way "
+                         "%zu, not the same\n",
+                         slots, ours.size(), plain.size());
+            return 1;
+        }
+        std::vector<double> oursWall, oursCpu, plainWall, plainCpu;
+        for (int i = 0; i < kPairs; ++i) {
+            const Cost o = measure([&] {
+                connection->dispatchPendingEvents();
+                trigger.Timer1Timer();
+            });
+            const Cost p = measure([&] { plainScan(path, plainWindows); });
+            oursWall.push_back(o.wall * 1e3);
+            oursCpu.push_back(o.cpu * 1e3);
+            plainWall.push_back(p.wall * 1e3);
+            plainCpu.push_back(p.cpu * 1e3);
+        }
+        const Figures o = figuresOf(oursWall);
+        const Figures p = figuresOf(plainWall);
+        const double ratio = o.median / p.median;
+        const bool missed = ratio > kBound;
+        withinBounds = withinBounds && !missed;
+        std::printf("%7d  %9.3f %9.3f %9.3f  %9.3f %9.3f %9.3f  %7.3f %7.3f  %s<= %.1fx\n", slots,
+                    o.min, o.median, figuresOf(oursCpu).median, p.min, p.median,
+                    figuresOf(plainCpu).median, o.min / p.min, ratio, missed ? "MISSED " : "",
+                    kBound);
         if (!shell.opened.empty()) {
             std::fprintf(stderr, "a scan ran %zu macros: the windows were not seen\n",
                          shell.opened.size());
             return 1;
         }
         stdfs::remove_all(dir);
+    }
+    if (!withinBounds) {
+        std::fprintf(stderr, "trigger_scan_bench: a bound was missed\n");
+        return 1;
     }
     return 0;
 }

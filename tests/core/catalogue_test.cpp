@@ -61,6 +61,16 @@ const ReadCase kReadCases[] = {
     {"byte-order mark before the first section", "\xEF\xBB\xBF[Main]\nEntries=4\n", "Main",
      "Entries", "4", 4},
     {"binary junk is survived", "\x01\xff[\x00=\n[M]\nk=9\n\xfe\xfe"sv, "M", "k", "9", 9},
+    // Slot sections are found by their number: the name's letter case and blanks still count
+    // as for any section, a leading zero or a sign makes another name.
+    {"slot section in another case", "[ macro12 ]\nk=4\n", "MACRO12", "k", "4", 4},
+    {"slot section with a leading zero", "[Macro012]\nk=4\n", "Macro12", "k", "dflt", -7},
+    {"a leading zero names its own section", "[Macro12]\nk=1\n[Macro012]\nk=2\n", "Macro012", "k",
+     "2", 2},
+    {"first of duplicate slot sections wins", "[Macro3]\nk=1\n[MACRO3]\nk=2\n", "Macro3", "k", "1",
+     1},
+    {"slot beyond the most slots", "[Macro2000000000]\nk=8\n", "Macro2000000000", "k", "8", 8},
+    {"key found by more than its first letter", "[M]\nkey=1\nk=2\n", "M", "k", "2", 2},
 };
 
 void PrintTo(const ReadCase& c, std::ostream* out) {

@@ -1,6 +1,7 @@
 // Command-line parameters: which slots they run, in which order, and the close rule.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "core/app/command_line.h"
 #include "core/app/placement.h"
@@ -72,10 +73,10 @@ TEST_F(DoCommandLineTest, RunsEveryMatchingSlotInOrder) {
     EXPECT_FALSE(state.CloseRequested);
 }
 
-TEST_F(DoCommandLineTest, PumpsEventsOnceForEverySlotLookedAt) {
+TEST_F(DoCommandLineTest, PumpsEventsOnceAfterEveryMacroItRuns) {
     const int before = host.pumpCount();
-    run({"/OPEN:Other", "/CLOSE", "Other"});
-    EXPECT_EQ(host.pumpCount() - before, 8);
+    run({"/OPEN:Other", "/CLOSE", "mail reply", "nobody"});
+    EXPECT_EQ(host.pumpCount() - before, 3);
 }
 
 TEST_F(DoCommandLineTest, CloseIsSetByTheSwitchAndClearedAtTheStart) {
@@ -152,6 +153,42 @@ TEST(Startup, FoundHandlesAreEmptiedFirstRunTakenOnce) {
     EXPECT_TRUE(isFirstRun(catalogue));
     recordFirstRunOver(catalogue);
     EXPECT_FALSE(isFirstRun(catalogue));
+}
+
+// A start forgets the windows that ran triggers. When no slot lists one, the catalogue is not
+// written at all: a shortcut start over a large catalogue would rewrite all of it every time.
+TEST(Startup, ForgettingTriggeredWindowsWritesOnlyWhenASlotListsOne) {
+    struct Case {
+        const char* what;
+        std::string before;
+        std::string after;  // empty: the file is not written
+    };
+    const std::string head = "[Main]\nEntries=3\n";
+    const std::vector<Case> cases = {
+        {"no slot has the key", head + "[Macro1]\nName=a\n[Macro2]\n[Macro3]\nName=c\n", ""},
+        {"every list is empty", head + "[Macro1]\nFoundHandle=\n[Macro3]\nFoundHandle=\n", ""},
+        {"a list beyond Entries", head + "[Macro1]\nName=a\n[Macro4]\nFoundHandle=7\n", ""},
+        {"one slot lists windows",
+         head + "[Macro1]\nName=a\n[Macro2]\nFoundHandle=12,-5\nName=b\n[Macro3]\n",
+         head + "[Macro1]\nName=a\nFoundHandle=\n[Macro2]\nFoundHandle=\nName=b\n"
+                "[Macro3]\nFoundHandle=\n"},
+    };
+    for (const auto& c : cases) {
+        testing::TempDir dir;
+        dir.write("macros.ini", c.before);
+        const std::string path = dir.file("macros.ini");
+        struct stat before {};
+        ASSERT_EQ(stat(path.c_str(), &before), 0);
+        Catalogue catalogue(path);
+        resetFoundHandles(catalogue);
+        struct stat after {};
+        ASSERT_EQ(stat(path.c_str(), &after), 0);
+        const bool written = after.st_ino != before.st_ino ||
+                             after.st_mtim.tv_sec != before.st_mtim.tv_sec ||
+                             after.st_mtim.tv_nsec != before.st_mtim.tv_nsec;
+        EXPECT_EQ(written, !c.after.empty()) << c.what;
+        EXPECT_EQ(dir.read("macros.ini"), c.after.empty() ? c.before : c.after) << c.what;
+    }
 }
 
 TEST(Placement, SavedWithoutNeverPlacedCoordinatesAndRestored) {

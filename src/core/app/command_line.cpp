@@ -1,7 +1,6 @@
 #include "core/app/command_line.h"
 
-#include "core/catalogue/catalogue_keys.h"
-#include "core/catalogue/slots.h"
+#include "core/catalogue/macro_names.h"
 #include "core/text/text.h"
 
 namespace keyloom {
@@ -46,15 +45,12 @@ std::optional<std::string> wantedMacroName(std::string_view parameter) {
 
 void DoCommandLine(const std::vector<std::string>& parameters, const Catalogue& catalogue,
                    Dispatcher& dispatcher, Host& host, ProgramState& state) {
-    using namespace catalogue_keys;
     state.CloseRequested = false;
     for (const auto& parameter : parameters) {
         if (const auto wanted = wantedMacroName(parameter)) {
-            const int entries = catalogue.slotCount();
-            for (int slot = 1; slot <= entries; ++slot) {
-                if (text::asciiUpper(catalogue.readString(macroSection(slot), kName)) == *wanted) {
-                    dispatcher.ProcessHotKey(slot);
-                }
+            for (auto slot = nextSlotNamed(catalogue, *wanted, 1); slot;
+                 slot = nextSlotNamed(catalogue, *wanted, *slot + 1)) {
+                dispatcher.ProcessHotKey(*slot);
                 host.processPendingEvents();
             }
         } else {
@@ -65,7 +61,6 @@ void DoCommandLine(const std::vector<std::string>& parameters, const Catalogue& 
 
 InformationRequest informationRequest(const std::vector<std::string>& parameters,
                                       const Catalogue& catalogue) {
-    using namespace catalogue_keys;
     if (parameters.size() != 1) {
         return InformationRequest::kNone;
     }
@@ -77,15 +72,7 @@ InformationRequest informationRequest(const std::vector<std::string>& parameters
     if (request == InformationRequest::kNone) {
         return request;
     }
-    const ProfileDocument& doc = catalogue.current();
-    const std::string wanted = text::asciiUpper(parameter);
-    const int slots = slotCount(doc);
-    for (int slot = 1; slot <= slots; ++slot) {
-        if (text::asciiUpper(doc.readString(macroSection(slot), kName)) == wanted) {
-            return InformationRequest::kNone;
-        }
-    }
-    return request;
+    return nextSlotNamed(catalogue, parameter, 1) ? InformationRequest::kNone : request;
 }
 
 bool closeCheckPasses(const ProgramState& state) {

@@ -23,8 +23,8 @@ std::vector<std::string> commandLineParameters(const std::vector<std::string_vie
 // 150 characters, trimmed; otherwise the whole parameter.
 std::optional<std::string> wantedMacroName(std::string_view parameter);
 
-// Runs the macros the parameters name, in order, pumping events once after every slot looked
-// at, and sets CloseRequested for a /CLOSE.
+// Runs the macros the parameters name, in order, pumping events once after every macro it runs,
+// and sets CloseRequested for a /CLOSE.
 void DoCommandLine(const std::vector<std::string>& parameters, const Catalogue& catalogue,
                    Dispatcher& dispatcher, Host& host, ProgramState& state);
 

@@ -44,7 +44,7 @@ const CachedParse& loadCurrent(const std::string& path) {
     auto contents = status.found == fs::Found::kNoFile ? fs::FileContents{} : fs::readFile(path);
     if (contents.found == fs::Found::kFile) {
         entry = CachedParse{fs::Found::kFile, contents.stamp,
-                            ProfileDocument::parse(contents.bytes), nextVersion()};
+                            ProfileDocument::parse(std::move(contents.bytes)), nextVersion()};
         return entry;
     }
     // Missing or unreadable: every read gives its default.

@@ -32,4 +32,16 @@ std::vector<std::string> otherSlotNames(const Catalogue& catalogue, int slot) {
     return otherSlotNames(catalogue.current(), slot);
 }
 
+std::optional<int> nextSlotNamed(const Catalogue& catalogue, std::string_view wanted, int from) {
+    using namespace catalogue_keys;
+    const ProfileDocument& doc = catalogue.current();
+    const int entries = slotCount(doc);
+    for (int slot = from; slot <= entries; ++slot) {
+        if (text::equalsIgnoringAsciiCase(doc.readString(macroSection(slot), kName), wanted)) {
+            return slot;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace keyloom

@@ -2,6 +2,7 @@
 // Names of macros as the catalogue holds them, and the files they may name: a macro's name
 // also names its files in the Keyloom folder.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,5 +22,10 @@ bool namesFileInFolder(std::string_view name);
 // a slot without a name).
 std::vector<std::string> otherSlotNames(const ProfileDocument& doc, int slot);
 std::vector<std::string> otherSlotNames(const Catalogue& catalogue, int slot);
+
+// The first slot from `from` on whose Name equals `wanted`, ASCII letter case ignored: one look
+// at the file, however many slots it passes over. A lookup by name calls it again after each
+// slot it runs, and so sees what that run changed.
+std::optional<int> nextSlotNamed(const Catalogue& catalogue, std::string_view wanted, int from);
 
 }  // namespace keyloom

@@ -1,13 +1,20 @@
 #include "core/catalogue/profile_document.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
+#include "core/catalogue/slots.h"
 #include "core/text/text.h"
 
 namespace keyloom {
 namespace {
+
+char upperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool isSpace(char c) {
     return c == ' ' || c == '\t';
@@ -37,6 +44,15 @@ std::string_view carriageReturnsAtEnd(std::string_view line) {
 
 bool sameName(std::string_view a, std::string_view b) {
     return text::equalsIgnoringAsciiCase(trimSpaces(a), trimSpaces(b));
+}
+
+// A cheap first look: only a line whose first non-blank is "[" may be a header.
+bool startsHeader(std::string_view line) {
+    std::size_t i = 0;
+    while (i < line.size() && isSpace(line[i])) {
+        ++i;
+    }
+    return i < line.size() && line[i] == '[';
 }
 
 // The section name of a header line, or nullopt when the line is no header.
@@ -83,25 +99,47 @@ bool NameEqual::operator()(std::string_view a, std::string_view b) const noexcep
     return text::equalsIgnoringAsciiCase(a, b);
 }
 
-ProfileDocument::Line ProfileDocument::makeLine(std::string text) {
-    Line line{std::move(text)};
-    const std::string_view view(line.text);
-    const auto eq = view.find('=');
-    if (eq != std::string_view::npos) {
-        const std::string_view key = trimSpaces(view.substr(0, eq));
-        line.keyBegin = static_cast<std::size_t>(key.data() - view.data());
-        line.keyLength = key.size();
-        line.valuePos = eq + 1;
-    }
+namespace {
+
+// The key of a line, trimmed; empty for a line without one.
+std::string_view keyOf(std::string_view line) {
+    const auto eq = line.find('=');
+    return eq == std::string_view::npos ? std::string_view() : trimSpaces(line.substr(0, eq));
+}
+
+// The raw value of a key line: after the "=", up to the line's first CR.
+std::string_view valueOf(std::string_view line) {
+    const std::string_view rest = line.substr(line.find('=') + 1);
+    return rest.substr(0, rest.find('\r'));
+}
+
+}  // namespace
+
+ProfileDocument::Line ProfileDocument::appendLine(std::string_view text) {
+    const Line line{m_text.size(), text.size()};
+    m_text += text;
     return line;
 }
 
 // Sections hold a handful of keys: a scan beats an index per section.
-std::ptrdiff_t ProfileDocument::findLine(const Section& section, std::string_view key) {
+std::ptrdiff_t ProfileDocument::findLine(const Section& section, std::string_view key) const {
     key = trimSpaces(key);
+    if (key.empty()) {
+        return -1;
+    }
+    const char first = upperAscii(key.front());
     for (std::size_t i = 0; i < section.lines.size(); ++i) {
-        const Line& line = section.lines[i];
-        if (line.keyLength != 0 && text::equalsIgnoringAsciiCase(line.key(), key)) {
+        const std::string_view line = textOf(section.lines[i]);
+        // Most lines hold another key: its first letter tells.
+        std::size_t start = 0;
+        while (start < line.size() && isSpace(line[start])) {
+            ++start;
+        }
+        if (start == line.size() || upperAscii(line[start]) != first) {
+            continue;
+        }
+        const std::string_view lineKey = keyOf(line);
+        if (text::equalsIgnoringAsciiCase(lineKey, key)) {
             return static_cast<std::ptrdiff_t>(i);
         }
     }
@@ -146,64 +184,112 @@ std::optional<std::int32_t> parseProfileInteger(std::string_view value) {
                     : static_cast<std::int32_t>(*dec);
 }
 
-ProfileDocument ProfileDocument::parse(std::string_view text) {
+ProfileDocument ProfileDocument::parse(std::string text) {
     ProfileDocument doc;
+    doc.m_text = std::move(text);
+    const std::string_view all(doc.m_text);
     // Editors on Windows put a UTF-8 byte-order mark first; it would hide the first section.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (text.starts_with(kByteOrderMark)) {
-        text.remove_prefix(kByteOrderMark.size());
+    std::size_t at = 0;
+    if (all.starts_with(kByteOrderMark)) {
+        at = kByteOrderMark.size();
         doc.m_byteOrderMark = true;
     }
+    // Each section's lines are gathered first and then stored in one allocation of their size.
+    std::vector<Line> lines;
+    const auto endSection = [&] {
+        doc.m_sections.back().lines.assign(lines.begin(), lines.end());
+        lines.clear();
+    };
     bool lineEndSeen = false;
-    while (!text.empty()) {
-        const auto eol = text.find('\n');
-        const std::string_view line = text.substr(0, eol);
-        text = eol == std::string_view::npos ? std::string_view() : text.substr(eol + 1);
+    while (at < all.size()) {
+        const auto eol = all.find('\n', at);
+        const Line line{at, (eol == std::string_view::npos ? all.size() : eol) - at};
+        at = eol == std::string_view::npos ? all.size() : eol + 1;
+        const std::string_view lineText = doc.textOf(line);
         if (eol != std::string_view::npos && !lineEndSeen) {
-            doc.m_lineEndCarriageReturns = carriageReturnsAtEnd(line);
+            doc.m_lineEndCarriageReturns = carriageReturnsAtEnd(lineText);
             lineEndSeen = true;
         }
-        if (headerName(line)) {
-            doc.m_sections.push_back(Section{std::string(line), {}});
+        if (startsHeader(lineText) && headerName(lineText)) {
+            endSection();
+            doc.m_sections.push_back(Section{line, {}});
             continue;
         }
-        doc.m_sections.back().lines.push_back(makeLine(std::string(line)));
+        lines.push_back(line);
     }
+    endSection();
     doc.reindex();
     return doc;
 }
 
+std::string_view ProfileDocument::nameOf(const Section& section) const {
+    return *headerName(textOf(section.header));
+}
+
+void ProfileDocument::index(std::string_view name, std::size_t at) {
+    if (const auto slot = slotOfSection(name); slot && *slot <= kMostSlots) {
+        const auto n = static_cast<std::size_t>(*slot);
+        if (n >= m_slotSections.size()) {
+            m_slotSections.resize(n + 1);
+        }
+        if (m_slotSections[n] == 0) {
+            m_slotSections[n] = at;
+        }
+        return;
+    }
+    m_sectionIndex.emplace(std::string(name), at);
+}
+
 void ProfileDocument::reindex() {
+    m_slotSections.clear();
     m_sectionIndex.clear();
     for (std::size_t i = 1; i < m_sections.size(); ++i) {
-        auto& section = m_sections[i];
-        m_sectionIndex.emplace(std::string(*headerName(section.header)), i);
+        index(nameOf(m_sections[i]), i);
     }
 }
 
 std::string ProfileDocument::serialize() const {
     std::string out = m_byteOrderMark ? "\xEF\xBB\xBF" : "";
-    for (const auto& section : m_sections) {
-        if (!section.header.empty()) {
-            out += section.header;
+    out.reserve(m_text.size());
+    for (std::size_t i = 0; i < m_sections.size(); ++i) {
+        const Section& section = m_sections[i];
+        if (i != 0) {
+            out += textOf(section.header);
             out += '\n';
         }
-        for (const auto& line : section.lines) {
-            out += line.text;
+        for (const Line line : section.lines) {
+            out += textOf(line);
             out += '\n';
         }
     }
     return out;
 }
 
+int ProfileDocument::lastSlotWithSection(int most) const {
+    for (auto n = std::min<std::size_t>(static_cast<std::size_t>(std::max(most, 0)),
+                                        m_slotSections.empty() ? 0 : m_slotSections.size() - 1);
+         n > 0; --n) {
+        if (m_slotSections[n] != 0) {
+            return static_cast<int>(n);
+        }
+    }
+    return 0;
+}
+
 const ProfileDocument::Section* ProfileDocument::findSection(std::string_view section) const {
-    const auto it = m_sectionIndex.find(trimSpaces(section));
+    const std::string_view name = trimSpaces(section);
+    if (const auto slot = slotOfSection(name); slot && *slot <= kMostSlots) {
+        const auto n = static_cast<std::size_t>(*slot);
+        return n < m_slotSections.size() && m_slotSections[n] != 0 ? &m_sections[m_slotSections[n]]
+                                                                   : nullptr;
+    }
+    const auto it = m_sectionIndex.find(name);
     return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
 }
 
 ProfileDocument::Section* ProfileDocument::findSection(std::string_view section) {
-    const auto it = m_sectionIndex.find(trimSpaces(section));
-    return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
+    return const_cast<Section*>(std::as_const(*this).findSection(section));
 }
 
 std::optional<std::string_view> ProfileDocument::rawValue(std::string_view section,
@@ -213,7 +299,7 @@ std::optional<std::string_view> ProfileDocument::rawValue(std::string_view secti
     if (at < 0) {
         return std::nullopt;
     }
-    return s->lines[static_cast<std::size_t>(at)].value();
+    return valueOf(textOf(s->lines[static_cast<std::size_t>(at)]));
 }
 
 std::string ProfileDocument::readString(std::string_view section, std::string_view key,
@@ -245,15 +331,18 @@ void ProfileDocument::writeString(std::string_view section, std::string_view key
     Section* s = findSection(section);
     if (s == nullptr) {
         m_changed = true;
-        m_sections.push_back(
-            Section{"[" + std::string(trimSpaces(section)) + "]" + m_lineEndCarriageReturns, {}});
+        // A copy: the name may lie in the text that the new line is appended to.
+        const std::string name(trimSpaces(section));
+        m_sections.push_back(Section{appendLine("[" + name + "]" + m_lineEndCarriageReturns), {}});
         s = &m_sections.back();
-        m_sectionIndex.emplace(std::string(trimSpaces(section)), m_sections.size() - 1);
+        index(name, m_sections.size() - 1);
     }
     if (const std::ptrdiff_t at = findLine(*s, key); at >= 0) {
         Line& existing = s->lines[static_cast<std::size_t>(at)];
-        if (existing.value() != value) {
-            existing = makeLine(keyLine + std::string(carriageReturnsAtEnd(existing.text)));
+        const std::string_view existingText = textOf(existing);
+        if (valueOf(existingText) != value) {
+            const std::string lineEnd(carriageReturnsAtEnd(existingText));
+            existing = appendLine(keyLine + lineEnd);
             m_changed = true;
         }
         return;
@@ -261,11 +350,11 @@ void ProfileDocument::writeString(std::string_view section, std::string_view key
     m_changed = true;
     // A new key goes after the section's last key line, before any trailing blank lines.
     std::size_t at = s->lines.size();
-    while (at > 0 && trimSpaces(contentOf(s->lines[at - 1].text)).empty()) {
+    while (at > 0 && trimSpaces(contentOf(textOf(s->lines[at - 1]))).empty()) {
         --at;
     }
-    s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(at),
-                    makeLine(keyLine + m_lineEndCarriageReturns));
+    const Line line = appendLine(keyLine + m_lineEndCarriageReturns);
+    s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(at), line);
 }
 
 void ProfileDocument::writeInteger(std::string_view section, std::string_view key,
@@ -280,7 +369,7 @@ void ProfileDocument::writeBool(std::string_view section, std::string_view key, 
 void ProfileDocument::eraseSection(std::string_view section) {
     bool erased = false;
     for (std::size_t i = m_sections.size(); i-- > 1;) {
-        if (sameName(*headerName(m_sections[i].header), section)) {
+        if (sameName(nameOf(m_sections[i]), section)) {
             m_sections.erase(m_sections.begin() + static_cast<std::ptrdiff_t>(i));
             erased = true;
         }
@@ -297,7 +386,7 @@ void ProfileDocument::renameSections(
     std::vector<std::optional<std::string>> newNames;
     newNames.reserve(m_sections.size());
     for (std::size_t i = 1; i < m_sections.size(); ++i) {
-        newNames.push_back(rename(*headerName(m_sections[i].header)));
+        newNames.push_back(rename(nameOf(m_sections[i])));
         if (newNames.back()) {
             checkName(*newNames.back());
         }
@@ -312,9 +401,9 @@ void ProfileDocument::renameSections(
             m_changed = true;
             continue;
         }
-        if (*newName != *headerName(section.header)) {
-            section.header =
-                "[" + *newName + "]" + std::string(carriageReturnsAtEnd(section.header));
+        if (*newName != nameOf(section)) {
+            const std::string lineEnd(carriageReturnsAtEnd(textOf(section.header)));
+            section.header = appendLine("[" + *newName + "]" + lineEnd);
             m_changed = true;
         }
         kept.push_back(std::move(section));
@@ -327,7 +416,7 @@ std::vector<std::string_view> ProfileDocument::sectionNames() const {
     std::vector<std::string_view> names;
     names.reserve(m_sections.size() - 1);
     for (std::size_t i = 1; i < m_sections.size(); ++i) {
-        names.push_back(*headerName(m_sections[i].header));
+        names.push_back(nameOf(m_sections[i]));
     }
     return names;
 }

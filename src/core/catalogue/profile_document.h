@@ -31,7 +31,7 @@ class ProfileDocument {
 public:
     static constexpr std::size_t kMaxValueChars = 1023;
 
-    static ProfileDocument parse(std::string_view text);
+    static ProfileDocument parse(std::string text);
     std::string serialize() const;
 
     std::string readString(std::string_view section, std::string_view key,
@@ -52,40 +52,45 @@ public:
         const std::function<std::optional<std::string>(std::string_view name)>& rename);
     // The names of the sections in file order, valid until the next change.
     std::vector<std::string_view> sectionNames() const;
+    // The highest macro slot up to `most` that has a section of its own, 0 for none.
+    int lastSlotWithSection(int most) const;
 
     // Whether a write or erase has changed the document since it was parsed.
     bool changed() const { return m_changed; }
     void markUnchanged() { m_changed = false; }
 
 private:
+    // A line as it stands in the file, with its CRs, without its LF. The text of every line
+    // lies in m_text: the file as read, and after it the lines written since. A catalogue of a
+    // million macros holds six million lines, so a line is two numbers.
     struct Line {
-        std::string text;  // the line as it stands in the file, with its CRs, without its LF
-        std::size_t keyBegin = 0;
-        std::size_t keyLength = 0;  // 0 for lines that hold no key
-        std::size_t valuePos = 0;   // where the raw value starts in `text`
-        std::string_view key() const { return std::string_view(text).substr(keyBegin, keyLength); }
-        // The raw value: up to the line's first CR.
-        std::string_view value() const {
-            const std::string_view rest = std::string_view(text).substr(valuePos);
-            return rest.substr(0, rest.find('\r'));
-        }
+        std::size_t begin = 0;
+        std::size_t length = 0;
     };
     struct Section {
-        std::string header;  // the header line; empty for the lines before the first section
+        Line header;  // unused for the lines before the first section
         std::vector<Line> lines;
     };
 
+    std::string_view textOf(Line line) const {
+        return std::string_view(m_text).substr(line.begin, line.length);
+    }
+    Line appendLine(std::string_view text);
     std::optional<std::string_view> rawValue(std::string_view section, std::string_view key) const;
     Section* findSection(std::string_view section);
     const Section* findSection(std::string_view section) const;
-    static Line makeLine(std::string text);
+    std::string_view nameOf(const Section& section) const;
     // Index of the key's first line in the section, or -1.
-    static std::ptrdiff_t findLine(const Section& section, std::string_view key);
+    std::ptrdiff_t findLine(const Section& section, std::string_view key) const;
     static std::string_view cleanValue(std::string_view raw);
+    void index(std::string_view name, std::size_t at);
     void reindex();
 
+    std::string m_text;
     std::vector<Section> m_sections = std::vector<Section>(1);  // [0]: lines before any section
-    NameIndex m_sectionIndex;              // name -> first section of that name
+    // The first section of each name: those of macro slots by number (0: none), others by name.
+    std::vector<std::size_t> m_slotSections;
+    NameIndex m_sectionIndex;
     bool m_byteOrderMark = false;          // the file began with one: it is written back
     std::string m_lineEndCarriageReturns;  // before the LF of the file's first line: "\r" for CR LF
     bool m_changed = false;

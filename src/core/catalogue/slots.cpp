@@ -4,15 +4,20 @@
 #include <charconv>
 
 #include "core/catalogue/catalogue_keys.h"
-#include "core/text/text.h"
 
 namespace keyloom {
 
 std::optional<int> slotOfSection(std::string_view sectionName) {
-    constexpr std::string_view kPrefix = "Macro";
-    if (sectionName.size() <= kPrefix.size() ||
-        !text::equalsIgnoringAsciiCase(sectionName.substr(0, kPrefix.size()), kPrefix)) {
+    // Every read of a slot's key comes here: the prefix is compared in place.
+    constexpr std::string_view kPrefix = "MACRO";
+    if (sectionName.size() <= kPrefix.size()) {
         return std::nullopt;
+    }
+    for (std::size_t i = 0; i < kPrefix.size(); ++i) {
+        const char c = sectionName[i];
+        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != kPrefix[i]) {
+            return std::nullopt;
+        }
     }
     const std::string_view digits = sectionName.substr(kPrefix.size());
     if (digits.front() < '1' || digits.front() > '9') {
@@ -29,13 +34,7 @@ std::optional<int> slotOfSection(std::string_view sectionName) {
 int slotCount(const ProfileDocument& doc) {
     using namespace catalogue_keys;
     const int entries = std::min(doc.readInteger(kMain, kEntries, 0), kMostSlots);
-    int lastWithSection = 0;
-    for (const std::string_view name : doc.sectionNames()) {
-        if (const auto slot = slotOfSection(name); slot && *slot <= entries) {
-            lastWithSection = std::max(lastWithSection, *slot);
-        }
-    }
-    return lastWithSection;
+    return doc.lastSlotWithSection(entries);
 }
 
 }  // namespace keyloom

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/macro_names.h"
 #include "core/error.h"
 #include "core/playback/date_time_format.h"
 #include "core/playback/window_search.h"
@@ -241,17 +242,14 @@ void ScriptInterpreter::sendTokens(std::u32string_view keys) {
 void ScriptInterpreter::runMacros(const std::u32string& name) {
     using namespace catalogue_keys;
     const std::string wanted = text::toUtf8(name);
-    const int entries = m_catalogue.slotCount();
-    for (int slot = 1; slot <= entries; ++slot) {
-        const std::string slotName = m_catalogue.readString(macroSection(slot), kName);
-        if (!text::equalsIgnoringAsciiCase(slotName, wanted)) {
-            continue;
-        }
+    for (auto slot = nextSlotNamed(m_catalogue, wanted, 1); slot;
+         slot = nextSlotNamed(m_catalogue, wanted, *slot + 1)) {
         // Macros running one another in a circle would nest until the stack runs out.
-        if (m_dispatcher.isPlaying(slot)) {
-            throw Error(UserText::tr("Macro \"%1\" is already running", {slotName}));
+        if (m_dispatcher.isPlaying(*slot)) {
+            throw Error(UserText::tr("Macro \"%1\" is already running",
+                                     {m_catalogue.readString(macroSection(*slot), kName)}));
         }
-        m_dispatcher.ProcessHotKey(slot);
+        m_dispatcher.ProcessHotKey(*slot);
     }
 }
 

@@ -3,21 +3,20 @@
 #include "core/text/text.h"
 
 namespace keyloom {
-namespace {
 
-// Titles are read into a buffer of 250 characters, so only the first 249 are seen.
-constexpr std::size_t kTitleChars = 249;
-
-bool sameTitle(std::string_view title, std::string_view wanted) {
-    return text::equalsIgnoringAsciiCase(text::trimmedView(title), text::trimmedView(wanted));
+std::string_view searchedTitle(std::string_view title) {
+    constexpr std::size_t kTitleChars = 249;
+    return text::utf8Prefix(title, kTitleChars);
 }
 
-}  // namespace
+bool sameTitle(std::string_view searched, std::string_view wanted) {
+    return text::equalsIgnoringAsciiCase(text::trimmedView(searched), text::trimmedView(wanted));
+}
 
 bool FindTitledWindow(const platform::WindowSystem& windows, platform::WindowId window,
                       WindowSearch& search) {
     const std::string title = windows.windowTitle(window);
-    if (sameTitle(text::utf8Prefix(title, kTitleChars), search.wantedTitle)) {
+    if (sameTitle(searchedTitle(title), search.wantedTitle)) {
         search.found = true;
         search.foundWindow = window;
         return false;

@@ -4,10 +4,17 @@
 // trigger scan that runs while a script waits for a window leaves the wait's search alone.
 
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 
 namespace keyloom {
+
+// The part of a window's title that a search sees (titles are read into a buffer of 250
+// characters, so only the first 249 count).
+std::string_view searchedTitle(std::string_view title);
+// Whether a searched title is the wanted one: letter case (ASCII) and blanks around ignored.
+bool sameTitle(std::string_view searched, std::string_view wanted);
 
 struct WindowSearch {
     std::string wantedTitle;

@@ -199,6 +199,9 @@ std::string truncateUtf8(std::string_view utf8, std::size_t maxChars) {
 }
 
 std::string_view utf8Prefix(std::string_view utf8, std::size_t maxChars) {
+    if (utf8.size() <= maxChars) {
+        return utf8;  // no character is shorter than a byte
+    }
     std::size_t pos = 0;
     for (std::size_t count = 0; pos < utf8.size() && count < maxChars; ++count) {
         char32_t c = 0;

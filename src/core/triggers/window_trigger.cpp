@@ -1,10 +1,10 @@
 #include "core/triggers/window_trigger.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/slots.h"
-#include "core/playback/window_search.h"
 #include "core/triggers/found_handles.h"
 
 namespace keyloom {
@@ -48,42 +48,49 @@ void WindowTrigger::Timer1Timer() {
     }
 }
 
+// A macro that runs may open and close windows and change the catalogue: the slots after it
+// are matched afresh.
 void WindowTrigger::scan() {
-    const int entries = m_catalogue.slotCount();
-    for (int n = 1; n <= entries; ++n) {
-        const std::string section = macroSection(n);
-        const std::string trigger = m_catalogue.readString(section, kTrigger);
-        if (trigger.empty()) {
-            continue;
-        }
-        WindowSearch search{trigger};
-        searchTopLevelWindows(m_windows, search);
-        m_host.processPendingEvents();
-        if (!search.found) {
-            continue;
-        }
-        const platform::WindowId window = search.foundWindow;
-        const std::string found = m_catalogue.readString(section, kFoundHandle);
-        const std::string macro = m_catalogue.readString(section, kName) + '\n' + trigger;
-        SeenWindows& seen = m_seen[n];
-        if (seen.macro != macro) {
-            seen = SeenWindows{macro, {}};
-        }
-        for (const auto handle : parseFoundHandles(found)) {
-            seen.handles.insert(handle);
-        }
-        if (seen.handles.contains(foundHandleOf(window))) {
-            continue;
-        }
-        if (!m_windows.isWindowVisible(window)) {
-            continue;  // not recorded: it runs once it is shown
-        }
-        const bool recordedHere = record(section, window);
-        seen.handles.insert(foundHandleOf(window));
-        if (recordedHere) {
-            m_dispatcher.ProcessHotKey(n);
+    int after = 0;
+    for (bool ran = true; ran;) {
+        ran = false;
+        for (const auto& match : m_index.matches(m_catalogue, m_windows, after)) {
+            after = match.slot;
+            if (runOnce(match.slot, match.window)) {
+                ran = true;
+                break;
+            }
         }
     }
+}
+
+bool WindowTrigger::runOnce(int n, platform::WindowId window) {
+    const std::string section = macroSection(n);
+    const ProfileDocument& doc = m_catalogue.current();  // one look at the file for the three
+    const std::string found = doc.readString(section, kFoundHandle);
+    const std::string macro =
+        doc.readString(section, kName) + '\n' + doc.readString(section, kTrigger);
+    SeenWindows& seen = m_seen[n];
+    if (seen.macro != macro) {
+        seen = SeenWindows{macro, {}};
+    }
+    for (const auto handle : parseFoundHandles(found)) {
+        seen.handles.insert(handle);
+    }
+    if (seen.handles.contains(foundHandleOf(window))) {
+        return false;
+    }
+    if (!m_windows.isWindowVisible(window)) {
+        return false;  // not recorded: it runs once it is shown
+    }
+    const bool recordedHere = record(section, window);
+    seen.handles.insert(foundHandleOf(window));
+    if (!recordedHere) {
+        return false;
+    }
+    m_dispatcher.ProcessHotKey(n);
+    m_host.processPendingEvents();
+    return true;
 }
 
 bool WindowTrigger::record(const std::string& section, platform::WindowId window) {
@@ -106,13 +113,9 @@ void WindowTrigger::forget(platform::WindowId window) {
     const auto listedIn = [window](const ProfileDocument& doc, int slot) {
         return foundHandlesContain(doc.readString(macroSection(slot), kFoundHandle), window);
     };
+    const std::vector<int>& listing = m_index.slotsListingWindows(m_catalogue);
     const ProfileDocument& current = m_catalogue.current();
-    const int entries = slotCount(current);
-    bool listed = false;
-    for (int n = 1; n <= entries && !listed; ++n) {
-        listed = listedIn(current, n);
-    }
-    if (!listed) {
+    if (std::none_of(listing.begin(), listing.end(), [&](int n) { return listedIn(current, n); })) {
         return;
     }
     m_catalogue.edit([&](ProfileDocument& doc) {

@@ -21,6 +21,7 @@
 #include "core/catalogue/catalogue.h"
 #include "core/host.h"
 #include "core/playback/dispatcher.h"
+#include "core/triggers/trigger_index.h"
 #include "platform/platform.h"
 
 namespace keyloom {
@@ -67,6 +68,9 @@ private:
     };
 
     void scan();
+    // Runs the slot for the window unless it has run for it (here or in another copy) or the
+    // window is hidden; true when it ran.
+    bool runOnce(int slot, platform::WindowId window);
     // Records the window for the slot unless another copy has done so meanwhile.
     bool record(const std::string& section, platform::WindowId window);
     void forget(platform::WindowId window);
@@ -76,6 +80,7 @@ private:
     Host& m_host;
     platform::WindowSystem& m_windows;
     ScanTimer m_timer1;
+    TriggerIndex m_index;
     std::map<int, SeenWindows> m_seen;  // by slot
 };
 
