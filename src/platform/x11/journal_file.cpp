@@ -45,6 +45,38 @@ std::uint32_t checksum(std::string_view bytes) {
     return hash;
 }
 
+// Reads up to `size` bytes, fewer only at the end of the file (or on a read error).
+std::string readUpTo(int fd, std::size_t size) {
+    std::string bytes(size, '\0');
+    std::size_t filled = 0;
+    while (filled < size) {
+        const ssize_t got = ::read(fd, bytes.data() + filled, size - filled);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    bytes.resize(filled);
+    return bytes;
+}
+
+Event decodeEvent(std::string_view record) {
+    Event event;
+    event.timeMs = getU32(record, 0);
+    event.type = static_cast<EventType>(record[4]);
+    event.detail = static_cast<std::uint8_t>(record[5]);
+    event.x = static_cast<std::int16_t>(getU16(record, 8));
+    event.y = static_cast<std::int16_t>(getU16(record, 10));
+    return event;
+}
+
+std::string damagedEvent(std::uint64_t index, const std::string& problem) {
+    return "is damaged: event " + std::to_string(index + 1) + " " + problem;
+}
+
 bool isAllZero(std::string_view bytes) {
     return bytes.find_first_not_of('\0') == std::string_view::npos;
 }
@@ -106,42 +138,6 @@ std::string encodeEvent(const Event& event) {
     putU16(out, static_cast<std::uint16_t>(event.y));
     return out;
 }
-
-namespace {
-
-// Reads up to `size` bytes, fewer only at the end of the file (or on a read error).
-std::string readUpTo(int fd, std::size_t size) {
-    std::string bytes(size, '\0');
-    std::size_t filled = 0;
-    while (filled < size) {
-        const ssize_t got = ::read(fd, bytes.data() + filled, size - filled);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            break;
-        }
-        filled += static_cast<std::size_t>(got);
-    }
-    bytes.resize(filled);
-    return bytes;
-}
-
-Event decodeEvent(std::string_view record) {
-    Event event;
-    event.timeMs = getU32(record, 0);
-    event.type = static_cast<EventType>(record[4]);
-    event.detail = static_cast<std::uint8_t>(record[5]);
-    event.x = static_cast<std::int16_t>(getU16(record, 8));
-    event.y = static_cast<std::int16_t>(getU16(record, 10));
-    return event;
-}
-
-std::string damagedEvent(std::uint64_t index, const std::string& problem) {
-    return "is damaged: event " + std::to_string(index + 1) + " " + problem;
-}
-
-}  // namespace
 
 std::unique_ptr<JournalReader> JournalReader::open(const std::string& path, std::string* error) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
