@@ -2,7 +2,8 @@
 // writes a journal of 100,000 key events, then has Keyloom (`keyloom /OPEN:name /CLOSE`) and
 // a raw XTest replayer (raw_replayer.cpp) play them in interleaved pairs: the mouse journal at
 // the recorded speed and at high speed, the key journal at high speed. A second XRecord
-// connection watches what reaches the server during every replay alike.
+// connection watches what reaches the server during the mouse replays, a focused window of the
+// bench's own what reaches it during the key replays, alike for both replayers.
 //
 // Bounds (exit status 1 when one is missed):
 // - every event of every Keyloom replay arrives, in order, with nothing else;
@@ -147,6 +148,68 @@ std::vector<SeenEvent> watch(x11::X11Connection& connection, const std::function
     return seen;
 }
 
+// A window of the bench's own, on a connection of its own and off the screen (clicks go to the
+// click window), that has the keyboard focus and notes every key event it receives. The key journal
+// is watched here rather than through XRecord: with a second recording context active (Keyloom's
+// watch for Esc) the server now and then hands a recording client fewer of 100,000 events than it
+// delivered, and what counts is what reaches the focused client.
+class KeySink final {
+public:
+    KeySink() : m_display(XOpenDisplay(nullptr)) {
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.event_mask = KeyPressMask | KeyReleaseMask | StructureNotifyMask;
+        m_window = XCreateWindow(m_display, DefaultRootWindow(m_display), -64, -64, 64, 64, 0,
+                                 CopyFromParent, InputOutput, CopyFromParent,
+                                 CWOverrideRedirect | CWEventMask, &attributes);
+        XMapRaised(m_display, m_window);
+        for (XEvent event; XWindowEvent(m_display, m_window, StructureNotifyMask, &event),
+                           event.type != MapNotify;) {
+        }
+    }
+    ~KeySink() { XCloseDisplay(m_display); }
+    KeySink(const KeySink&) = delete;
+    KeySink& operator=(const KeySink&) = delete;
+
+    void focus() {
+        XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
+        XSync(m_display, False);
+        drain();
+        m_seen.clear();
+    }
+    // The focus back where the server starts it: with the window under the pointer.
+    void unfocus() {
+        XSetInputFocus(m_display, PointerRoot, RevertToPointerRoot, CurrentTime);
+        XSync(m_display, False);
+    }
+    // Takes in the key events the server has sent so far.
+    void drain() {
+        while (XPending(m_display) > 0) {
+            XEvent event;
+            XNextEvent(m_display, &event);
+            if (event.type == KeyPress || event.type == KeyRelease) {
+                m_seen.push_back(
+                    {event.type == KeyPress ? EventType::kKeyPress : EventType::kKeyRelease,
+                     static_cast<std::uint8_t>(event.xkey.keycode), 0, 0,
+                     static_cast<std::uint32_t>(event.xkey.time)});
+            }
+        }
+    }
+    // Every key event received while `run` ran.
+    std::vector<SeenEvent> watch(const std::function<void()>& run) {
+        focus();
+        run();
+        XSync(m_display, False);
+        drain();
+        return std::exchange(m_seen, {});
+    }
+
+private:
+    Display* m_display;
+    Window m_window = 0;
+    std::vector<SeenEvent> m_seen;
+};
+
 // Key taps on letters, all at time 0: a keystroke journal always plays at high speed.
 void writeKeyJournal(x11::X11Connection& connection, const std::string& path) {
     std::string error;
@@ -266,9 +329,11 @@ int run(const std::string& keyloomProgram, const std::string& rawReplayer) {
     // Clicks land on a window of our own instead of the window manager's root menu; it reads
     // them as the event loop runs.
     testing::ClickWindow absorber(0, 0, 1280, 1024);
+    KeySink keySink;
     testing::RealTimeHost host([&] {
         connection->dispatchPendingEvents();
         absorber.clear();
+        keySink.drain();
     });
     x11::X11JournalRecorder recorder(*connection, host);
 
@@ -328,12 +393,19 @@ int run(const std::string& keyloomProgram, const std::string& rawReplayer) {
 
     const std::vector<std::string> keyloomEnv{"XDG_CONFIG_HOME=" + configHome.path().string(),
                                               "LC_ALL=C"};
+    using Watcher = std::function<std::vector<SeenEvent>(const std::function<void()>&)>;
+    const Watcher atTheServer = [&](const std::function<void()>& run) {
+        keySink.unfocus();
+        return watch(*connection, run);
+    };
+    const Watcher atTheFocus = [&](const std::function<void()>& run) { return keySink.watch(run); };
     // One replay of `journal` by each replayer, watched.
     auto pair = [&](const std::vector<Event>& journal, const std::string& macro,
-                    const std::string& path, bool highSpeed, Runs& ours, Runs& raw) {
+                    const std::string& path, bool highSpeed, const Watcher& watcher, Runs& ours,
+                    Runs& raw) {
         bool ended = false;
         ours.stats.push_back(compareReplay(
-            journal, watch(*connection, [&] {
+            journal, watcher([&] {
                 ended = runReplayer({keyloomProgram, "/OPEN:" + macro, "/CLOSE"}, keyloomEnv, host);
             })));
         ours.failed |= !ended;
@@ -341,15 +413,15 @@ int run(const std::string& keyloomProgram, const std::string& rawReplayer) {
         if (highSpeed) {
             rawArgv.push_back("--high-speed");
         }
-        raw.stats.push_back(compareReplay(
-            journal, watch(*connection, [&] { ended = runReplayer(rawArgv, {}, host); })));
+        raw.stats.push_back(
+            compareReplay(journal, watcher([&] { ended = runReplayer(rawArgv, {}, host); })));
         raw.failed |= !ended;
     };
     Runs oursRecorded, rawRecorded, oursMouseFast, rawMouseFast, oursKeys, rawKeys;
     for (int i = 0; i < kPairs; ++i) {
-        pair(events, "mouse", mousePath, false, oursRecorded, rawRecorded);
-        pair(events, "mousefast", mousePath, true, oursMouseFast, rawMouseFast);
-        pair(keys.journal->events, "keys", keysPath, true, oursKeys, rawKeys);
+        pair(events, "mouse", mousePath, false, atTheServer, oursRecorded, rawRecorded);
+        pair(events, "mousefast", mousePath, true, atTheServer, oursMouseFast, rawMouseFast);
+        pair(keys.journal->events, "keys", keysPath, true, atTheFocus, oursKeys, rawKeys);
     }
 
     std::printf(
@@ -366,7 +438,7 @@ int run(const std::string& keyloomProgram, const std::string& rawReplayer) {
                 "    min/s   median/s");
     printFastRow("keyloom", oursMouseFast);
     printFastRow("raw XTest replayer", rawMouseFast);
-    printHeader("High speed, key journal", "    min/s   median/s");
+    printHeader("High speed, key journal, as a focused window got it", "    min/s   median/s");
     printFastRow("keyloom", oursKeys);
     printFastRow("raw XTest replayer", rawKeys);
 
