@@ -1,9 +1,17 @@
-// Records ~2,000 mixed key and pointer events injected through XTest with known gaps, then
-// replays the journal at the recorded speed and at high speed, and the same events as one
-// chained xdotool command (with the recorded gaps as sleeps, then without), watching what
-// reaches the server through XRecord the same way for both.
+// Records ~1,000 mixed key and pointer events injected through XTest with known gaps and
+// writes a journal of 100,000 key events, then has Keyloom (`keyloom /OPEN:name /CLOSE`) and
+// a raw XTest replayer (raw_replayer.cpp) play them in interleaved pairs: the mouse journal at
+// the recorded speed and at high speed, the key journal at high speed. A second XRecord
+// connection watches what reaches the server during the mouse replays, a focused window of the
+// bench's own what reaches it during the key replays, alike for both replayers.
 //
-// Run: scripts/with-display build/bench/replay/replay_bench
+// Bounds (exit status 1 when one is missed):
+// - every event of every Keyloom replay arrives, in order, with nothing else;
+// - recorded speed: Keyloom's median timing error is at most the raw replayer's + 1 ms, its
+//   p99 at most twice the raw replayer's + 1 ms (medians over the runs);
+// - high speed, key journal: Keyloom's median events/s is at least half the raw replayer's.
+//
+// Run: scripts/with-display build/bench/replay/replay_bench KEYLOOM RAW_REPLAYER
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -16,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -23,10 +32,12 @@
 #include <vector>
 
 #include "platform/x11/x11_input_monitor.h"
+#include "platform/x11/x11_journal_player.h"
 #include "platform/x11/x11_journal_recorder.h"
 #include "replay_stats.h"
 #include "support/process.h"
 #include "support/real_time_host.h"
+#include "support/temp_dir.h"
 #include "support/x_clients.h"
 
 namespace keyloom::bench {
@@ -36,7 +47,9 @@ using Clock = std::chrono::steady_clock;
 using x11::journal::Event;
 using x11::journal::EventType;
 
-constexpr std::size_t kEventCount = 2000;
+constexpr std::size_t kEventCount = 1000;
+constexpr std::size_t kKeyEventCount = 100000;
+constexpr int kPairs = 5;
 constexpr int kGapsMs[] = {0, 1, 2, 3, 5, 8, 13, 21};
 
 struct PlannedEvent {
@@ -135,96 +148,178 @@ std::vector<SeenEvent> watch(x11::X11Connection& connection, const std::function
     return seen;
 }
 
-// The journal as one chained xdotool command line: keys by keysym name, as xdotool maps them
-// itself, without its default 12 ms pause after each key; the recorded gaps as sleeps when
-// `withGaps`.
-std::vector<std::string> xdotoolCommand(const x11::journal::Journal& journal, bool withGaps) {
-    std::vector<std::string> argv{"xdotool"};
-    std::uint32_t previousMs = journal.events.empty() ? 0 : journal.events.front().timeMs;
-    for (const auto& event : journal.events) {
-        const auto gapMs = event.timeMs - previousMs;
-        previousMs = event.timeMs;
-        if (withGaps && gapMs > 0) {
-            char seconds[16];
-            std::snprintf(seconds, sizeof seconds, "%u.%03u", gapMs / 1000, gapMs % 1000);
-            argv.insert(argv.end(), {"sleep", seconds});
-        }
-        const auto keysym = [&] {
-            const auto index = static_cast<std::size_t>(event.detail - journal.header.minKeycode);
-            return std::string(XKeysymToString(journal.header.keysyms.at(index)));
-        };
-        switch (event.type) {
-            case EventType::kKeyPress:
-                argv.insert(argv.end(), {"keydown", "--delay", "0", keysym()});
-                break;
-            case EventType::kKeyRelease:
-                argv.insert(argv.end(), {"keyup", "--delay", "0", keysym()});
-                break;
-            case EventType::kButtonPress:
-                argv.insert(argv.end(), {"mousedown", std::to_string(event.detail)});
-                break;
-            case EventType::kButtonRelease:
-                argv.insert(argv.end(), {"mouseup", std::to_string(event.detail)});
-                break;
-            case EventType::kMotion:
-                argv.insert(argv.end(),
-                            {"mousemove", std::to_string(event.x), std::to_string(event.y)});
-                break;
+// A window of the bench's own, on a connection of its own and off the screen (clicks go to the
+// click window), that has the keyboard focus and notes every key event it receives. The key journal
+// is watched here rather than through XRecord: with a second recording context active (Keyloom's
+// watch for Esc) the server now and then hands a recording client fewer of 100,000 events than it
+// delivered, and what counts is what reaches the focused client.
+class KeySink final {
+public:
+    KeySink() : m_display(XOpenDisplay(nullptr)) {
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.event_mask = KeyPressMask | KeyReleaseMask | StructureNotifyMask;
+        m_window = XCreateWindow(m_display, DefaultRootWindow(m_display), -64, -64, 64, 64, 0,
+                                 CopyFromParent, InputOutput, CopyFromParent,
+                                 CWOverrideRedirect | CWEventMask, &attributes);
+        XMapRaised(m_display, m_window);
+        for (XEvent event; XWindowEvent(m_display, m_window, StructureNotifyMask, &event),
+                           event.type != MapNotify;) {
         }
     }
-    return argv;
-}
+    ~KeySink() { XCloseDisplay(m_display); }
+    KeySink(const KeySink&) = delete;
+    KeySink& operator=(const KeySink&) = delete;
 
-struct PeerRun {
-    double wallMs = 0;  // from starting the process to its end
-    std::string failure;
+    void focus() {
+        XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
+        XSync(m_display, False);
+        drain();
+        m_seen.clear();
+    }
+    // The focus back where the server starts it: with the window under the pointer.
+    void unfocus() {
+        XSetInputFocus(m_display, PointerRoot, RevertToPointerRoot, CurrentTime);
+        XSync(m_display, False);
+    }
+    // Takes in the key events the server has sent so far.
+    void drain() {
+        while (XPending(m_display) > 0) {
+            XEvent event;
+            XNextEvent(m_display, &event);
+            if (event.type == KeyPress || event.type == KeyRelease) {
+                m_seen.push_back(
+                    {event.type == KeyPress ? EventType::kKeyPress : EventType::kKeyRelease,
+                     static_cast<std::uint8_t>(event.xkey.keycode), 0, 0,
+                     static_cast<std::uint32_t>(event.xkey.time)});
+            }
+        }
+    }
+    // Every key event received while `run` ran.
+    std::vector<SeenEvent> watch(const std::function<void()>& run) {
+        focus();
+        run();
+        XSync(m_display, False);
+        drain();
+        return std::exchange(m_seen, {});
+    }
+
+private:
+    Display* m_display;
+    Window m_window = 0;
+    std::vector<SeenEvent> m_seen;
 };
 
-constexpr auto kPeerDeadline = std::chrono::minutes(2);
-
-// Runs the peer while the host keeps pumping (the click window reads its clicks); killed when
-// it has not ended by the deadline.
-PeerRun runPeer(const std::vector<std::string>& argv, testing::RealTimeHost& host) {
-    PeerRun run;
-    const auto start = Clock::now();
-    testing::Process peer(argv, {"LC_ALL=C"}, "/dev/null");
-    const bool ended = host.runUntil([&] { return !peer.running(); }, kPeerDeadline);
-    run.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    if (!ended) {
-        run.failure =
-            "did not end within " + std::to_string(kPeerDeadline.count()) + " minutes; killed";
-    } else if (const auto status = peer.waitFor(std::chrono::milliseconds(0));
-               !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {
-        run.failure = "failed (wait status " + std::to_string(*status) + ")";
+// Key taps on letters, all at time 0: a keystroke journal always plays at high speed.
+void writeKeyJournal(x11::X11Connection& connection, const std::string& path) {
+    std::string error;
+    auto writer = x11::journal::JournalWriter::create(
+        path, x11::currentJournalHeader(connection, true), &error);
+    if (!writer) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        std::exit(1);
     }
-    if (!run.failure.empty()) {
-        std::fprintf(stderr, "%s %s\n", argv.front().c_str(), run.failure.c_str());
+    for (std::size_t i = 0; i < kKeyEventCount; ++i) {
+        const auto keycode = static_cast<std::uint8_t>(
+            XKeysymToKeycode(connection.display(), static_cast<KeySym>(XK_a + (i / 2) % 26)));
+        writer->append(
+            {0, i % 2 == 0 ? EventType::kKeyPress : EventType::kKeyRelease, keycode, 0, 0});
     }
-    return run;
-}
-
-const char* yesNo(const ReplayStats& stats) {
-    return stats.arrived == stats.expected && stats.extra == 0 ? "yes" : "NO";
-}
-
-void printTimedRow(const std::string& name, const ReplayStats& stats) {
-    std::printf("  %-30s %5zu/%-5zu %5zu %4s %9.1f %9.1f %9.1f\n", name.c_str(), stats.arrived,
-                stats.expected, stats.extra, yesNo(stats), stats.medianErrorMs, stats.p99ErrorMs,
-                stats.totalErrorMs);
-}
-
-void printFastRow(const std::string& name, const ReplayStats& stats, double wallMs) {
-    std::printf("  %-30s %5zu/%-5zu %5zu %4s %9.0f %9.0f\n", name.c_str(), stats.arrived,
-                stats.expected, stats.extra, yesNo(stats), wallMs, stats.arrived / (wallMs / 1000));
-}
-
-void printFailure(const PeerRun& run) {
-    if (!run.failure.empty()) {
-        std::printf("    (it %s)\n", run.failure.c_str());
+    if (!writer->close()) {
+        std::fprintf(stderr, "%s\n", writer->failure().c_str());
+        std::exit(1);
     }
 }
 
-int run() {
+constexpr auto kDeadline = std::chrono::minutes(2);
+
+// Runs a replaying process while the host keeps pumping (the click window reads its clicks);
+// false, said on standard error, when it failed or had not ended by the deadline.
+bool runReplayer(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                 testing::RealTimeHost& host) {
+    testing::Process replayer(argv, env, "/dev/null");
+    if (!host.runUntil([&] { return !replayer.running(); }, kDeadline)) {
+        std::fprintf(stderr, "%s did not end within 2 minutes; killed\n", argv.front().c_str());
+        return false;
+    }
+    const auto status = replayer.waitFor(std::chrono::milliseconds(0));
+    if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {
+        std::fprintf(stderr, "%s failed (wait status %d)\n", argv.front().c_str(), *status);
+        return false;
+    }
+    return true;
+}
+
+// The runs of one replayer in one scenario.
+struct Runs {
+    std::vector<ReplayStats> stats;
+    bool failed = false;
+
+    bool allExact() const {
+        return !failed && std::all_of(stats.begin(), stats.end(), [](const ReplayStats& s) {
+            return s.arrived == s.expected && s.extra == 0;
+        });
+    }
+    std::size_t worstArrived() const {
+        std::size_t worst = stats.front().arrived;
+        for (const auto& s : stats) {
+            worst = std::min(worst, s.arrived);
+        }
+        return worst;
+    }
+    std::size_t mostExtra() const {
+        std::size_t most = 0;
+        for (const auto& s : stats) {
+            most = std::max(most, s.extra);
+        }
+        return most;
+    }
+    // The smallest and the median value over the runs.
+    std::pair<double, double> minMedian(double ReplayStats::*field) const {
+        std::vector<double> values;
+        for (const auto& s : stats) {
+            values.push_back(s.*field);
+        }
+        std::sort(values.begin(), values.end());
+        return {values.front(), values[values.size() / 2]};
+    }
+};
+
+void printHeader(const char* title, const char* columns) {
+    std::printf("\n%s\n  %-20s %13s %5s %5s %s\n", title, "replay", "arrived (min)", "extra",
+                "exact", columns);
+}
+
+void printRowStart(const char* name, const Runs& runs) {
+    std::printf("  %-20s %6zu/%-6zu %5zu %5s", name, runs.worstArrived(),
+                runs.stats.front().expected, runs.mostExtra(), runs.allExact() ? "yes" : "NO");
+}
+
+void printTimedRow(const char* name, const Runs& runs) {
+    printRowStart(name, runs);
+    for (auto field :
+         {&ReplayStats::medianErrorMs, &ReplayStats::p95ErrorMs, &ReplayStats::p99ErrorMs}) {
+        const auto [least, median] = runs.minMedian(field);
+        std::printf(" %6.1f %6.1f", least, median);
+    }
+    std::printf("\n");
+}
+
+void printFastRow(const char* name, const Runs& runs) {
+    printRowStart(name, runs);
+    const auto [least, median] = runs.minMedian(&ReplayStats::eventsPerSecond);
+    std::printf(" %10.0f %10.0f\n", least, median);
+}
+
+// "FAILED: ..." for a missed bound; false then.
+bool check(bool held, const std::string& what) {
+    if (!held) {
+        std::printf("FAILED: %s\n", what.c_str());
+    }
+    return held;
+}
+
+int run(const std::string& keyloomProgram, const std::string& rawReplayer) {
     std::string error;
     auto connection = x11::X11Connection::open(nullptr, &error);
     if (!connection) {
@@ -234,29 +329,39 @@ int run() {
     // Clicks land on a window of our own instead of the window manager's root menu; it reads
     // them as the event loop runs.
     testing::ClickWindow absorber(0, 0, 1280, 1024);
+    KeySink keySink;
     testing::RealTimeHost host([&] {
         connection->dispatchPendingEvents();
         absorber.clear();
+        keySink.drain();
     });
     x11::X11JournalRecorder recorder(*connection, host);
-    bool finished = false;
-    recorder.OnFinished = [&](bool) { finished = true; };
+
+    const testing::TempDir configHome;
+    const auto folder = configHome.path() / "keyloom";
+    std::filesystem::create_directories(folder);
+    const std::string mousePath = (folder / "mouse.dat").string();
+    const std::string keysPath = (folder / "keys.dat").string();
+    std::ofstream(folder / "macros.ini")
+        << "[Main]\nEntries=3\nFirstRun=0\n"
+           "[Macro1]\nName=mouse\nType=3\nSpeed=1\nFileName=mouse.dat\n"
+           "[Macro2]\nName=mousefast\nType=3\nSpeed=2\nFileName=mouse.dat\n"
+           "[Macro3]\nName=keys\nType=2\nFileName=keys.dat\n";
 
     const auto plan = planEvents(connection->display());
-    const auto path = (std::filesystem::temp_directory_path() /
-                       ("keyloom-replay-bench-" + std::to_string(getpid()) + ".dat"))
-                          .string();
-    recorder.RecordFileName = path;
+    recorder.RecordFileName = mousePath;
     recorder.KeyStrokesOnly = false;
     recorder.StartRecording();
     injectPlan(plan, host);
     recorder.StopRecording();
-    auto read = x11::journal::readJournal(path);
-    if (!read.journal) {
-        std::fprintf(stderr, "%s\n", read.error.c_str());
+    const auto mouse = x11::journal::readJournal(mousePath);
+    if (!mouse.journal) {
+        std::fprintf(stderr, "%s\n", mouse.error.c_str());
         return 1;
     }
-    const auto& events = read.journal->events;
+    const auto& events = mouse.journal->events;
+    writeKeyJournal(*connection, keysPath);
+    const auto keys = x11::journal::readJournal(keysPath);
 
     // How the recording kept the known gaps.
     std::vector<Event> planned;
@@ -273,82 +378,102 @@ int run() {
     const auto recording = compareReplay(planned, recorded);
     std::printf(
         "Recording: %zu of %zu injected events in the journal, offsets against the known "
-        "gaps: median %.1f ms, p99 %.1f ms, total %.1f ms over %.0f ms\n\n",
+        "gaps: median %.1f ms, p99 %.1f ms, total %.1f ms over %.0f ms\n",
         recording.arrived, planned.size(), recording.medianErrorMs, recording.p99ErrorMs,
         recording.totalErrorMs, recording.spanMs);
-
-    auto playOurs = [&](bool hiSpeed) {
-        double wallMs = 0;
-        const auto seen = watch(*connection, [&] {
-            recorder.PlayBackFileName = path;
-            recorder.HiSpeedPlayBack = hiSpeed;
-            finished = false;
-            const auto start = Clock::now();
-            recorder.StartPlayBack();
-            if (!host.runUntil([&] { return finished; }, std::chrono::minutes(2))) {
-                std::fprintf(stderr, "the replay did not finish within 2 minutes\n");
-            }
-            wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        });
-        return std::pair(compareReplay(events, seen), wallMs);
+    const auto keyCount = [](const Event& e) {
+        return e.type == EventType::kKeyPress || e.type == EventType::kKeyRelease;
     };
-    const auto [oursRecorded, oursRecordedWall] = playOurs(false);
-    const auto [oursHigh, oursHighWall] = playOurs(true);
-    std::filesystem::remove(path);
-
-    PeerRun peerRecordedRun;
-    PeerRun peerHighRun;
-    const auto peerRecorded =
-        compareReplay(events, watch(*connection, [&] {
-                          peerRecordedRun = runPeer(xdotoolCommand(*read.journal, true), host);
-                      }));
-    const auto peerHigh = compareReplay(
-        events, watch(*connection,
-                      [&] { peerHighRun = runPeer(xdotoolCommand(*read.journal, false), host); }));
-
-    std::printf("%zu events (%zu key, %zu pointer), recorded span %u ms\n", events.size(),
-                static_cast<std::size_t>(std::count_if(events.begin(), events.end(),
-                                                       [](const Event& e) {
-                                                           return e.type == EventType::kKeyPress ||
-                                                                  e.type == EventType::kKeyRelease;
-                                                       })),
-                static_cast<std::size_t>(std::count_if(events.begin(), events.end(),
-                                                       [](const Event& e) {
-                                                           return e.type != EventType::kKeyPress &&
-                                                                  e.type != EventType::kKeyRelease;
-                                                       })),
-                events.back().timeMs);
     std::printf(
-        "\nRecorded speed: timing error of each event against its recorded offset (ms, "
-        "server clock, 1 ms resolution)\n");
-    std::printf("  %-30s %11s %5s %4s %9s %9s %9s\n", "replay", "arrived", "extra", "all", "median",
-                "p99", "total");
+        "Mouse journal: %zu events (%td key, %td pointer), recorded span %u ms\n", events.size(),
+        std::count_if(events.begin(), events.end(), keyCount),
+        std::count_if(events.begin(), events.end(), [&](const Event& e) { return !keyCount(e); }),
+        events.back().timeMs);
+    std::printf("Key journal: %zu key events\n", keys.journal->events.size());
+
+    const std::vector<std::string> keyloomEnv{"XDG_CONFIG_HOME=" + configHome.path().string(),
+                                              "LC_ALL=C"};
+    using Watcher = std::function<std::vector<SeenEvent>(const std::function<void()>&)>;
+    const Watcher atTheServer = [&](const std::function<void()>& run) {
+        keySink.unfocus();
+        return watch(*connection, run);
+    };
+    const Watcher atTheFocus = [&](const std::function<void()>& run) { return keySink.watch(run); };
+    // One replay of `journal` by each replayer, watched.
+    auto pair = [&](const std::vector<Event>& journal, const std::string& macro,
+                    const std::string& path, bool highSpeed, const Watcher& watcher, Runs& ours,
+                    Runs& raw) {
+        bool ended = false;
+        ours.stats.push_back(compareReplay(
+            journal, watcher([&] {
+                ended = runReplayer({keyloomProgram, "/OPEN:" + macro, "/CLOSE"}, keyloomEnv, host);
+            })));
+        ours.failed |= !ended;
+        std::vector<std::string> rawArgv{rawReplayer, path};
+        if (highSpeed) {
+            rawArgv.push_back("--high-speed");
+        }
+        raw.stats.push_back(
+            compareReplay(journal, watcher([&] { ended = runReplayer(rawArgv, {}, host); })));
+        raw.failed |= !ended;
+    };
+    Runs oursRecorded, rawRecorded, oursMouseFast, rawMouseFast, oursKeys, rawKeys;
+    for (int i = 0; i < kPairs; ++i) {
+        pair(events, "mouse", mousePath, false, atTheServer, oursRecorded, rawRecorded);
+        pair(events, "mousefast", mousePath, true, atTheServer, oursMouseFast, rawMouseFast);
+        pair(keys.journal->events, "keys", keysPath, true, atTheFocus, oursKeys, rawKeys);
+    }
+
+    std::printf(
+        "\n%d interleaved pairs of runs per journal; arrived: the fewest of a run, "
+        "extra: the most of a run\n",
+        kPairs);
+    printHeader(
+        "Recorded speed, mouse journal: error of each event's offset from the first "
+        "(ms, server clock, 1 ms resolution), min and median of the runs",
+        "median (min med)  p95 (min med)  p99 (min med)");
     printTimedRow("keyloom", oursRecorded);
-    printTimedRow("xdotool, chained, with sleeps", peerRecorded);
-    printFailure(peerRecordedRun);
-    std::printf("\nHigh speed\n");
-    std::printf("  %-30s %11s %5s %4s %9s %9s\n", "replay", "arrived", "extra", "all", "wall ms",
-                "events/s");
-    printFastRow("keyloom", oursHigh, oursHighWall);
-    printFastRow("xdotool, chained, no sleeps", peerHigh, peerHighRun.wallMs);
-    printFailure(peerHighRun);
+    printTimedRow("raw XTest replayer", rawRecorded);
+    printHeader("High speed, mouse journal: events/s from the first event seen to the last",
+                "    min/s   median/s");
+    printFastRow("keyloom", oursMouseFast);
+    printFastRow("raw XTest replayer", rawMouseFast);
+    printHeader("High speed, key journal, as a focused window got it", "    min/s   median/s");
+    printFastRow("keyloom", oursKeys);
+    printFastRow("raw XTest replayer", rawKeys);
+
+    const double ourMedian = oursRecorded.minMedian(&ReplayStats::medianErrorMs).second;
+    const double rawMedian = rawRecorded.minMedian(&ReplayStats::medianErrorMs).second;
+    const double ourP99 = oursRecorded.minMedian(&ReplayStats::p99ErrorMs).second;
+    const double rawP99 = rawRecorded.minMedian(&ReplayStats::p99ErrorMs).second;
+    const double ourKeyRate = oursKeys.minMedian(&ReplayStats::eventsPerSecond).second;
+    const double rawKeyRate = rawKeys.minMedian(&ReplayStats::eventsPerSecond).second;
+    const double keyRatio = ourKeyRate / rawKeyRate;
     std::printf(
-        "\nRatios (peer / keyloom; errors below 1 ms counted as 1 ms): median error "
-        "%.0fx, p99 error %.0fx, total error %.0fx; high-speed events/s keyloom / peer "
-        "%.2fx\n",
-        std::max(peerRecorded.medianErrorMs, 1.0) / std::max(oursRecorded.medianErrorMs, 1.0),
-        std::max(peerRecorded.p99ErrorMs, 1.0) / std::max(oursRecorded.p99ErrorMs, 1.0),
-        std::max(std::abs(peerRecorded.totalErrorMs), 1.0) /
-            std::max(std::abs(oursRecorded.totalErrorMs), 1.0),
-        (oursHigh.arrived / oursHighWall) / (peerHigh.arrived / peerHighRun.wallMs));
-    const bool allArrived =
-        oursRecorded.arrived == oursRecorded.expected && oursHigh.arrived == oursHigh.expected;
-    return allArrived ? 0 : 2;
+        "\nRatios keyloom / raw (medians): recorded-speed median error %.1f vs %.1f ms, "
+        "p99 %.1f vs %.1f ms; high-speed key events/s %.2fx (bound >= 0.5x), mouse "
+        "events/s %.2fx\n",
+        ourMedian, rawMedian, ourP99, rawP99, keyRatio,
+        oursMouseFast.minMedian(&ReplayStats::eventsPerSecond).second /
+            rawMouseFast.minMedian(&ReplayStats::eventsPerSecond).second);
+    bool passed = true;
+    passed &=
+        check(oursRecorded.allExact(), "a Keyloom replay at the recorded speed was not exact");
+    passed &= check(oursMouseFast.allExact(), "a Keyloom high-speed mouse replay was not exact");
+    passed &= check(oursKeys.allExact(), "a Keyloom high-speed key replay was not exact");
+    passed &= check(ourMedian <= rawMedian + 1, "recorded-speed median error above raw + 1 ms");
+    passed &= check(ourP99 <= 2 * rawP99 + 1, "recorded-speed p99 error above 2x raw + 1 ms");
+    passed &= check(keyRatio >= 0.5, "high-speed key events/s below 0.5x the raw replayer");
+    return passed ? 0 : 1;
 }
 
 }  // namespace
 }  // namespace keyloom::bench
 
-int main() {
-    return keyloom::bench::run();
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: replay_bench KEYLOOM RAW_REPLAYER\n");
+        return 2;
+    }
+    return keyloom::bench::run(argv[1], argv[2]);
 }

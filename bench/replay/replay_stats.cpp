@@ -64,9 +64,12 @@ ReplayStats compareReplay(const std::vector<x11::journal::Event>& journal,
     }
     stats.extra = seen.size() - stats.arrived;
     stats.medianErrorMs = percentile(errors, 0.5);
+    stats.p95ErrorMs = percentile(errors, 0.95);
     stats.p99ErrorMs = percentile(errors, 0.99);
     stats.totalErrorMs = lastSeenOffset - lastRecordedOffset;
     stats.spanMs = lastSeenOffset;
+    stats.eventsPerSecond =
+        static_cast<double>(stats.arrived) / (std::max(stats.spanMs, 1.0) / 1000);
     return stats;
 }
 

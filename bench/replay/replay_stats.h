@@ -22,9 +22,11 @@ struct ReplayStats {
     std::size_t arrived = 0;   // in the journal's order
     std::size_t extra = 0;     // seen but not in the journal
     double medianErrorMs = 0;  // |offset seen - offset recorded|
+    double p95ErrorMs = 0;
     double p99ErrorMs = 0;
-    double totalErrorMs = 0;  // span seen - span recorded (signed)
-    double spanMs = 0;        // first to last event seen, server time
+    double totalErrorMs = 0;     // span seen - span recorded (signed)
+    double spanMs = 0;           // first to last event seen, server time
+    double eventsPerSecond = 0;  // arrived over the span seen (at least 1 ms)
 };
 
 ReplayStats compareReplay(const std::vector<x11::journal::Event>& journal,

@@ -1,6 +1,9 @@
 // Typing speed and exactness into a raw-mode xterm: Keyloom typing an advanced macro (the
 // program given as argv[1], or the X11 keyboard layer itself with --direct) beside
-// `xdotool type --delay 0` typing the same text, in the same run.
+// `xdotool type --delay 0` typing the same text, in interleaved runs (Keyloom, xdotool, ...).
+//
+// Bound: Keyloom's median chars/s is at least kMinSpeedRatio times xdotool's, and every
+// character of every Keyloom run arrives in its place. The exit status is 1 otherwise.
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -34,6 +37,8 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr std::size_t kTextLength = 5000;
+constexpr int kPairs = 5;
+constexpr double kMinSpeedRatio = 3.0;
 
 // Counts keyboard mapping changes on a connection of its own (every client gets MappingNotify).
 class MappingListener final {
@@ -113,11 +118,31 @@ Run measure(const std::string& output, std::size_t expectedBytes, MappingListene
     return run;
 }
 
-void report(const char* name, const Run& run, const std::string& expected) {
-    const auto result = bench::compareCharacters(expected, run.received);
-    std::printf("%-28s %9.0f chars/s  %6.3f s  wrong %zu  missing %zu  keymap changes %d\n", name,
-                static_cast<double>(result.expected) / run.seconds, run.seconds, result.wrong,
-                result.missing, run.keymapChanges);
+// The runs of one tool: their times and every mistake in what arrived.
+struct Tally {
+    std::vector<double> seconds;
+    std::size_t wrong = 0;
+    std::size_t missing = 0;
+    int keymapChanges = 0;
+
+    void add(const Run& run, const std::string& expected) {
+        const auto result = bench::compareCharacters(expected, run.received);
+        seconds.push_back(run.seconds);
+        wrong += result.wrong;
+        missing += result.missing;
+        keymapChanges += run.keymapChanges;
+    }
+    double slowest() const { return *std::max_element(seconds.begin(), seconds.end()); }
+    double median() const {
+        std::vector<double> sorted = seconds;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+};
+
+void report(const char* name, const Tally& tally, double characters) {
+    std::printf("%-28s %9.0f %9.0f %6zu %8zu %8d\n", name, characters / tally.slowest(),
+                characters / tally.median(), tally.wrong, tally.missing, tally.keymapChanges);
 }
 
 // The advanced macro "bench" holding `text`, in a catalogue of a temporary Keyloom folder.
@@ -171,10 +196,12 @@ Run runDirect(const std::u32string& text, const std::string& output, std::size_t
 
 Run runXdotool(const std::u32string& text, const std::string& output, std::size_t expectedBytes,
                MappingListener& listener) {
-    std::u32string lineFeeds;  // xdotool types a line end as Return
+    // xdotool types CR as Return, which the raw xterm passes on as CR (an LF it would type as
+    // Linefeed, a character of its own): a line end is its CR alone, as Keyloom types it.
+    std::u32string carriageReturns;
     for (char32_t ch : text) {
-        if (ch != U'\r') {
-            lineFeeds += ch;
+        if (ch != U'\n') {
+            carriageReturns += ch;
         }
     }
     std::unique_ptr<testing::Process> xdotool;
@@ -183,7 +210,7 @@ Run runXdotool(const std::u32string& text, const std::string& output, std::size_
         [&] {
             xdotool = std::make_unique<testing::Process>(
                 std::vector<std::string>{"xdotool", "type", "--delay", "0", "--",
-                                         text::toUtf8(lineFeeds)},
+                                         text::toUtf8(carriageReturns)},
                 std::vector<std::string>{"LC_ALL=C.UTF-8"}, "/dev/null");
         },
         [] {});
@@ -209,16 +236,40 @@ int main(int argc, char** argv) {
     const std::string expected = testing::rawXtermBytes(text);
     const std::string output = "/tmp/keyloom-typing-bench-" + std::to_string(getpid()) + ".out";
 
-    const Run keyloom = direct ? runDirect(text, output, expected.size(), listener)
-                               : runProgram(argv[1], text, output, expected.size(), listener);
-    const Run xdotool = runXdotool(text, output, expected.size(), listener);
+    const char* keyloomName = direct ? "keyloom keyboard (direct)" : "keyloom /OPEN:bench /CLOSE";
+    Tally keyloom;
+    Tally xdotool;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        keyloom.add(direct ? runDirect(text, output, expected.size(), listener)
+                           : runProgram(argv[1], text, output, expected.size(), listener),
+                    expected);
+        xdotool.add(runXdotool(text, output, expected.size(), listener), expected);
+    }
 
+    const auto characters = static_cast<double>(text::toUtf32(expected).size());
     const auto offLayout =
         std::count_if(text.begin(), text.end(), [](char32_t ch) { return ch > 0x7F; });
-    std::printf("text: %zu characters (%td off the US layout) typed into a raw-mode xterm\n",
-                text::toUtf32(expected).size(), offLayout);
-    report(direct ? "keyloom keyboard (direct)" : "keyloom /OPEN:bench /CLOSE", keyloom, expected);
-    report("xdotool type --delay 0", xdotool, expected);
-    std::printf("ratio keyloom / xdotool: %.2f\n", xdotool.seconds / keyloom.seconds);
-    return 0;
+    std::printf(
+        "text: %.0f characters (%td off the US layout) typed into a raw-mode xterm, "
+        "%d runs each, interleaved\n",
+        characters, offLayout, kPairs);
+    std::printf("%-28s %9s %9s %6s %8s %8s\n", "chars/s", "min", "median", "wrong", "missing",
+                "keymap changes");
+    report(keyloomName, keyloom, characters);
+    report("xdotool type --delay 0", xdotool, characters);
+    const double ratio = xdotool.median() / keyloom.median();
+    std::printf("ratio keyloom / xdotool: min %.2f, median %.2f (bound: median >= %.1f)\n",
+                xdotool.slowest() / keyloom.slowest(), ratio, kMinSpeedRatio);
+    bool passed = true;
+    if (keyloom.wrong + keyloom.missing > 0) {
+        std::printf("FAILED: keyloom typed %zu wrong and %zu missing characters\n", keyloom.wrong,
+                    keyloom.missing);
+        passed = false;
+    }
+    if (ratio < kMinSpeedRatio) {
+        std::printf("FAILED: keyloom is %.2fx xdotool, below the bound of %.1fx\n", ratio,
+                    kMinSpeedRatio);
+        passed = false;
+    }
+    return passed ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/x11/journal_file.h"
 #include "support/printable.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -41,15 +42,28 @@ std::string sampleBytes() {
 
 const std::size_t kHeaderSize = encodeHeader(sampleHeader()).size();
 
+// The journal file the bytes go into for readBytes.
+const std::string& bytesPath() {
+    static const keyloom::testing::TempDir folder;
+    static const std::string path = folder.file("j.dat");
+    return path;
+}
+
+// `bytes` as a journal file, read back.
+ReadResult readBytes(const std::string& bytes) {
+    std::ofstream(bytesPath(), std::ios::binary | std::ios::trunc) << bytes;
+    return readJournal(bytesPath());
+}
+
 TEST(JournalFile, EncodedJournalParsesBackUnchanged) {
-    const auto result = parseJournal(sampleBytes(), "j.dat");
+    const auto result = readBytes(sampleBytes());
     ASSERT_TRUE(result.journal) << result.error;
     EXPECT_EQ(result.journal->header, sampleHeader());
     EXPECT_EQ(result.journal->events, sampleEvents());
 }
 
 TEST(JournalFile, HeaderWithoutEventsIsAnEmptyJournal) {
-    const auto result = parseJournal(encodeHeader(sampleHeader()), "j.dat");
+    const auto result = readBytes(encodeHeader(sampleHeader()));
     ASSERT_TRUE(result.journal) << result.error;
     EXPECT_TRUE(result.journal->events.empty());
 }
@@ -69,7 +83,7 @@ class JournalCrashTail : public ::testing::TestWithParam<CrashCase> {};
 
 TEST_P(JournalCrashTail, CompleteEventsPlay) {
     const auto& param = GetParam();
-    const auto result = parseJournal(sampleBytes() + param.tail, "j.dat");
+    const auto result = readBytes(sampleBytes() + param.tail);
     ASSERT_TRUE(result.journal) << result.error;
     EXPECT_EQ(result.journal->events.size(), param.eventsKept);
 }
@@ -106,9 +120,9 @@ class JournalDamage : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(JournalDamage, IsRefusedWithAClearMessage) {
     const auto& param = GetParam();
-    const auto result = parseJournal(param.bytes, "/tmp/j.dat");
+    const auto result = readBytes(param.bytes);
     EXPECT_FALSE(result.journal);
-    EXPECT_EQ(result.error, "Journal file /tmp/j.dat " + param.message);
+    EXPECT_EQ(result.error, "Journal file " + bytesPath() + " " + param.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -193,15 +207,115 @@ TEST(JournalFile, KeystrokesOnlyJournalWithPointerEventsIsRefused) {
     for (std::size_t i = 0; i < 2; ++i) {
         keysOnly += encodeEvent(events[i]);
     }
-    const auto keys = parseJournal(keysOnly, "/tmp/j.dat");
+    const auto keys = readBytes(keysOnly);
     ASSERT_TRUE(keys.journal) << keys.error;
     EXPECT_EQ(keys.journal->header, header);
 
-    const auto mixed = parseJournal(keysOnly + encodeEvent(events[2]), "/tmp/j.dat");
+    const auto mixed = readBytes(keysOnly + encodeEvent(events[2]));
     EXPECT_FALSE(mixed.journal);
     EXPECT_EQ(mixed.error,
-              "Journal file /tmp/j.dat is damaged: event 3 is a pointer event in a "
-              "keystrokes-only journal");
+              "Journal file " + bytesPath() +
+                  " is damaged: event 3 is a pointer event in a keystrokes-only journal");
+}
+
+// Record `index` of a journal read a chunk at a time: key taps on keycode 11, event i at
+// time i.
+std::string recordAt(std::size_t index) {
+    const auto type = index % 2 == 0 ? EventType::kKeyPress : EventType::kKeyRelease;
+    return encodeEvent({static_cast<std::uint32_t>(index), type, 11, 0, 0});
+}
+
+std::string longJournal(std::size_t records) {
+    std::string bytes = encodeHeader(sampleHeader());
+    for (std::size_t i = 0; i < records; ++i) {
+        bytes += recordAt(i);
+    }
+    return bytes;
+}
+
+struct ChunkCase {
+    const char* name;
+    std::string bytes;
+    std::size_t eventsKept;  // when it plays
+    std::string message;     // when it is refused
+};
+
+void PrintTo(const ChunkCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class JournalChunks : public ::testing::TestWithParam<ChunkCase> {};
+
+TEST_P(JournalChunks, ReadsAcrossChunksAsAWhole) {
+    const auto& param = GetParam();
+    const auto result = readBytes(param.bytes);
+    if (!param.message.empty()) {
+        EXPECT_FALSE(result.journal);
+        EXPECT_EQ(result.error, "Journal file " + bytesPath() + " " + param.message);
+        return;
+    }
+    ASSERT_TRUE(result.journal) << result.error;
+    ASSERT_EQ(result.journal->events.size(), param.eventsKept);
+    for (std::size_t i = 0; i < param.eventsKept; ++i) {
+        ASSERT_EQ(encodeEvent(result.journal->events[i]), recordAt(i)) << "event " << i + 1;
+    }
+}
+
+constexpr std::size_t kChunk = kReadChunkRecords;
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, JournalChunks,
+    ::testing::Values(
+        ChunkCase{"one_chunk_exactly", longJournal(kChunk), kChunk, ""},
+        ChunkCase{"two_chunks_exactly", longJournal(2 * kChunk), 2 * kChunk, ""},
+        ChunkCase{"a_record_past_a_chunk", longJournal(kChunk + 1), kChunk + 1, ""},
+        ChunkCase{"cut_short_in_the_second_chunk",
+                  longJournal(kChunk + 10) + recordAt(kChunk + 10).substr(0, 7), kChunk + 10, ""},
+        ChunkCase{"cut_short_at_a_chunk_boundary",
+                  longJournal(kChunk) + recordAt(kChunk).substr(0, 11), kChunk, ""},
+        ChunkCase{"zero_records_from_a_chunk_boundary",
+                  longJournal(kChunk) + std::string(3 * kEventSize, '\0'), kChunk, ""},
+        ChunkCase{
+            "zero_records_across_a_boundary_then_an_event",
+            longJournal(kChunk - 2) + std::string(4 * kEventSize, '\0') + recordAt(kChunk + 2), 0,
+            "is damaged: event 4095 goes back in time"},
+        ChunkCase{"bad_record_in_the_middle",
+                  withByte(longJournal(2 * kChunk), kHeaderSize + 6000 * kEventSize + 6, 1), 0,
+                  "is damaged: event 6001 has a reserved field set"},
+        ChunkCase{"bad_last_record_of_a_chunk",
+                  withByte(longJournal(2 * kChunk), kHeaderSize + (kChunk - 1) * kEventSize + 4, 9),
+                  0, "is damaged: event 4096 has an unknown event type 9"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The file is read through once when opened and again as it plays: what changed in between
+// stops the replay at the change instead of playing a record that was never checked.
+TEST(JournalReader, StopsAtWhatChangedSinceItWasChecked) {
+    struct Change {
+        const char* name;
+        std::string bytes;
+        std::size_t eventsRead;
+    };
+    const std::string journal = longJournal(3 * kChunk);
+    for (const Change& change :
+         {Change{"cut", journal.substr(0, kHeaderSize + 6000 * kEventSize + 5), 6000},
+          Change{"damaged", withByte(journal, kHeaderSize + 5000 * kEventSize + 5, 13), 5000},
+          Change{"grown", journal + recordAt(3 * kChunk), 3 * kChunk}}) {
+        SCOPED_TRACE(change.name);
+        std::ofstream(bytesPath(), std::ios::binary | std::ios::trunc) << journal;
+        std::string error;
+        const auto reader = JournalReader::open(bytesPath(), &error);
+        ASSERT_TRUE(reader) << error;
+        EXPECT_EQ(reader->eventCount(), 3 * kChunk);
+        {
+            std::ofstream(bytesPath(), std::ios::binary | std::ios::in | std::ios::out)
+                << change.bytes;
+        }
+        std::filesystem::resize_file(bytesPath(), change.bytes.size());
+        std::size_t read = 0;
+        for (Event event; reader->next(event); ++read) {
+        }
+        EXPECT_EQ(read, change.eventsRead);
+    }
 }
 
 TEST(JournalRead, MissingFileOrAFolderIsReported) {

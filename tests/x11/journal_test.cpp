@@ -193,6 +193,46 @@ TEST_P(JournalSpeedTest, ClickToFocusWindowsGetThePointerAndKeysAsRecorded) {
     EXPECT_TRUE(testing::heldInput().buttons.empty());
 }
 
+// A journal several times longer than what is read of it at a time plays whole and in order;
+// one damaged far behind its start plays nothing (the damage is found before the replay).
+TEST_P(JournalSpeedTest, JournalsLongerThanAReadPlayWholeOrNotAtAll) {
+    std::vector<journal::Event> events;
+    std::string text;
+    for (std::size_t i = 0; events.size() < 3 * journal::kReadChunkRecords + 6; ++i) {
+        const std::string letter(1, static_cast<char>('a' + i % 26));
+        text += letter;
+        events.push_back(key(static_cast<std::uint32_t>(i / 8), EventType::kKeyPress, letter));
+        events.push_back(key(static_cast<std::uint32_t>(i / 8), EventType::kKeyRelease, letter));
+    }
+    const auto file = writeJournal("long.dat", events);
+    CatXterm terminal("keyloom-journal", path("long.txt"));
+    ASSERT_TRUE(terminal.ready());
+    ASSERT_TRUE(terminal.focus());
+    ASSERT_TRUE(play(file, GetParam()));
+    EXPECT_EQ(m_finishes, std::vector<bool>{false});
+    EXPECT_TRUE(m_host.errors.empty());
+    const std::string typed = terminal.waitForBytes(text.size(), 5s);
+    EXPECT_EQ(typed.size(), text.size());
+    EXPECT_TRUE(typed == text) << "the typed text differs from the journal's";
+
+    const std::size_t damaged = 2 * journal::kReadChunkRecords + 100;
+    std::fstream patch(file, std::ios::binary | std::ios::in | std::ios::out);
+    patch.seekp(static_cast<std::streamoff>(std::filesystem::file_size(file) -
+                                            (events.size() - damaged) * journal::kEventSize + 4));
+    patch.put(9);
+    patch.close();
+    CatXterm second("keyloom-journal", path("damaged.txt"));
+    ASSERT_TRUE(second.ready());
+    ASSERT_TRUE(second.focus());
+    ASSERT_TRUE(play(file, GetParam()));
+    EXPECT_EQ(m_finishes, std::vector<bool>{false});
+    EXPECT_EQ(m_host.errors, std::vector<std::string>{
+                                 "Journal file " + file + " is damaged: event " +
+                                 std::to_string(damaged + 1) + " has an unknown event type 9"});
+    m_host.runFor(300ms);
+    EXPECT_EQ(second.text(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Speeds, JournalSpeedTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "High" : "Recorded"; });
 

@@ -45,8 +45,36 @@ std::uint32_t checksum(std::string_view bytes) {
     return hash;
 }
 
-ReadResult failure(const std::string& path, const std::string& what) {
-    return {std::nullopt, "Journal file " + path + " " + what};
+// Reads up to `size` bytes, fewer only at the end of the file (or on a read error).
+std::string readUpTo(int fd, std::size_t size) {
+    std::string bytes(size, '\0');
+    std::size_t filled = 0;
+    while (filled < size) {
+        const ssize_t got = ::read(fd, bytes.data() + filled, size - filled);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    bytes.resize(filled);
+    return bytes;
+}
+
+Event decodeEvent(std::string_view record) {
+    Event event;
+    event.timeMs = getU32(record, 0);
+    event.type = static_cast<EventType>(record[4]);
+    event.detail = static_cast<std::uint8_t>(record[5]);
+    event.x = static_cast<std::int16_t>(getU16(record, 8));
+    event.y = static_cast<std::int16_t>(getU16(record, 10));
+    return event;
+}
+
+std::string damagedEvent(std::uint64_t index, const std::string& problem) {
+    return "is damaged: event " + std::to_string(index + 1) + " " + problem;
 }
 
 bool isAllZero(std::string_view bytes) {
@@ -111,70 +139,139 @@ std::string encodeEvent(const Event& event) {
     return out;
 }
 
-ReadResult parseJournal(std::string_view bytes, const std::string& path) {
-    if (bytes.empty()) {
-        return failure(path, "is empty");
+std::unique_ptr<JournalReader> JournalReader::open(const std::string& path, std::string* error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        *error = "Cannot open journal file " + path;
+        return nullptr;
     }
-    if (bytes.substr(0, kMagic.size()) != kMagic.substr(0, bytes.size())) {
-        return failure(path, "is not a Keyloom journal");
+    std::unique_ptr<JournalReader> reader(new JournalReader(fd, path));
+    std::string problem = reader->readHeader();
+    const off_t recordsStart = lseek(fd, 0, SEEK_CUR);
+    if (problem.empty()) {
+        problem = reader->checkRecords();
+    }
+    if (!problem.empty()) {
+        *error = "Journal file " + path + " " + problem;
+        return nullptr;
+    }
+    lseek(fd, recordsStart, SEEK_SET);
+    reader->m_chunk.clear();
+    reader->m_at = 0;
+    return reader;
+}
+
+JournalReader::~JournalReader() {
+    ::close(m_fd);
+}
+
+std::string JournalReader::readHeader() {
+    std::string bytes = readUpTo(m_fd, kFixedHeaderSize);
+    if (bytes.empty()) {
+        return "is empty";
+    }
+    if (std::string_view(bytes).substr(0, kMagic.size()) != kMagic.substr(0, bytes.size())) {
+        return "is not a Keyloom journal";
     }
     if (bytes.size() < kFixedHeaderSize) {
-        return failure(path, "is incomplete: its header was not fully written");
+        return "is incomplete: its header was not fully written";
     }
     const auto version = getU16(bytes, 8);
     if (version != kFormatVersion) {
-        return failure(path, "has format version " + std::to_string(version) +
-                                 "; this Keyloom reads version " + std::to_string(kFormatVersion));
+        return "has format version " + std::to_string(version) + "; this Keyloom reads version " +
+               std::to_string(kFormatVersion);
     }
-    Journal journal;
-    journal.header.flags = getU16(bytes, 10);
-    journal.header.minKeycode = static_cast<std::uint8_t>(bytes[12]);
+    m_header.flags = getU16(bytes, 10);
+    m_header.minKeycode = static_cast<std::uint8_t>(bytes[12]);
     const std::size_t keycodes = getU16(bytes, 14);
     const std::size_t headerSize = kFixedHeaderSize + 4 * keycodes + kChecksumSize;
+    bytes += readUpTo(m_fd, headerSize - kFixedHeaderSize);
     if (bytes.size() < headerSize) {
-        return failure(path, "is incomplete: its header was not fully written");
+        return "is incomplete: its header was not fully written";
     }
-    if (getU32(bytes, headerSize - kChecksumSize) !=
-        checksum(bytes.substr(0, headerSize - kChecksumSize))) {
-        return failure(path, "is damaged: its header does not match its checksum");
+    const std::string_view checked = std::string_view(bytes).substr(0, headerSize - kChecksumSize);
+    if (getU32(bytes, headerSize - kChecksumSize) != checksum(checked)) {
+        return "is damaged: its header does not match its checksum";
     }
     for (std::size_t i = 0; i < keycodes; ++i) {
-        journal.header.keysyms.push_back(getU32(bytes, kFixedHeaderSize + 4 * i));
+        m_header.keysyms.push_back(getU32(bytes, kFixedHeaderSize + 4 * i));
     }
+    return {};
+}
 
-    // A crash while appending leaves a torn last record, or (on some file systems) records
-    // of zeros that were never written: both are dropped, every earlier event plays.
-    std::string_view records = bytes.substr(headerSize);
-    records = records.substr(0, records.size() - records.size() % kEventSize);
-    while (!records.empty() && isAllZero(records.substr(records.size() - kEventSize))) {
-        records.remove_suffix(kEventSize);
-    }
+// A crash while appending leaves a torn last record, or (on some file systems) records of
+// zeros that were never written: both are dropped, every earlier event plays. Zero records
+// followed by another record are damage, reported at the first of them.
+std::string JournalReader::checkRecords() {
+    std::uint64_t index = 0;
     std::uint32_t previousTime = 0;
-    for (std::size_t at = 0; at < records.size(); at += kEventSize) {
-        const auto record = records.substr(at, kEventSize);
-        Event event;
-        event.timeMs = getU32(record, 0);
-        event.type = static_cast<EventType>(record[4]);
-        event.detail = static_cast<std::uint8_t>(record[5]);
-        event.x = static_cast<std::int16_t>(getU16(record, 8));
-        event.y = static_cast<std::int16_t>(getU16(record, 10));
-        const auto problem = checkEvent(event, previousTime, journal.header, record);
-        if (!problem.empty()) {
-            return failure(
-                path, "is damaged: event " + std::to_string(at / kEventSize + 1) + " " + problem);
+    std::optional<std::uint64_t> zerosFrom;
+    std::uint32_t timeBeforeZeros = 0;
+    while (readChunk()) {
+        for (; m_at < m_chunk.size(); m_at += kEventSize, ++index) {
+            const auto record = std::string_view(m_chunk).substr(m_at, kEventSize);
+            if (isAllZero(record)) {
+                if (!zerosFrom) {
+                    zerosFrom = index;
+                    timeBeforeZeros = previousTime;
+                }
+                continue;
+            }
+            if (zerosFrom) {
+                const std::string zeros(kEventSize, '\0');
+                return damagedEvent(*zerosFrom, checkEvent(Event{0, EventType{0}, 0, 0, 0},
+                                                           timeBeforeZeros, m_header, zeros));
+            }
+            const Event event = decodeEvent(record);
+            if (auto problem = checkEvent(event, previousTime, m_header, record);
+                !problem.empty()) {
+                return damagedEvent(index, problem);
+            }
+            previousTime = event.timeMs;
+            m_count = index + 1;
         }
-        previousTime = event.timeMs;
-        journal.events.push_back(event);
     }
-    return {std::move(journal), {}};
+    return {};
+}
+
+bool JournalReader::readChunk() {
+    m_chunk = readUpTo(m_fd, kReadChunkRecords * kEventSize);
+    m_chunk.resize(m_chunk.size() - m_chunk.size() % kEventSize);  // a torn last record
+    m_at = 0;
+    return !m_chunk.empty();
+}
+
+bool JournalReader::next(Event& event) {
+    if (m_read == m_count || (m_at == m_chunk.size() && !readChunk())) {
+        return false;
+    }
+    const auto record = std::string_view(m_chunk).substr(m_at, kEventSize);
+    event = decodeEvent(record);
+    if (!checkEvent(event, m_previousTime, m_header, record).empty()) {
+        m_count = m_read;  // changed since it was checked: nothing more plays
+        return false;
+    }
+    m_at += kEventSize;
+    ++m_read;
+    m_previousTime = event.timeMs;
+    return true;
 }
 
 ReadResult readJournal(const std::string& path) {
-    const auto contents = fs::readFile(path);  // nothing for a folder
-    if (contents.found != fs::Found::kFile) {
-        return {std::nullopt, "Cannot open journal file " + path};
+    std::string error;
+    const auto reader = JournalReader::open(path, &error);
+    if (!reader) {
+        return {std::nullopt, error};
     }
-    return parseJournal(contents.bytes, path);
+    Journal journal{reader->header(), {}};
+    for (Event event; reader->next(event);) {
+        journal.events.push_back(event);
+    }
+    return {std::move(journal), {}};
 }
 
 std::unique_ptr<JournalWriter> JournalWriter::create(const std::string& path, const Header& header,

@@ -16,6 +16,8 @@ namespace keyloom::x11::journal {
 constexpr std::uint16_t kFormatVersion = 1;
 constexpr std::uint16_t kFlagKeyStrokesOnly = 1;
 constexpr std::size_t kEventSize = 12;
+// A journal is read this many records at a time (48 KiB).
+constexpr std::size_t kReadChunkRecords = 4096;
 
 enum class EventType : std::uint8_t {
     kKeyPress = 1,
@@ -58,8 +60,45 @@ struct ReadResult {
 
 std::string encodeHeader(const Header& header);
 std::string encodeEvent(const Event& event);
-// `path` only names the file in the error messages.
-ReadResult parseJournal(std::string_view bytes, const std::string& path);
+
+// Reads a journal file a bounded chunk at a time, so that a journal of any length plays in
+// little memory.
+class JournalReader final {
+public:
+    // Opens the file and reads it through once, checking its header and every record, so that
+    // a damaged file is refused before anything of it plays: nullptr and the reason otherwise
+    // ("Cannot open journal file ...", "Journal file ... is damaged ...").
+    static std::unique_ptr<JournalReader> open(const std::string& path, std::string* error);
+    ~JournalReader();
+    JournalReader(const JournalReader&) = delete;
+    JournalReader& operator=(const JournalReader&) = delete;
+
+    const Header& header() const { return m_header; }
+    // The playable events: a torn last record and zero records at the end not counted.
+    std::uint64_t eventCount() const { return m_count; }
+    // Reads the next event; false after the last one, and when the file has changed since it
+    // was checked so that the next record cannot be played.
+    bool next(Event& event);
+
+private:
+    JournalReader(int fd, std::string path) : m_fd(fd), m_path(std::move(path)) {}
+    std::string readHeader();
+    std::string checkRecords();
+    // The next chunk of whole records into m_chunk; false at the end of the file.
+    bool readChunk();
+
+    int m_fd;
+    std::string m_path;
+    Header m_header;
+    std::uint64_t m_count = 0;
+    std::uint64_t m_read = 0;
+    std::uint32_t m_previousTime = 0;
+    std::string m_chunk;
+    std::size_t m_at = 0;  // in m_chunk
+};
+
+// The whole journal at once (for journals known to be small); the messages of
+// JournalReader::open.
 ReadResult readJournal(const std::string& path);
 
 // Writes a journal as it is recorded: the header at once, then the events in batches, so

@@ -98,15 +98,16 @@ journal::Header currentJournalHeader(X11Connection& connection, bool keyStrokesO
     return header;
 }
 
-X11JournalPlayer::X11JournalPlayer(X11Connection& connection, journal::Journal journal,
+X11JournalPlayer::X11JournalPlayer(X11Connection& connection,
+                                   std::unique_ptr<journal::JournalReader> reader,
                                    std::function<void(const InputEvent&)> onInject)
     : m_connection(connection),
       m_capsLock(connection.display()),
-      m_journal(std::move(journal)),
+      m_reader(std::move(reader)),
       m_onInject(std::move(onInject)) {
     m_capsLock.begin();
     const Keymap today = readKeymap(m_connection.display());
-    const auto& header = m_journal.header;
+    const auto& header = m_reader->header();
     for (std::size_t i = 0; i < header.keysyms.size(); ++i) {
         const auto recorded = static_cast<std::uint8_t>(header.minKeycode + i);
         const KeySym keysym = header.keysyms[i];
@@ -117,6 +118,7 @@ X11JournalPlayer::X11JournalPlayer(X11Connection& connection, journal::Journal j
         }
         m_keycodes.push_back(keycode);
     }
+    readNext();
 }
 
 X11JournalPlayer::~X11JournalPlayer() {
@@ -125,35 +127,40 @@ X11JournalPlayer::~X11JournalPlayer() {
 
 std::optional<X11JournalPlayer::Clock::duration> X11JournalPlayer::playDue(
     Clock::duration elapsed) {
-    const auto& events = m_journal.events;
     bool injected = false;
-    while (m_next < events.size() && std::chrono::milliseconds(events[m_next].timeMs) <= elapsed) {
-        inject(events[m_next++]);
+    while (m_next && std::chrono::milliseconds(m_next->timeMs) <= elapsed) {
+        inject(*m_next);
+        readNext();
         injected = true;
     }
     if (injected) {
         XFlush(m_connection.display());
     }
-    if (m_next == events.size()) {
+    if (!m_next) {
         return std::nullopt;
     }
-    return std::chrono::milliseconds(events[m_next].timeMs) - elapsed;
+    return std::chrono::milliseconds(m_next->timeMs) - elapsed;
 }
 
 bool X11JournalPlayer::playBatch(Clock::duration budget) {
     const auto end = Clock::now() + budget;
-    const auto& events = m_journal.events;
     // The clock is read every few events only: it costs more than an injection.
-    while (m_next < events.size()) {
-        inject(events[m_next++]);
-        if (m_next % 16 == 0 && Clock::now() >= end) {
+    for (int played = 1; m_next; ++played) {
+        inject(*m_next);
+        readNext();
+        if (played % 16 == 0 && Clock::now() >= end) {
             break;
         }
     }
     // The server takes in this batch before the next is written: input stays in order and
     // the event loop gets its turn at a steady pace.
     XSync(m_connection.display(), False);
-    return m_next < events.size();
+    return m_next.has_value();
+}
+
+void X11JournalPlayer::readNext() {
+    journal::Event event;
+    m_next = m_reader->next(event) ? std::optional(event) : std::nullopt;
 }
 
 void X11JournalPlayer::releaseHeld() {
@@ -177,7 +184,7 @@ void X11JournalPlayer::inject(const journal::Event& event) {
     switch (event.type) {
         case EventType::kKeyPress:
         case EventType::kKeyRelease: {
-            const auto keycode = m_keycodes[event.detail - m_journal.header.minKeycode];
+            const auto keycode = m_keycodes[event.detail - m_reader->header().minKeycode];
             const bool press = event.type == EventType::kKeyPress;
             m_onInject({event.type, keycode, 0, 0, 0});
             XTestFakeKeyEvent(display, keycode, press, CurrentTime);

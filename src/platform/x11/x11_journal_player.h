@@ -1,10 +1,12 @@
 #pragma once
 // Injects the events of one journal through XTest, by keysym so that the recorded keys arrive
 // under today's keymap, and keeps track of what it holds pressed so that nothing stays down.
+// The journal is read as it plays, a chunk at a time.
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -23,7 +25,7 @@ class X11JournalPlayer final {
 public:
     using Clock = std::chrono::steady_clock;
     // `onInject` sees every event just before it is injected (for echo filtering).
-    X11JournalPlayer(X11Connection& connection, journal::Journal journal,
+    X11JournalPlayer(X11Connection& connection, std::unique_ptr<journal::JournalReader> reader,
                      std::function<void(const InputEvent&)> onInject);
     ~X11JournalPlayer();
     X11JournalPlayer(const X11JournalPlayer&) = delete;
@@ -41,13 +43,14 @@ public:
 private:
     void inject(const journal::Event& event);
     void injectMotion(std::int16_t x, std::int16_t y);
+    void readNext();
 
     X11Connection& m_connection;
     CapsLockPause m_capsLock;  // for the whole replay, so recorded keys give what they gave
-    journal::Journal m_journal;
+    std::unique_ptr<journal::JournalReader> m_reader;
     std::function<void(const InputEvent&)> m_onInject;
     std::vector<std::uint8_t> m_keycodes;  // recorded keycode - minKeycode -> keycode today
-    std::size_t m_next = 0;
+    std::optional<journal::Event> m_next;  // nullopt once all are played
     std::set<std::uint8_t> m_heldKeys;
     std::set<std::uint8_t> m_heldButtons;
     std::optional<std::pair<std::int16_t, std::int16_t>> m_pointer;  // last position set

@@ -300,9 +300,10 @@ void X11JournalRecorder::beginReplay() {
     }
     const Request request = m_queue.front();
     m_queue.pop_front();
-    auto read = journal::readJournal(request.path);
-    if (!read.journal) {
-        m_host.reportError(read.error);
+    std::string readError;
+    auto reader = journal::JournalReader::open(request.path, &readError);
+    if (!reader) {
+        m_host.reportError(readError);
         finishReplay(false);
         return;
     }
@@ -315,7 +316,7 @@ void X11JournalRecorder::beginReplay() {
             &error);
         updatePolling();
     }
-    m_player = std::make_unique<X11JournalPlayer>(m_connection, std::move(*read.journal),
+    m_player = std::make_unique<X11JournalPlayer>(m_connection, std::move(reader),
                                                   [this](const InputEvent& event) { echo(event); });
     m_hiSpeed = request.hiSpeed;
     m_replayStart = std::chrono::steady_clock::now();
