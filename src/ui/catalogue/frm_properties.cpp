@@ -1,9 +1,7 @@
 #include "ui/catalogue/frm_properties.h"
 
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,15 +9,16 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
-#include <QShortcut>
 #include <QShowEvent>
 
 #include "core/app/help_pages.h"
 #include "core/authoring/macro_name_rules.h"
+#include "ui/app/centre_on_screen.h"
 #include "ui/app/help.h"
+#include "ui/app/help_key.h"
 #include "ui/app/plain_dialogs.h"
 #include "ui/app/program_services.h"
+#include "ui/app/run_modal.h"
 #include "ui/authoring/name_field_limit.h"
 #include "ui/recording/pnl_record.h"
 #include "ui/triggers/hotkey_edit.h"
@@ -84,7 +83,6 @@ TfrmProperties::TfrmProperties(ProgramServices& program)
     setFixedSize(358, 392);
     setWindowModality(Qt::ApplicationModal);
     createControls();
-    connect(this, &QDialog::finished, this, [this] { m_open = false; });
 }
 
 TfrmProperties::~TfrmProperties() = default;
@@ -186,23 +184,14 @@ void TfrmProperties::createControls() {
     cmdCancelProps = addButton("cmdCancelProps", tr("&Cancel"), QRect(272, 362, 78, 24),
                                &TfrmProperties::cmdCancelPropsClick);
 
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [] { openHelp(HelpPage::kProperties); });
+    onHelpKey(*this, [] { openHelp(HelpPage::kProperties); });
 }
 
 void TfrmProperties::showModal(int slot) {
     m_slot = slot;
-    m_open = true;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
-    show();
-    // A loop of its own, not exec(): hiding the dialog for a recording must not end it.
-    QEventLoop loop;
-    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
-    if (m_open) {
-        loop.exec();
-    }
+    centreOnScreen(*this);
+    // Not exec(): hiding the dialog for a recording must not end it.
+    runModal(*this);
 }
 
 void TfrmProperties::showEvent(QShowEvent* event) {

@@ -1,7 +1,7 @@
 #pragma once
 // The macro properties dialog: changes the name, triggers, command or speed of the macro in the
-// selected row, records it again and edits an advanced macro's text. It runs modally in a loop
-// of its own, so that it may hide while a mouse and keyboard recording runs and come back.
+// selected row, records it again and edits an advanced macro's text. It runs modally in a way
+// that lets it hide while a mouse and keyboard recording runs and come back.
 
 #include <functional>
 #include <memory>
@@ -64,7 +64,6 @@ private:
     ProgramServices& m_program;
     MacroPropertiesEdit m_edit;
     int m_slot = 0;
-    bool m_open = false;
 
     QLabel* lblMacroType = nullptr;
     QLineEdit* edtMacroName = nullptr;
