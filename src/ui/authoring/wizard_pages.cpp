@@ -169,7 +169,7 @@ KeysTypePage createKeysTypePage() {
     return kind;
 }
 
-StartAppPage createStartAppPage() {
+StartAppPage createStartAppPage(const QString& folderPrompt, LaunchFields::FileChooser chooseFile) {
     QVBoxLayout* body = nullptr;
     StartAppPage app{};
     app.page = createPage("pnlStartApp", Pages::tr("Start an Application"), &body);
@@ -182,29 +182,13 @@ StartAppPage createStartAppPage() {
     addText(body, Pages::tr("C:\\Documents\\Fax Cover.doc\nhttps://www.example.org/\n"
                             "mailto:someone@example.org"));
 
-    auto* fields = new QFormLayout;
-    const auto addField = [fields](const QString& caption, QLineEdit* edit, QPushButton* browse) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(edit);
-        if (browse != nullptr) {
-            row->addWidget(browse);
-        }
-        fields->addRow(caption, row);
-        if (auto* label = qobject_cast<QLabel*>(fields->labelForField(row))) {
-            label->setBuddy(edit);
-        }
-    };
-    app.edtCommandLine = lineEdit("edtCommandLine", Pages::tr("Command Line"));
-    app.cmdBrowse = button("cmdBrowse", Pages::tr("&Browse"));
-    app.cmdBrowse->setAccessibleDescription(Pages::tr("Command Line"));
-    app.edtParameters = lineEdit("edtParameters", Pages::tr("Parameters"));
-    app.edtStartIn = lineEdit("edtStartIn", Pages::tr("Start In"));
-    app.cmdStartIn = button("cmdStartIn", Pages::tr("&Browse"));
-    app.cmdStartIn->setAccessibleDescription(Pages::tr("Start In"));
-    addField(Pages::tr("Command Line:"), app.edtCommandLine, app.cmdBrowse);
-    addField(Pages::tr("Parameters:"), app.edtParameters, nullptr);
-    addField(Pages::tr("Start In:"), app.edtStartIn, app.cmdStartIn);
-    body->addLayout(fields);
+    app.fields = new LaunchFields(
+        {Pages::tr("Command Line:"), Pages::tr("Parameters:"), Pages::tr("Start In:"),
+         Pages::tr("&Browse"), Pages::tr("&Browse"), folderPrompt},
+        {"edtCommandLine", "cmdBrowse", "cmdStartIn"}, std::move(chooseFile));
+    app.fields->browse().setAccessibleDescription(Pages::tr("Command Line"));
+    app.fields->chooseFolder().setAccessibleDescription(Pages::tr("Start In"));
+    body->addWidget(app.fields);
     body->addStretch();
     return app;
 }
