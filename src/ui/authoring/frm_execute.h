@@ -19,7 +19,7 @@ public:
     explicit TfrmExecute(LaunchFields::FileChooser chooseFile);
 
 private:
-    LaunchFields m_fields;
+    LaunchFields m_fields;  // made first: the fields below are its controls
 
 public:
     QLineEdit& edtCommandLine;

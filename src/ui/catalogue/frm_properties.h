@@ -4,9 +4,9 @@
 // that lets it hide while a mouse and keyboard recording runs and come back.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "core/authoring/macro_properties.h"
 #include "ui/app/form_shell.h"
@@ -15,11 +15,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QStackedWidget;
 class QWidget;
 
 namespace keyloom::ui {
 
 class HotKeyEdit;
+class LaunchFields;
 class NameFieldLimit;
 class PnlRecord;
 class ProgramServices;
@@ -46,9 +48,10 @@ protected:
 
 private:
     void createControls();
-    QLabel* addLabel(const char* name, const QString& caption, QRect place);
-    QLineEdit* addField(const char* name, const QString& label, QRect place);
-    QPushButton* addButton(const char* name, const QString& caption, QRect place,
+    QWidget* createTypeControls();
+    QLabel* addLabel(const char* name, const QString& caption);
+    QLineEdit* addField(const char* name, const QString& label);
+    QPushButton* addButton(const char* name, const QString& caption,
                            void (TfrmProperties::*handler)());
     void showType(int type);
     void enableOkCancel(bool enabled);
@@ -57,8 +60,6 @@ private:
     void Button1Click();
     void cmdCancelPropsClick();
     void cmdEditManKeysClick();
-    void cmdBrowseClick();
-    void cmdStartInClick();
     void closeDialog();
 
     ProgramServices& m_program;
@@ -68,13 +69,10 @@ private:
     QLabel* lblMacroType = nullptr;
     QLineEdit* edtMacroName = nullptr;
     NameFieldLimit* m_nameLimit = nullptr;
-    QLineEdit* edtFileName = nullptr;
-    QLineEdit* edtParameters = nullptr;
-    QLineEdit* edtStartIn = nullptr;
+    LaunchFields* m_launch = nullptr;  // edtFileName, cmdBrowse, edtParameters, edtStartIn,
+                                       // cmdStartIn
     QLineEdit* edtTrigger = nullptr;
     HotKeyEdit* HotKey1 = nullptr;
-    QPushButton* cmdBrowse = nullptr;
-    QPushButton* cmdStartIn = nullptr;
     QPushButton* cmdEditManKeys = nullptr;
     QPushButton* Button2 = nullptr;
     QPushButton* cmdCancelProps = nullptr;
@@ -83,7 +81,8 @@ private:
     PnlRecord* pnlRecord = nullptr;
     QLabel* lblTriggers = nullptr;
     QLabel* imgType = nullptr;
-    std::vector<QWidget*> m_launchControls;
+    QStackedWidget* m_typeControls = nullptr;
+    std::map<int, QWidget*> m_typePages;  // the type's own controls; other types show none
 };
 
 }  // namespace keyloom::ui
