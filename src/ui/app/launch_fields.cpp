@@ -6,20 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "ui/app/label_name.h"
+#include "ui/app/form_controls.h"
 
 namespace keyloom::ui {
-namespace {
-
-QPushButton* plainButton(const char* name, const QString& caption) {
-    auto* button = new QPushButton(caption);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
-}  // namespace
-
 LaunchFields::LaunchFields(const Captions& captions, const Names& names, FileChooser chooseFile,
                            QWidget* parent)
     : QWidget(parent), m_chooseFile(std::move(chooseFile)), m_folderPrompt(captions.folderPrompt) {

@@ -1,6 +1,6 @@
 #include "ui/authoring/command_dialog.h"
 
-#include "ui/app/label_name.h"
+#include "ui/app/form_controls.h"
 #include "ui/authoring/insert_token.h"
 
 namespace keyloom::ui {

@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "ui/app/form_controls.h"
+
 namespace keyloom::ui {
 namespace {
 
@@ -52,13 +54,6 @@ QLineEdit* lineEdit(const char* name, const QString& accessibleName) {
     edit->setObjectName(name);
     edit->setAccessibleName(accessibleName);
     return edit;
-}
-
-QPushButton* button(const char* name, const QString& caption) {
-    auto* pushButton = new QPushButton(caption);
-    pushButton->setObjectName(name);
-    pushButton->setAutoDefault(false);
-    return pushButton;
 }
 
 }  // namespace
@@ -120,7 +115,7 @@ TriggersPage createTriggersPage(QWidget* hotKeyField) {
     addHeading(body, Pages::tr("Hot Key"));
     addText(body, Pages::tr("Run when a certain set of keys is pressed."));
     auto* hotKeyRow = new QHBoxLayout;
-    triggers.cmdHotKeyHelp = button("cmdHotKeyHelp", Pages::tr("Help"));
+    triggers.cmdHotKeyHelp = plainButton("cmdHotKeyHelp", Pages::tr("Help"));
     triggers.cmdHotKeyHelp->setAccessibleDescription(Pages::tr("Hot Key"));
     hotKeyRow->addWidget(hotKeyField);
     hotKeyRow->addWidget(triggers.cmdHotKeyHelp);
@@ -130,7 +125,7 @@ TriggersPage createTriggersPage(QWidget* hotKeyField) {
     addText(body, Pages::tr("Run when a certain window appears."));
     auto* titleRow = new QHBoxLayout;
     triggers.edtTrigger = lineEdit("edtTrigger", Pages::tr("Window Title"));
-    triggers.cmdWinTitleHelp = button("cmdWinTitleHelp", Pages::tr("Help"));
+    triggers.cmdWinTitleHelp = plainButton("cmdWinTitleHelp", Pages::tr("Help"));
     triggers.cmdWinTitleHelp->setAccessibleDescription(Pages::tr("Window Title"));
     titleRow->addWidget(triggers.edtTrigger);
     titleRow->addWidget(triggers.cmdWinTitleHelp);

@@ -18,9 +18,9 @@
 #include "core/app/help_pages.h"
 #include "core/authoring/macro_name_rules.h"
 #include "ui/app/centre_on_screen.h"
+#include "ui/app/form_controls.h"
 #include "ui/app/help.h"
 #include "ui/app/help_key.h"
-#include "ui/app/label_name.h"
 #include "ui/app/launch_fields.h"
 #include "ui/app/plain_dialogs.h"
 #include "ui/app/program_services.h"
@@ -135,9 +135,7 @@ QLineEdit* TfrmProperties::addField(const char* name, const QString& label) {
 
 QPushButton* TfrmProperties::addButton(const char* name, const QString& caption,
                                        void (TfrmProperties::*handler)()) {
-    auto* button = new QPushButton(caption);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
+    QPushButton* button = plainButton(name, caption);
     connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
     return button;
 }
