@@ -31,22 +31,11 @@
 #include "ui/authoring/frm_waitfor_window.h"
 #include "ui/authoring/frm_wizard.h"
 #include "ui/authoring/manual_keys_page.h"
+#include "ui/offscreen_hotkey_services.h"
 #include "ui/triggers/hotkey_edit_services.h"
 
 namespace keyloom::ui {
 namespace {
-
-// Offscreen keys come without X keycodes, and no combination is taken.
-class OffscreenHotKeyServices final : public HotKeyEditServices {
-public:
-    explicit OffscreenHotKeyServices(const platform::KeyboardLayout& layout) : m_layout(layout) {}
-    const platform::KeyboardLayout& keyboardLayout() const override { return m_layout; }
-    std::uint8_t virtualKeyOfKeycode(unsigned) const override { return 0; }
-    std::string hotkeyTakenReason(std::uint16_t, int) override { return {}; }
-
-private:
-    const platform::KeyboardLayout& m_layout;
-};
 
 // The program as far as the assistant asks of it: a catalogue and a home of the test's own,
 // and the simulated US keyboard.

@@ -1,8 +1,8 @@
 #include "ui/app/frm_hint.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QToolTip>
+
+#include "ui/app/centre_on_screen.h"
 
 namespace keyloom::ui {
 
@@ -52,9 +52,7 @@ void TfrmHint::showEvent(QShowEvent* event) {
 }
 
 void TfrmHint::FormShow() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    centreOnScreen(*this);
     cmdOK.setFocus();
 }
 

@@ -21,6 +21,7 @@
 #include "core/triggers/instance_lock.h"
 #include "core/triggers/shortcuts.h"
 #include "core/triggers/window_trigger.h"
+#include "ui/app/centre_on_screen.h"
 #include "ui/app/enter_on_button.h"
 #include "ui/app/error_report.h"
 #include "ui/app/frm_hint.h"
@@ -314,7 +315,7 @@ void KeyloomApp::openMacroList(bool activate) {
             frmMain.resize(placement->width, placement->height);
             frmMain.move(placement->left, placement->top);
         } else {
-            frmMain.move(area.center() - frmMain.rect().center());
+            centreOnScreen(frmMain);
         }
     }
     frmMain.showNormal();
@@ -391,9 +392,7 @@ void KeyloomApp::showOrHideMacroListWindow() {
         frmMain.hide();
         return;
     }
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        frmMain.move(screen->availableGeometry().center() - frmMain.rect().center());
-    }
+    centreOnScreen(frmMain);
     frmMain.show();
     m_host->processPendingEvents();
     frmMain.activateWindow();

@@ -1,5 +1,6 @@
 #include "ui/authoring/command_dialog.h"
 
+#include "ui/app/form_controls.h"
 #include "ui/authoring/insert_token.h"
 
 namespace keyloom::ui {
@@ -28,12 +29,7 @@ QLabel* fieldLabel(const QString& text, QLineEdit& field) {
     auto* label = new QLabel(text);
     label->setWordWrap(true);
     label->setBuddy(&field);
-    QString name = text;
-    name.remove(QChar('&'));
-    if (name.endsWith(QChar(':'))) {
-        name.chop(1);
-    }
-    field.setAccessibleName(name);
+    field.setAccessibleName(nameOfLabel(text));
     return label;
 }
 

@@ -5,8 +5,8 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <functional>
 
+#include "ui/app/launch_fields.h"
 #include "ui/authoring/command_dialog.h"
 
 namespace keyloom::ui {
@@ -16,22 +16,20 @@ class TfrmExecute final : public CommandDialog {
 
 public:
     // `chooseFile` is the assistant's file-open dialog: the chosen file, or empty.
-    explicit TfrmExecute(std::function<QString(QWidget* owner)> chooseFile);
+    explicit TfrmExecute(LaunchFields::FileChooser chooseFile);
 
-    QLineEdit edtCommandLine;
-    QPushButton cmdBrowse;
-    QLineEdit edtParameters;
-    QLineEdit edtStartIn;
-    QPushButton Button1;  // Browse for the start-in folder
+private:
+    LaunchFields m_fields;  // made first: the fields below are its controls
+
+public:
+    QLineEdit& edtCommandLine;
+    QPushButton& cmdBrowse;
+    QLineEdit& edtParameters;
+    QLineEdit& edtStartIn;
+    QPushButton& Button1;  // Browse for the start-in folder
     QPushButton cmdFinished;
     QPushButton cmdStepBack;
     QLineEdit edtTemp;  // staging field
-
-private:
-    void cmdBrowseClick();
-    void Button1Click();
-
-    std::function<QString(QWidget* owner)> m_chooseFile;
 };
 
 }  // namespace keyloom::ui

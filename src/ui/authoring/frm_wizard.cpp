@@ -2,9 +2,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,8 +10,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -21,10 +17,13 @@
 #include "core/authoring/new_macro.h"
 #include "core/catalogue/hotkey_value.h"
 #include "core/catalogue/macro_names.h"
+#include "ui/app/centre_on_screen.h"
 #include "ui/app/error_report.h"
 #include "ui/app/help.h"
+#include "ui/app/help_key.h"
 #include "ui/app/plain_dialogs.h"
 #include "ui/app/program_services.h"
+#include "ui/app/run_modal.h"
 #include "ui/authoring/manual_keys_page.h"
 #include "ui/authoring/name_field_limit.h"
 #include "ui/triggers/hotkey_edit.h"
@@ -60,7 +59,8 @@ void TfrmWizard::createControls() {
     HotKey1->setAccessibleName(tr("Hot Key"));
     m_triggers = createTriggersPage(HotKey1);
     m_keysType = createKeysTypePage();
-    m_startApp = createStartAppPage();
+    m_startApp = createStartAppPage(tr("Choose a folder below:"),
+                                    [this](QWidget* owner) { return OpenDialog1(owner); });
     m_finished = createFinishedPage();
 
     m_pages = new QStackedWidget;
@@ -115,11 +115,8 @@ void TfrmWizard::createControls() {
             [this] { cmdHotKeyHelpClick(); });
     connect(m_triggers.cmdWinTitleHelp, &QPushButton::clicked, this,
             [this] { cmdWinTitleHelpClick(); });
-    connect(m_startApp.cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowseClick(); });
-    connect(m_startApp.cmdStartIn, &QPushButton::clicked, this, [this] { cmdStartInClick(); });
     new NameFieldLimit(m_name.edtMacroName, kAssistantNameCharacters);
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [] { openHelp(HelpPage::kOperation); });
+    onHelpKey(*this, [] { openHelp(HelpPage::kOperation); });
 }
 
 QPushButton* TfrmWizard::addButton(const char* name, const QString& caption,
@@ -133,7 +130,7 @@ QPushButton* TfrmWizard::addButton(const char* name, const QString& caption,
 
 void TfrmWizard::newMacro() {
     m_flow.openForNewMacro();
-    runModal();
+    showModal();
 }
 
 void TfrmWizard::editAdvancedMacro(const QString& text,
@@ -142,34 +139,20 @@ void TfrmWizard::editAdvancedMacro(const QString& text,
     m_flow.openForEditing();
     m_manual->mmoManKeys.setPlainText(text);
     showFlow();
-    runModal();
+    showModal();
     m_save = nullptr;
 }
 
 // Modal like exec(), except that hiding the form (for a mouse and keyboard recording) does
 // not end it: only closing does.
-void TfrmWizard::runModal() {
-    setWindowModality(Qt::ApplicationModal);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
-    QEventLoop loop;
-    m_modalLoop = &loop;
-    show();
-    raise();
-    activateWindow();
-    if (isVisible()) {
-        loop.exec(QEventLoop::DialogExec);
-    }
-    m_modalLoop = nullptr;
+void TfrmWizard::showModal() {
+    centreOnScreen(*this);
+    runModal(*this);
 }
 
 void TfrmWizard::done(int result) {
     FormClose();
     FormShell::done(result);
-    if (m_modalLoop != nullptr) {
-        m_modalLoop->quit();
-    }
 }
 
 void TfrmWizard::showEvent(QShowEvent* event) {
@@ -197,7 +180,7 @@ void TfrmWizard::FormShow() {
 void TfrmWizard::resetForNewMacro() {
     m_flow.openForNewMacro();
     m_name.edtMacroName->clear();
-    m_startApp.edtCommandLine->clear();
+    m_startApp.fields->command().clear();
     m_triggers.edtTrigger->clear();
     HotKey1->setHotKey(0);
     m_manual->mmoManKeys.clear();
@@ -275,7 +258,7 @@ WizardChoices TfrmWizard::choices() const {
     choices.name = m_name.edtMacroName->text().toStdString();
     choices.hotKey = HotKey1->hotKey();
     choices.trigger = m_triggers.edtTrigger->text().toStdString();
-    choices.commandLine = m_startApp.edtCommandLine->text().toStdString();
+    choices.commandLine = m_startApp.fields->command().text().toStdString();
     if (m_flow.page() == WizardPage::kName) {
         choices.listedNames = otherSlotNames(m_program.catalogue(), 0);  // every slot's name
     }
@@ -306,7 +289,7 @@ void TfrmWizard::apply(const WizardStep& step) {
             m_manual->mmoManKeys.setFocus();
             break;
         case WizardFocus::kBrowseForCommand:
-            m_startApp.cmdBrowse->setFocus();
+            m_startApp.fields->browse().setFocus();
             break;
     }
 }
@@ -362,8 +345,7 @@ void TfrmWizard::cmdFinishedClick() {
     macro.name = current.name;
     macro.hotKey = current.hotKey;
     macro.trigger = current.trigger;
-    macro.launch = LaunchValue{current.commandLine, m_startApp.edtParameters->text().toStdString(),
-                               m_startApp.edtStartIn->text().toStdString()};
+    macro.launch = m_startApp.fields->value();
     macro.highSpeed = highSpeedChosen && highSpeedChosen();
     macro.text = m_manual->mmoManKeys.toPlainText().toStdString();
     macro.recordedUnder = m_recordedUnder;
@@ -433,20 +415,6 @@ void TfrmWizard::cmdWinTitleHelpClick() {
 QString TfrmWizard::OpenDialog1(QWidget* owner) {
     return QFileDialog::getOpenFileName(owner, tr("Open"), QString(),
                                         UiText::tr(kProgramFileFilters));
-}
-
-void TfrmWizard::cmdBrowseClick() {
-    const QString file = OpenDialog1(this);
-    if (!file.isEmpty()) {
-        m_startApp.edtCommandLine->setText(file);
-    }
-}
-
-void TfrmWizard::cmdStartInClick() {
-    const QString folder = QFileDialog::getExistingDirectory(this, tr("Choose a folder below:"));
-    if (!folder.isEmpty()) {
-        m_startApp.edtStartIn->setText(folder);
-    }
 }
 
 }  // namespace keyloom::ui

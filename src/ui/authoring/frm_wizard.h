@@ -14,7 +14,6 @@
 #include "ui/app/form_shell.h"
 #include "ui/authoring/wizard_pages.h"
 
-class QEventLoop;
 class QLabel;
 class QStackedWidget;
 
@@ -73,7 +72,7 @@ protected:
 private:
     void createControls();
     QPushButton* addButton(const char* name, const QString& caption, void (TfrmWizard::*handler)());
-    void runModal();
+    void showModal();
 
     void FormShow();
     void FormClose();
@@ -84,8 +83,6 @@ private:
     void cmdSaveClick();
     void cmdHotKeyHelpClick();
     void cmdWinTitleHelpClick();
-    void cmdBrowseClick();
-    void cmdStartInClick();
 
     void resetForNewMacro();
     WizardChoices choices() const;
@@ -96,7 +93,6 @@ private:
 
     ProgramServices& m_program;
     WizardFlow m_flow;
-    QEventLoop* m_modalLoop = nullptr;
     std::function<void(const std::string&)> m_save;
     std::string m_recordedUnder;  // the stored name the last recording was made under
 

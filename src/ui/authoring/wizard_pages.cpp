@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "ui/app/form_controls.h"
+
 namespace keyloom::ui {
 namespace {
 
@@ -52,13 +54,6 @@ QLineEdit* lineEdit(const char* name, const QString& accessibleName) {
     edit->setObjectName(name);
     edit->setAccessibleName(accessibleName);
     return edit;
-}
-
-QPushButton* button(const char* name, const QString& caption) {
-    auto* pushButton = new QPushButton(caption);
-    pushButton->setObjectName(name);
-    pushButton->setAutoDefault(false);
-    return pushButton;
 }
 
 }  // namespace
@@ -120,7 +115,7 @@ TriggersPage createTriggersPage(QWidget* hotKeyField) {
     addHeading(body, Pages::tr("Hot Key"));
     addText(body, Pages::tr("Run when a certain set of keys is pressed."));
     auto* hotKeyRow = new QHBoxLayout;
-    triggers.cmdHotKeyHelp = button("cmdHotKeyHelp", Pages::tr("Help"));
+    triggers.cmdHotKeyHelp = plainButton("cmdHotKeyHelp", Pages::tr("Help"));
     triggers.cmdHotKeyHelp->setAccessibleDescription(Pages::tr("Hot Key"));
     hotKeyRow->addWidget(hotKeyField);
     hotKeyRow->addWidget(triggers.cmdHotKeyHelp);
@@ -130,7 +125,7 @@ TriggersPage createTriggersPage(QWidget* hotKeyField) {
     addText(body, Pages::tr("Run when a certain window appears."));
     auto* titleRow = new QHBoxLayout;
     triggers.edtTrigger = lineEdit("edtTrigger", Pages::tr("Window Title"));
-    triggers.cmdWinTitleHelp = button("cmdWinTitleHelp", Pages::tr("Help"));
+    triggers.cmdWinTitleHelp = plainButton("cmdWinTitleHelp", Pages::tr("Help"));
     triggers.cmdWinTitleHelp->setAccessibleDescription(Pages::tr("Window Title"));
     titleRow->addWidget(triggers.edtTrigger);
     titleRow->addWidget(triggers.cmdWinTitleHelp);
@@ -169,7 +164,7 @@ KeysTypePage createKeysTypePage() {
     return kind;
 }
 
-StartAppPage createStartAppPage() {
+StartAppPage createStartAppPage(const QString& folderPrompt, LaunchFields::FileChooser chooseFile) {
     QVBoxLayout* body = nullptr;
     StartAppPage app{};
     app.page = createPage("pnlStartApp", Pages::tr("Start an Application"), &body);
@@ -182,29 +177,13 @@ StartAppPage createStartAppPage() {
     addText(body, Pages::tr("C:\\Documents\\Fax Cover.doc\nhttps://www.example.org/\n"
                             "mailto:someone@example.org"));
 
-    auto* fields = new QFormLayout;
-    const auto addField = [fields](const QString& caption, QLineEdit* edit, QPushButton* browse) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(edit);
-        if (browse != nullptr) {
-            row->addWidget(browse);
-        }
-        fields->addRow(caption, row);
-        if (auto* label = qobject_cast<QLabel*>(fields->labelForField(row))) {
-            label->setBuddy(edit);
-        }
-    };
-    app.edtCommandLine = lineEdit("edtCommandLine", Pages::tr("Command Line"));
-    app.cmdBrowse = button("cmdBrowse", Pages::tr("&Browse"));
-    app.cmdBrowse->setAccessibleDescription(Pages::tr("Command Line"));
-    app.edtParameters = lineEdit("edtParameters", Pages::tr("Parameters"));
-    app.edtStartIn = lineEdit("edtStartIn", Pages::tr("Start In"));
-    app.cmdStartIn = button("cmdStartIn", Pages::tr("&Browse"));
-    app.cmdStartIn->setAccessibleDescription(Pages::tr("Start In"));
-    addField(Pages::tr("Command Line:"), app.edtCommandLine, app.cmdBrowse);
-    addField(Pages::tr("Parameters:"), app.edtParameters, nullptr);
-    addField(Pages::tr("Start In:"), app.edtStartIn, app.cmdStartIn);
-    body->addLayout(fields);
+    app.fields = new LaunchFields(
+        {Pages::tr("Command Line:"), Pages::tr("Parameters:"), Pages::tr("Start In:"),
+         Pages::tr("&Browse"), Pages::tr("&Browse"), folderPrompt},
+        {"edtCommandLine", "cmdBrowse", "cmdStartIn"}, std::move(chooseFile));
+    app.fields->browse().setAccessibleDescription(Pages::tr("Command Line"));
+    app.fields->chooseFolder().setAccessibleDescription(Pages::tr("Start In"));
+    body->addWidget(app.fields);
     body->addStretch();
     return app;
 }

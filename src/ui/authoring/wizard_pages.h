@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "ui/app/launch_fields.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -52,13 +54,11 @@ KeysTypePage createKeysTypePage();
 
 struct StartAppPage {
     QWidget* page;
-    QLineEdit* edtCommandLine;
-    QPushButton* cmdBrowse;
-    QLineEdit* edtParameters;
-    QLineEdit* edtStartIn;
-    QPushButton* cmdStartIn;
+    LaunchFields* fields;  // edtCommandLine, cmdBrowse, edtParameters, edtStartIn, cmdStartIn
 };
-StartAppPage createStartAppPage();
+// The page with the launch fields; "Browse" asks `chooseFile`, the start folder's "Browse"
+// shows `folderPrompt`.
+StartAppPage createStartAppPage(const QString& folderPrompt, LaunchFields::FileChooser chooseFile);
 
 struct FinishedPage {
     QWidget* page;

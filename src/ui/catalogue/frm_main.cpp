@@ -20,6 +20,7 @@
 
 #include "core/catalogue/delete_macro.h"
 #include "ui/app/about.h"
+#include "ui/app/help_key.h"
 #include "ui/app/program_services.h"
 #include "ui/catalogue/macro_list_model.h"
 
@@ -115,8 +116,7 @@ void TfrmMain::createControls() {
 
     createPopupMenu();
     // F1 anywhere in the window, whichever control has the focus.
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [this] { cmdHelpClick(); });
+    onHelpKey(*this, [this] { cmdHelpClick(); });
     // Shift+F10 opens the context menu as the Menu key does, at the chosen row.
     auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), lvMacro);
     menuKey->setContext(Qt::WidgetShortcut);

@@ -1,9 +1,9 @@
 #include "ui/catalogue/frm_properties.h"
 
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QFileDialog>
-#include <QGuiApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,15 +11,20 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
-#include <QShortcut>
 #include <QShowEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
 
 #include "core/app/help_pages.h"
 #include "core/authoring/macro_name_rules.h"
+#include "ui/app/centre_on_screen.h"
+#include "ui/app/form_controls.h"
 #include "ui/app/help.h"
+#include "ui/app/help_key.h"
+#include "ui/app/launch_fields.h"
 #include "ui/app/plain_dialogs.h"
 #include "ui/app/program_services.h"
+#include "ui/app/run_modal.h"
 #include "ui/authoring/name_field_limit.h"
 #include "ui/recording/pnl_record.h"
 #include "ui/triggers/hotkey_edit.h"
@@ -70,6 +75,31 @@ const char* pictureName(int type) {
     }
 }
 
+// The widths the labels and the buttons beside the fields have at least, the room between
+// rows and columns, and the indent of the trigger rows.
+constexpr int kLabelWidth = 68;
+constexpr int kButtonWidth = 74;
+constexpr int kRowSpacing = 4;
+constexpr int kColumnSpacing = 6;
+constexpr int kTriggerIndent = 8;
+
+// Label, field and button columns, the same in every grid of the dialog; the fields take the
+// rest of the width.
+void alignColumns(QGridLayout& grid) {
+    grid.setColumnMinimumWidth(0, kLabelWidth);
+    grid.setColumnMinimumWidth(2, kButtonWidth);
+    grid.setColumnStretch(1, 1);
+    grid.setHorizontalSpacing(kColumnSpacing);
+    grid.setVerticalSpacing(kRowSpacing);
+}
+
+// A control that a type hides keeps its room, so that the rows below stay where they are.
+void keepPlaceWhenHidden(QWidget& control) {
+    QSizePolicy policy = control.sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    control.setSizePolicy(policy);
+}
+
 QString fromUtf8(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -81,128 +111,168 @@ TfrmProperties::TfrmProperties(ProgramServices& program)
       m_program(program),
       m_edit(program.catalogue(), program.macroFolder()) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(358, 392);
     setWindowModality(Qt::ApplicationModal);
     createControls();
-    connect(this, &QDialog::finished, this, [this] { m_open = false; });
+    // Its own size, or larger where the texts of a translation need more room.
+    setFixedSize(minimumSizeHint().expandedTo(QSize(358, 392)));
 }
 
 TfrmProperties::~TfrmProperties() = default;
 
-QLabel* TfrmProperties::addLabel(const char* name, const QString& caption, QRect place) {
-    auto* label = new QLabel(caption, this);
+QLabel* TfrmProperties::addLabel(const char* name, const QString& caption) {
+    auto* label = new QLabel(caption);
     label->setObjectName(name);
-    label->setGeometry(place);
     return label;
 }
 
-// A field with its label to the left; the field is named after the label.
-QLineEdit* TfrmProperties::addField(const char* name, const QString& label, QRect place) {
-    auto* field = new QLineEdit(this);
+// A field named, for accessibility, after its label.
+QLineEdit* TfrmProperties::addField(const char* name, const QString& label) {
+    auto* field = new QLineEdit;
     field->setObjectName(name);
-    field->setGeometry(place);
-    QString caption = QString(label).remove(':');
-    field->setAccessibleName(caption);
+    field->setAccessibleName(nameOfLabel(label));
     return field;
 }
 
-QPushButton* TfrmProperties::addButton(const char* name, const QString& caption, QRect place,
+QPushButton* TfrmProperties::addButton(const char* name, const QString& caption,
                                        void (TfrmProperties::*handler)()) {
-    auto* button = new QPushButton(caption, this);
-    button->setObjectName(name);
-    button->setGeometry(place);
-    button->setAutoDefault(false);
+    QPushButton* button = plainButton(name, caption);
     connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
     return button;
 }
 
 void TfrmProperties::createControls() {
-    imgType = new QLabel(this);
-    imgType->setGeometry(8, 8, 32, 32);
+    imgType = new QLabel;
+    imgType->setFixedSize(32, 32);
     auto* Label5 =
-        addLabel("Label5", tr("Use the options below to modify the properties of this macro."),
-                 QRect(48, 8, 300, 32));
+        addLabel("Label5", tr("Use the options below to modify the properties of this macro."));
     Label5->setWordWrap(true);
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(8);
+    heading->addWidget(imgType, 0, Qt::AlignTop);
+    heading->addWidget(Label5, 1);
 
-    addLabel("Label2", tr("Type:"), QRect(8, 50, 68, 16));
-    lblMacroType = addLabel("lblMacroType", "", QRect(80, 50, 270, 16));
+    // Labels, fields and their buttons in three columns, the launch fields' rows lined up with
+    // the others.
+    auto* fields = new QGridLayout;
+    alignColumns(*fields);
+    auto* Label2 = addLabel("Label2", tr("Type:"));
+    lblMacroType = addLabel("lblMacroType", "");
+    fields->addWidget(Label2, 0, 0);
+    fields->addWidget(lblMacroType, 0, 1, 1, 2);
 
-    auto* Label1 = addLabel("Label1", tr("Name:"), QRect(8, 74, 68, 16));
-    edtMacroName = addField("edtMacroName", tr("Name:"), QRect(80, 72, 190, 21));
+    auto* Label1 = addLabel("Label1", tr("Name:"));
+    edtMacroName = addField("edtMacroName", tr("Name:"));
     m_nameLimit = new NameFieldLimit(edtMacroName, kPropertiesNameCharacters);
     Label1->setBuddy(edtMacroName);
+    fields->addWidget(Label1, 1, 0);
+    fields->addWidget(edtMacroName, 1, 1);
 
-    auto* lblF = addLabel("lblF", tr("FileName:"), QRect(8, 100, 68, 16));
-    edtFileName = addField("edtFileName", tr("FileName:"), QRect(80, 98, 190, 21));
-    lblF->setBuddy(edtFileName);
-    cmdBrowse = addButton("cmdBrowse", tr("&Browse"), QRect(276, 97, 74, 23),
-                          &TfrmProperties::cmdBrowseClick);
-    cmdEditManKeys = addButton("cmdEditManKeys", tr("&Edit Macro"), QRect(276, 97, 74, 23),
-                               &TfrmProperties::cmdEditManKeysClick);
-    auto* lblParams = addLabel("lblParams", tr("Parameters:"), QRect(8, 126, 68, 16));
-    edtParameters = addField("edtParameters", tr("Parameters:"), QRect(80, 124, 190, 21));
-    lblParams->setBuddy(edtParameters);
-    auto* lblStartIn = addLabel("lblStartIn", tr("Start In:"), QRect(8, 152, 68, 16));
-    edtStartIn = addField("edtStartIn", tr("Start In:"), QRect(80, 150, 190, 21));
-    lblStartIn->setBuddy(edtStartIn);
-    cmdStartIn =
-        addButton("cmdStartIn", "..", QRect(276, 149, 24, 23), &TfrmProperties::cmdStartInClick);
-    cmdStartIn->setAccessibleName(tr("Choose the start folder"));
-    m_launchControls = {lblF,       edtFileName,   cmdBrowse,  lblParams,
-                        lblStartIn, edtParameters, edtStartIn, cmdStartIn};
+    fields->addWidget(createTypeControls(), 2, 0, 1, 3);
 
-    optNormalSpeed = new QRadioButton(tr("Play this macro back at its recorded speed."), this);
-    optNormalSpeed->setObjectName("optNormalSpeed");
-    optNormalSpeed->setGeometry(16, 124, 330, 20);
-    optNormalSpeed->setChecked(true);
-    optHighSpeed = new QRadioButton(tr("Play this macro back at high speed"), this);
-    optHighSpeed->setObjectName("optHighSpeed");
-    optHighSpeed->setGeometry(16, 146, 330, 20);
-
-    lblTriggers = addLabel("lblTriggers", tr("Triggers..."), QRect(8, 178, 200, 16));
+    lblTriggers = addLabel("lblTriggers", tr("Triggers..."));
     QFont bold = lblTriggers->font();
     bold.setBold(true);
     lblTriggers->setFont(bold);
+    keepPlaceWhenHidden(*lblTriggers);
+    fields->addWidget(lblTriggers, 3, 0, 1, 3);
 
-    auto* Label4 = addLabel("Label4", tr("HotKey:"), QRect(16, 202, 60, 16));
-    HotKey1 = new HotKeyEdit(m_program.hotKeyEditServices(), this);
+    auto* Label4 = addLabel("Label4", tr("HotKey:"));
+    Label4->setIndent(kTriggerIndent);
+    HotKey1 = new HotKeyEdit(m_program.hotKeyEditServices());
     HotKey1->setObjectName("HotKey1");
-    HotKey1->setGeometry(80, 200, 190, 21);
     Label4->setBuddy(HotKey1);
-    auto* Label3 = addLabel("Label3", tr("Window:"), QRect(16, 228, 60, 16));
-    edtTrigger = addField("edtTrigger", tr("Window:"), QRect(80, 226, 270, 21));
+    fields->addWidget(Label4, 4, 0);
+    fields->addWidget(HotKey1, 4, 1);
+    auto* Label3 = addLabel("Label3", tr("Window:"));
+    Label3->setIndent(kTriggerIndent);
+    edtTrigger = addField("edtTrigger", tr("Window:"));
     Label3->setBuddy(edtTrigger);
+    fields->addWidget(Label3, 5, 0);
+    fields->addWidget(edtTrigger, 5, 1, 1, 2);
 
-    pnlRecord = new PnlRecord(
-        m_program.recording(), [this] { return optHighSpeed->isChecked(); }, this);
-    pnlRecord->setGeometry(8, 254, 342, 100);
+    pnlRecord = new PnlRecord(m_program.recording(), [this] { return optHighSpeed->isChecked(); });
+    pnlRecord->setMinimumSize(342, 100);
+    keepPlaceWhenHidden(*pnlRecord);
     // No OK and no Cancel while a recording runs.
     connect(pnlRecord, &PnlRecord::recordingStarted, this, [this] { enableOkCancel(false); });
     connect(pnlRecord, &PnlRecord::recordingStopped, this, [this] { enableOkCancel(true); });
 
-    Button2 =
-        addButton("Button2", tr("&OK"), QRect(188, 362, 78, 24), &TfrmProperties::Button2Click);
+    Button2 = addButton("Button2", tr("&OK"), &TfrmProperties::Button2Click);
     Button2->setDefault(true);
-    cmdCancelProps = addButton("cmdCancelProps", tr("&Cancel"), QRect(272, 362, 78, 24),
-                               &TfrmProperties::cmdCancelPropsClick);
+    cmdCancelProps =
+        addButton("cmdCancelProps", tr("&Cancel"), &TfrmProperties::cmdCancelPropsClick);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* button : {Button2, cmdCancelProps}) {
+        button->setMinimumSize(78, 24);
+        buttons->addWidget(button);
+    }
 
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [] { openHelp(HelpPage::kProperties); });
+    // The controls join the dialog in the order they read, which is the order Tab takes.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 6);
+    layout->setSpacing(kRowSpacing);
+    layout->addLayout(heading);
+    layout->addLayout(fields);
+    layout->addWidget(pnlRecord);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    onHelpKey(*this, [] { openHelp(HelpPage::kProperties); });
+}
+
+// The controls that only some types show, in one place that keeps its size: the launch
+// fields, the advanced macro's Edit button where Browse is, and the two playback speeds.
+QWidget* TfrmProperties::createTypeControls() {
+    // Browse opens at the file typed so far.
+    auto chooseFile = [this](QWidget* owner) {
+        return QFileDialog::getOpenFileName(owner, tr("Open"), m_launch->command().text(),
+                                            UiText::tr(kProgramFileFilters));
+    };
+    m_launch = new LaunchFields({tr("FileName:"), tr("Parameters:"), tr("Start In:"), tr("&Browse"),
+                                 "..", tr("Choose a folder below:")},
+                                {"edtFileName", "cmdBrowse", "cmdStartIn"}, chooseFile);
+    m_launch->commandLabel().setObjectName("lblF");
+    m_launch->parametersLabel().setObjectName("lblParams");
+    m_launch->startInLabel().setObjectName("lblStartIn");
+    m_launch->chooseFolder().setAccessibleName(tr("Choose the start folder"));
+    alignColumns(m_launch->grid());
+
+    cmdEditManKeys =
+        addButton("cmdEditManKeys", tr("&Edit Macro"), &TfrmProperties::cmdEditManKeysClick);
+    cmdEditManKeys->setMinimumWidth(kButtonWidth);
+    auto* advanced = new QWidget;
+    auto* advancedRow = new QHBoxLayout(advanced);
+    advancedRow->setContentsMargins(0, 0, 0, 0);
+    advancedRow->addStretch();
+    advancedRow->addWidget(cmdEditManKeys, 0, Qt::AlignTop);
+
+    optNormalSpeed = new QRadioButton(tr("Play this macro back at its recorded speed."));
+    optNormalSpeed->setObjectName("optNormalSpeed");
+    optNormalSpeed->setChecked(true);
+    optHighSpeed = new QRadioButton(tr("Play this macro back at high speed"));
+    optHighSpeed->setObjectName("optHighSpeed");
+    auto* speeds = new QWidget;
+    auto* speedRows = new QVBoxLayout(speeds);
+    speedRows->setContentsMargins(kTriggerIndent, 0, 0, 0);
+    speedRows->setSpacing(kRowSpacing);
+    speedRows->addStretch();
+    speedRows->addWidget(optNormalSpeed);
+    speedRows->addWidget(optHighSpeed);
+
+    m_typeControls = new QStackedWidget;
+    for (QWidget* page : {static_cast<QWidget*>(m_launch), advanced, speeds, new QWidget}) {
+        m_typeControls->addWidget(page);
+    }
+    m_typePages = {{kLaunch, m_launch}, {kAdvanced, advanced}, {kRecordedMouse, speeds}};
+    return m_typeControls;
 }
 
 void TfrmProperties::showModal(int slot) {
     m_slot = slot;
-    m_open = true;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
-    show();
-    // A loop of its own, not exec(): hiding the dialog for a recording must not end it.
-    QEventLoop loop;
-    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
-    if (m_open) {
-        loop.exec();
-    }
+    centreOnScreen(*this);
+    // Not exec(): hiding the dialog for a recording must not end it.
+    runModal(*this);
 }
 
 void TfrmProperties::showEvent(QShowEvent* event) {
@@ -227,9 +297,7 @@ void TfrmProperties::FormShow() {
         showType(shown.type);
     }
     if (shown.type == kLaunch) {
-        edtFileName->setText(fromUtf8(shown.launch.command));
-        edtParameters->setText(fromUtf8(shown.launch.parameters));
-        edtStartIn->setText(fromUtf8(shown.launch.folder));
+        m_launch->setValue(shown.launch);
     }
     if (shown.type == kRecordedMouse) {
         (shown.highSpeed ? optHighSpeed : optNormalSpeed)->setChecked(true);
@@ -246,22 +314,18 @@ void TfrmProperties::showType(int type) {
     imgType->setObjectName(pictureName(type));
     imgType->setAccessibleName(tr(typeText(type)));
     imgType->setPixmap(QIcon(typePicture(type)).pixmap(32, 32));
-    for (QWidget* control : m_launchControls) {
-        control->setVisible(type == kLaunch);
-    }
-    cmdEditManKeys->setVisible(type == kAdvanced);
-    optNormalSpeed->setVisible(type == kRecordedMouse);
-    optHighSpeed->setVisible(type == kRecordedMouse);
+    const auto page = m_typePages.find(type);
+    m_typeControls->setCurrentIndex(page == m_typePages.end()
+                                        ? m_typeControls->count() - 1
+                                        : m_typeControls->indexOf(page->second));
     lblTriggers->setVisible(type != kLaunch);
     pnlRecord->setVisible(type == kRecordedKeys || type == kRecordedMouse);
 }
 
 void TfrmProperties::Button2Click() {
-    const PropertiesFields fields{
-        edtMacroName->text().toStdString(), HotKey1->hotKey(), edtTrigger->text().toStdString(),
-        LaunchValue{edtFileName->text().toStdString(), edtParameters->text().toStdString(),
-                    edtStartIn->text().toStdString()},
-        optHighSpeed->isChecked()};
+    const PropertiesFields fields{edtMacroName->text().toStdString(), HotKey1->hotKey(),
+                                  edtTrigger->text().toStdString(), m_launch->value(),
+                                  optHighSpeed->isChecked()};
     const std::optional<std::string> newRecording =
         pnlRecord->NewRecording() ? std::optional(pnlRecord->temporaryRecording()) : std::nullopt;
     std::optional<PropertiesRefusal> refusal;
@@ -275,7 +339,8 @@ void TfrmProperties::Button2Click() {
     }
     if (refusal) {
         QMessageBox::critical(this, tr("Error"), fromUtf8(refusal->message));
-        (refusal->focusesBrowse ? static_cast<QWidget*>(cmdBrowse) : edtMacroName)->setFocus();
+        (refusal->focusesBrowse ? static_cast<QWidget*>(&m_launch->browse()) : edtMacroName)
+            ->setFocus();
         return;
     }
     m_program.updateMacroList();
@@ -333,22 +398,6 @@ void TfrmProperties::cmdEditManKeysClick() {
     }
     editAdvancedMacro(fromUtf8(text),
                       [this](const std::string& saved) { m_edit.saveAdvancedText(saved); });
-}
-
-void TfrmProperties::cmdBrowseClick() {
-    const QString file = QFileDialog::getOpenFileName(this, tr("Open"), edtFileName->text(),
-                                                      UiText::tr(kProgramFileFilters));
-    if (!file.isEmpty()) {
-        edtFileName->setText(file);
-    }
-}
-
-void TfrmProperties::cmdStartInClick() {
-    const QString folder =
-        QFileDialog::getExistingDirectory(this, tr("Choose a folder below:"), edtStartIn->text());
-    if (!folder.isEmpty()) {
-        edtStartIn->setText(folder);
-    }
 }
 
 }  // namespace keyloom::ui

@@ -1,12 +1,12 @@
 #pragma once
 // The macro properties dialog: changes the name, triggers, command or speed of the macro in the
-// selected row, records it again and edits an advanced macro's text. It runs modally in a loop
-// of its own, so that it may hide while a mouse and keyboard recording runs and come back.
+// selected row, records it again and edits an advanced macro's text. It runs modally in a way
+// that lets it hide while a mouse and keyboard recording runs and come back.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "core/authoring/macro_properties.h"
 #include "ui/app/form_shell.h"
@@ -15,11 +15,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QStackedWidget;
 class QWidget;
 
 namespace keyloom::ui {
 
 class HotKeyEdit;
+class LaunchFields;
 class NameFieldLimit;
 class PnlRecord;
 class ProgramServices;
@@ -46,9 +48,10 @@ protected:
 
 private:
     void createControls();
-    QLabel* addLabel(const char* name, const QString& caption, QRect place);
-    QLineEdit* addField(const char* name, const QString& label, QRect place);
-    QPushButton* addButton(const char* name, const QString& caption, QRect place,
+    QWidget* createTypeControls();
+    QLabel* addLabel(const char* name, const QString& caption);
+    QLineEdit* addField(const char* name, const QString& label);
+    QPushButton* addButton(const char* name, const QString& caption,
                            void (TfrmProperties::*handler)());
     void showType(int type);
     void enableOkCancel(bool enabled);
@@ -57,25 +60,19 @@ private:
     void Button2Click();
     void cmdCancelPropsClick();
     void cmdEditManKeysClick();
-    void cmdBrowseClick();
-    void cmdStartInClick();
     void closeDialog();
 
     ProgramServices& m_program;
     MacroPropertiesEdit m_edit;
     int m_slot = 0;
-    bool m_open = false;
 
     QLabel* lblMacroType = nullptr;
     QLineEdit* edtMacroName = nullptr;
     NameFieldLimit* m_nameLimit = nullptr;
-    QLineEdit* edtFileName = nullptr;
-    QLineEdit* edtParameters = nullptr;
-    QLineEdit* edtStartIn = nullptr;
+    LaunchFields* m_launch = nullptr;  // edtFileName, cmdBrowse, edtParameters, edtStartIn,
+                                       // cmdStartIn
     QLineEdit* edtTrigger = nullptr;
     HotKeyEdit* HotKey1 = nullptr;
-    QPushButton* cmdBrowse = nullptr;
-    QPushButton* cmdStartIn = nullptr;
     QPushButton* cmdEditManKeys = nullptr;
     QPushButton* Button2 = nullptr;
     QPushButton* cmdCancelProps = nullptr;
@@ -84,7 +81,8 @@ private:
     PnlRecord* pnlRecord = nullptr;
     QLabel* lblTriggers = nullptr;
     QLabel* imgType = nullptr;
-    std::vector<QWidget*> m_launchControls;
+    QStackedWidget* m_typeControls = nullptr;
+    std::map<int, QWidget*> m_typePages;  // the type's own controls; other types show none
 };
 
 }  // namespace keyloom::ui

@@ -1249,10 +1249,6 @@ mailto:someone@example.org</translation>
         <translation>&amp;Durchsuchen</translation>
     </message>
     <message>
-        <source>Parameters</source>
-        <translation>Parameter</translation>
-    </message>
-    <message>
         <source>Start In</source>
         <translation>Starten in</translation>
     </message>

@@ -107,6 +107,7 @@ class PropertiesDialogTest(PropertiesDialogCase):
                     self.assertIn(name, names)
                 for name in hidden:
                     self.assertNotIn(name, names)
+                self.assert_the_dialog_keeps_its_size_and_its_controls_apart()
                 press_key("Escape")
                 self.closed()
         # The stored values, as the last openings showed them.
@@ -120,6 +121,24 @@ class PropertiesDialogTest(PropertiesDialogCase):
         self.open_properties(2)
         self.assertTrue(is_checked(self.control("radio button", SPEED_CONTROLS[0])))
         press_key("Escape")
+
+    def assert_the_dialog_keeps_its_size_and_its_controls_apart(self):
+        dialog = self.dialog.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self.assertEqual((dialog.width, dialog.height), (358, 392))
+        places = []
+        for accessible in descendants_showing(self.dialog):
+            if accessible.getRoleName() not in CONTROL_ROLES:
+                continue
+            box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            place = (box.x, box.y, box.x + box.width, box.y + box.height)
+            self.assertTrue(dialog.x <= place[0] and place[2] <= dialog.x + dialog.width
+                            and dialog.y <= place[1] and place[3] <= dialog.y + dialog.height,
+                            f"{accessible.name} lies outside the dialog")
+            for other_name, other in places:
+                apart = (place[2] <= other[0] or other[2] <= place[0] or place[3] <= other[1]
+                         or other[3] <= place[1])
+                self.assertTrue(apart, f"{accessible.name} covers {other_name}")
+            places.append((accessible.name, place))
 
     def test_renaming_a_keystroke_macro_renames_its_file_and_its_row(self):
         self.open_list()
@@ -503,6 +522,9 @@ def text_of_type(dialog):
               if a.getRoleName() == "label" and has_state(a, pyatspi.STATE_SHOWING)]
     return labels[labels.index("Type:") + 1]
 
+
+# The roles of the controls a person reads or uses, each in a place of its own.
+CONTROL_ROLES = ("label", "push button", "radio button", "text", "image")
 
 # The buttons whose accessible name says more than their caption: name, caption.
 CAPTIONS = {"Choose the start folder": ".."}
