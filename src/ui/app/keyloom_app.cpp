@@ -204,7 +204,6 @@ void KeyloomApp::createMacroListWindow() {
     };
     frmMain.showMacroAssistant = [this] { m_windows->frmWizard->newMacro(); };
     frmMain.showHelp = [] { openHelp(HelpPage::kOperation); };
-    frmMain.runGuarded = [this](const std::function<void()>& operation) { runGuarded(operation); };
     frmMain.onHide = [this] { runGuarded([this] { savePosition(); }); };
     frmMain.onClose = [this] {
         if (m_windows->frmMain->isVisible()) {
@@ -415,14 +414,6 @@ void KeyloomApp::savePosition() {
         placement.top = placement.left = Placement::kNeverPlaced;
     }
     SavePosition(m_catalogue, placement);
-}
-
-void KeyloomApp::runGuarded(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (...) {
-        m_host->reportError(currentExceptionMessage());
-    }
 }
 
 void KeyloomApp::endNow() {

@@ -64,7 +64,6 @@ private:
     // The catalogue file has changed on disk, by this copy or another.
     void reloadAfterOutsideChange();
     void savePosition();
-    void runGuarded(const std::function<void()>& operation);
 
     std::unique_ptr<platform::DesktopSession> m_session;
     std::vector<std::string> m_parameters;

@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -23,6 +22,7 @@
 #include "core/catalogue/macro_names.h"
 #include "ui/app/error_report.h"
 #include "ui/app/help.h"
+#include "ui/app/message_box.h"
 #include "ui/app/plain_dialogs.h"
 #include "ui/app/program_services.h"
 #include "ui/authoring/manual_keys_page.h"
@@ -291,7 +291,7 @@ void TfrmWizard::apply(const WizardStep& step) {
     }
     showFlow();
     if (!step.error.empty()) {
-        QMessageBox::critical(this, tr("Error"), QString::fromStdString(step.error));
+        MessageBox::critical(this, tr("Error"), QString::fromStdString(step.error));
     }
     switch (step.focus) {
         case WizardFocus::kUnchanged:
@@ -348,8 +348,7 @@ void TfrmWizard::cmdStepBackClick() {
 
 void TfrmWizard::cmdCancelClick() {
     if (m_flow.cancelAsks() &&
-        QMessageBox::warning(this, tr("Warning"), userText(kCancelQuestion),
-                             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+        !MessageBox::warningYesNo(this, tr("Warning"), userText(kCancelQuestion))) {
         return;
     }
     reject();
@@ -368,21 +367,15 @@ void TfrmWizard::cmdFinishedClick() {
     macro.text = m_manual->mmoManKeys.toPlainText().toStdString();
     macro.recordedUnder = m_recordedUnder;
     int slot = 0;
-    try {
-        slot = saveNewMacro(m_program.catalogue(), m_program.macroFolder(), macro);
-    } catch (...) {
-        showErrorReport(currentExceptionMessage());
+    if (!runGuarded(
+            [&] { slot = saveNewMacro(m_program.catalogue(), m_program.macroFolder(), macro); })) {
         return;
     }
     accept();
     // The shortcut reads the slot's name from the catalogue: it is made once the slot is.
     createShortcut(slot);
     QCoreApplication::processEvents();
-    try {
-        m_program.assignMacroHotKeys();
-    } catch (...) {
-        showErrorReport(currentExceptionMessage());
-    }
+    runGuarded([this] { m_program.assignMacroHotKeys(); });
 }
 
 // A shortcut that cannot be made is reported; the new macro's hotkey is loaded all the same.
@@ -391,23 +384,18 @@ void TfrmWizard::createShortcut(int slot) {
     if (folder == TShellFolder::sfNone) {
         return;
     }
-    try {
-        m_program.Shortcut_Create(folder, slot);
-    } catch (...) {
-        showErrorReport(currentExceptionMessage());
-    }
+    runGuarded([&] { m_program.Shortcut_Create(folder, slot); });
 }
 
 void TfrmWizard::cmdSaveClick() {
-    try {
+    const bool saved = runGuarded([this] {
         if (m_save) {
             m_save(m_manual->mmoManKeys.toPlainText().toStdString());
         }
-    } catch (...) {
-        showErrorReport(currentExceptionMessage());
-        return;
+    });
+    if (saved) {
+        accept();
     }
-    accept();
 }
 
 void TfrmWizard::cmdHotKeyHelpClick() {

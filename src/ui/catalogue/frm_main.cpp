@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
@@ -20,6 +19,8 @@
 
 #include "core/catalogue/delete_macro.h"
 #include "ui/app/about.h"
+#include "ui/app/error_report.h"
+#include "ui/app/message_box.h"
 #include "ui/app/program_services.h"
 #include "ui/catalogue/macro_list_model.h"
 
@@ -309,8 +310,8 @@ void TfrmMain::cmdDeleteMacroClick() {
     if (!slot) {
         return;
     }
-    if (QMessageBox::warning(this, tr("Warning"), tr("Are you sure you want to delete this macro?"),
-                             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+    if (!MessageBox::warningYesNo(this, tr("Warning"),
+                                  tr("Are you sure you want to delete this macro?"))) {
         return;
     }
     const MacroRow& row = m_rows->rows().at(static_cast<std::size_t>(*slot - 1));

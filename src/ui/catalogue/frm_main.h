@@ -45,8 +45,6 @@ public:
     std::function<void()> showProperties;
     std::function<void()> showMacroAssistant;
     std::function<void()> showHelp;  // "Help" and F1: the help at "Operation"
-    // Runs an operation under the error report: a failure is shown and the program goes on.
-    std::function<void(const std::function<void()>&)> runGuarded;
 
     // Asks for a printer and prints the macros that have a hotkey, as the list shows them.
     void PrintMacroList();

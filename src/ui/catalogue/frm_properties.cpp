@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -18,6 +17,7 @@
 #include "core/app/help_pages.h"
 #include "core/authoring/macro_name_rules.h"
 #include "ui/app/help.h"
+#include "ui/app/message_box.h"
 #include "ui/app/plain_dialogs.h"
 #include "ui/app/program_services.h"
 #include "ui/authoring/name_field_limit.h"
@@ -274,7 +274,7 @@ void TfrmProperties::Button2Click() {
         throw;
     }
     if (refusal) {
-        QMessageBox::critical(this, tr("Error"), fromUtf8(refusal->message));
+        MessageBox::critical(this, tr("Error"), fromUtf8(refusal->message));
         (refusal->focusesBrowse ? static_cast<QWidget*>(cmdBrowse) : edtMacroName)->setFocus();
         return;
     }
@@ -327,8 +327,8 @@ void TfrmProperties::cmdEditManKeysClick() {
     try {
         text = m_edit.loadAdvancedText();
     } catch (const std::exception&) {
-        QMessageBox::critical(this, tr("Keyloom"),
-                              tr("Error: Keyloom could not load the macro file for this macro"));
+        MessageBox::critical(this, tr("Keyloom"),
+                             tr("Error: Keyloom could not load the macro file for this macro"));
         return;
     }
     editAdvancedMacro(fromUtf8(text),
