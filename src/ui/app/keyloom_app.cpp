@@ -233,24 +233,7 @@ void KeyloomApp::createMacroListWindow() {
 void KeyloomApp::createTrayHost() {
     m_windows->Keyloom = std::make_unique<TKeyloom>();
     TKeyloom& tray = *m_windows->Keyloom;
-    connect(&tray.PlaybackTimer, &QTimer::timeout, this, [this] {
-        if (closeCheckPasses(m_state)) {
-            QCoreApplication::quit();
-        }
-    });
-    tray.openMacroList = [this](bool activate) {
-        runGuarded([this, activate] { openMacroList(activate); });
-    };
-    tray.printMacroList = [this] { runGuarded([this] { m_windows->frmMain->PrintMacroList(); }); };
-    tray.showHintsChosen = [this] { runGuarded([this] { m_windows->hints->toggleFromMenu(); }); };
-    // Exit ends the process as soon as the placement is written: the application's own quit
-    // would first close every window, running the list window's close handler once more.
-    tray.exitProgram = [this] {
-        if (m_windows->macroListPlaced) {
-            runGuarded([this] { savePosition(); });
-        }
-        endNow();
-    };
+    connectTrayHost(tray);
     m_host->processPendingEvents();
     tray.setShowHintsChecked(m_windows->hints->checkMark());
     if (!m_parameters.empty()) {
@@ -260,6 +243,28 @@ void KeyloomApp::createTrayHost() {
         tray.PlaybackTimer.start();
     }
     tray.enableOpen();
+}
+
+void KeyloomApp::connectTrayHost(TKeyloom& tray) {
+    connect(&tray.PlaybackTimer, &QTimer::timeout, this, [this] {
+        if (closeCheckPasses(m_state)) {
+            QCoreApplication::quit();
+        }
+    });
+    connect(&tray, &TKeyloom::openMacroListRequested, this,
+            [this](bool activate) { runGuarded([this, activate] { openMacroList(activate); }); });
+    connect(&tray, &TKeyloom::printMacroListRequested, this,
+            [this] { runGuarded([this] { m_windows->frmMain->PrintMacroList(); }); });
+    connect(&tray, &TKeyloom::showHintsChosen, this,
+            [this] { runGuarded([this] { m_windows->hints->toggleFromMenu(); }); });
+    // Exit ends the process as soon as the placement is written: the application's own quit
+    // would first close every window, running the list window's close handler once more.
+    connect(&tray, &TKeyloom::exitRequested, this, [this] {
+        if (m_windows->macroListPlaced) {
+            runGuarded([this] { savePosition(); });
+        }
+        endNow();
+    });
 }
 
 void KeyloomApp::connectRecording() {

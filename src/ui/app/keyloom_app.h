@@ -57,6 +57,8 @@ private:
     // The Macro Assistant with its editor page, made when it is first opened.
     std::unique_ptr<TfrmWizard> makeAssistant();
     void createTrayHost();
+    // The tray menu's items and the close check of /CLOSE.
+    void connectTrayHost(TKeyloom& tray);
     void connectRecording();
     void placeRecordingPages(TfrmWizard& wizard);
     void showOrHideMacroListWindow();
