@@ -14,10 +14,12 @@
 #include <QTimer>
 #include <filesystem>
 #include <functional>
-#include <stdexcept>
 
 #include "core/catalogue/catalogue.h"
 #include "core/error.h"
+#include "core/recording/recording_control.h"
+#include "core/sim_program.h"
+#include "core/triggers/hotkey_router.h"
 #include "core/triggers/shortcuts.h"
 #include "platform/sim/sim_keyboard.h"
 #include "support/temp_dir.h"
@@ -60,9 +62,7 @@ public:
     void assignMacroHotKeys() override { ++hotKeyReloads; }
     void setHotKeysSuspended(bool suspended) override { m_suspended = suspended; }
     bool hotKeysSuspended() const override { return m_suspended; }
-    RecordingControl& recording() override {
-        throw std::logic_error("the assistant's own pages record nothing");
-    }
+    RecordingControl& recording() override { return m_recording; }
     const platform::KeyboardLayout& keyboardLayout() const override { return m_keyboard; }
     HotKeyEditServices& hotKeyEditServices() override { return m_hotKeys; }
     void slotDeleted(int) override {}
@@ -82,6 +82,10 @@ private:
     sim::SimKeyboard m_keyboard;
     OffscreenHotKeyServices m_hotKeys{m_keyboard};
     bool m_suspended = false;
+    // The recorder behind the recording pages, which the assistant's own pages leave idle.
+    testing::SimProgram m_sim;
+    HotkeyRouter m_router{m_sim.sim.hotkeys, m_sim.host};
+    RecordingControl m_recording{m_sim.sim.journal, m_router, m_sim.dispatcher, m_folder};
 };
 
 class WizardFormTest : public ::testing::Test {

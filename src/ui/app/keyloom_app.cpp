@@ -150,9 +150,10 @@ void KeyloomApp::start() {
         [this] { return std::make_unique<TfrmWaitforWindow>(m_catalogue); });
     m_windows->frmProperties.makeWith([this] {
         auto properties = std::make_unique<TfrmProperties>(*this);
-        properties->editAdvancedMacro = [this](const QString& text, auto save) {
-            m_windows->frmWizard->editAdvancedMacro(text, std::move(save));
-        };
+        connect(properties.get(), &TfrmProperties::advancedMacroEditRequested, this,
+                [this](const QString& text, const auto& save) {
+                    m_windows->frmWizard->editAdvancedMacro(text, save);
+                });
         return properties;
     });
     m_windows->frmExecute.makeWith([this] {
@@ -196,21 +197,7 @@ void KeyloomApp::createMacroListWindow() {
     // Showing the window never activates it: those who mean it to take the focus activate it.
     // Qt reads this once, as it makes the native window, so it is the same for every showing.
     frmMain.setAttribute(Qt::WA_ShowWithoutActivating);
-    frmMain.showProperties = [this] {
-        if (const auto slot = m_windows->frmMain->selectedSlot()) {
-            m_windows->frmProperties.remakeIfLost();
-            m_windows->frmProperties->showModal(*slot);
-        }
-    };
-    frmMain.showMacroAssistant = [this] { m_windows->frmWizard->newMacro(); };
-    frmMain.showHelp = [] { openHelp(HelpPage::kOperation); };
-    frmMain.onHide = [this] { runGuarded([this] { savePosition(); }); };
-    frmMain.onClose = [this] {
-        if (m_windows->frmMain->isVisible()) {
-            runGuarded([this] { savePosition(); });
-        }
-        QCoreApplication::quit();
-    };
+    connectMacroListWindow(frmMain);
     updateMacroList();
     m_engine->bank.onReloaded = [this] { updateMacroList(); };
     assignMacroHotKeys();
@@ -228,6 +215,25 @@ void KeyloomApp::createMacroListWindow() {
     if (!m_running->gateProblem().empty()) {
         m_host->reportError(m_running->gateProblem());
     }
+}
+
+void KeyloomApp::connectMacroListWindow(TfrmMain& frmMain) {
+    connect(&frmMain, &TfrmMain::propertiesRequested, this, [this](int slot) {
+        m_windows->frmProperties.remakeIfLost();
+        m_windows->frmProperties->showModal(slot);
+    });
+    connect(&frmMain, &TfrmMain::newMacroRequested, this,
+            [this] { m_windows->frmWizard->newMacro(); });
+    connect(&frmMain, &TfrmMain::helpRequested, this, [] { openHelp(HelpPage::kOperation); });
+    connect(&frmMain, &TfrmMain::hiddenByHide, this,
+            [this] { runGuarded([this] { savePosition(); }); });
+    // The close box with the window still visible has its placement to keep.
+    connect(&frmMain, &TfrmMain::closing, this, [this] {
+        if (m_windows->frmMain->isVisible()) {
+            runGuarded([this] { savePosition(); });
+        }
+        QCoreApplication::quit();
+    });
 }
 
 void KeyloomApp::createTrayHost() {
@@ -299,15 +305,14 @@ void KeyloomApp::placeRecordingPages(TfrmWizard& wizard) {
     wizard.setPageWidget(WizardPage::kRecordKeystrokes, new RecordKeysPage(control, recordingFile));
     auto* mousePage = new RecordMousePage(control, recordingFile);
     wizard.setPageWidget(WizardPage::kRecordMouse, mousePage);
-    wizard.highSpeedChosen = [mousePage] { return mousePage->optHighSpeed->isChecked(); };
-    wizard.onFormShow = [&wizard, &control] {
+    connect(mousePage, &RecordMousePage::speedChosen, &wizard, &TfrmWizard::setHighSpeedChosen);
+    connect(&wizard, &TfrmWizard::showing, this, [&wizard, &control] {
         control.assistantShown();
         if (!control.AssistantRecording() && !wizard.flow().editing()) {
             control.newMacroOpened();
         }
-    };
-    wizard.keepPagesOnShow = [&control] { return control.AssistantRecording(); };
-    wizard.onFormClose = [&control] { control.assistantClosed(); };
+    });
+    connect(&wizard, &TfrmWizard::closed, this, [&control] { control.assistantClosed(); });
 }
 
 void KeyloomApp::openMacroList(bool activate) {

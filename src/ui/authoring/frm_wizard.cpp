@@ -20,6 +20,7 @@
 #include "core/authoring/new_macro.h"
 #include "core/catalogue/hotkey_value.h"
 #include "core/catalogue/macro_names.h"
+#include "core/recording/recording_control.h"
 #include "ui/app/error_report.h"
 #include "ui/app/help.h"
 #include "ui/app/message_box.h"
@@ -180,10 +181,8 @@ void TfrmWizard::showEvent(QShowEvent* event) {
 }
 
 void TfrmWizard::FormShow() {
-    if (onFormShow) {
-        onFormShow();
-    }
-    if (keepPagesOnShow && keepPagesOnShow()) {
+    emit showing();
+    if (m_program.recording().AssistantRecording()) {
         return;
     }
     if (m_flow.editing()) {
@@ -210,9 +209,7 @@ void TfrmWizard::FormClose() {
     if (!m_flow.editing()) {
         m_program.setHotKeysSuspended(false);
     }
-    if (onFormClose) {
-        onFormClose();
-    }
+    emit closed();
 }
 
 void TfrmWizard::keyPressEvent(QKeyEvent* event) {
@@ -363,7 +360,7 @@ void TfrmWizard::cmdFinishedClick() {
     macro.trigger = current.trigger;
     macro.launch = LaunchValue{current.commandLine, m_startApp.edtParameters->text().toStdString(),
                                m_startApp.edtStartIn->text().toStdString()};
-    macro.highSpeed = highSpeedChosen && highSpeedChosen();
+    macro.highSpeed = m_highSpeed;
     macro.text = m_manual->mmoManKeys.toPlainText().toStdString();
     macro.recordedUnder = m_recordedUnder;
     int slot = 0;

@@ -290,8 +290,8 @@ void TfrmMain::lvMacroKeyUp() {
 }
 
 void TfrmMain::lvMacroDblClick() {
-    if (selectedSlot() && showProperties) {
-        showProperties();
+    if (const std::optional<int> slot = selectedSlot()) {
+        emit propertiesRequested(*slot);
     }
 }
 
@@ -300,9 +300,7 @@ void TfrmMain::cmdPropertiesClick() {
 }
 
 void TfrmMain::cmdNewClick() {
-    if (showMacroAssistant) {
-        showMacroAssistant();
-    }
+    emit newMacroRequested();
 }
 
 void TfrmMain::cmdDeleteMacroClick() {
@@ -330,9 +328,7 @@ void TfrmMain::cmdDeleteMacroClick() {
 }
 
 void TfrmMain::cmdHelpClick() {
-    if (showHelp) {
-        showHelp();
-    }
+    emit helpRequested();
 }
 
 void TfrmMain::cmdCloseClick() {
@@ -342,9 +338,7 @@ void TfrmMain::cmdCloseClick() {
     } else {
         showMinimized();
     }
-    if (onHide) {
-        onHide();
-    }
+    emit hiddenByHide();
 }
 
 void TfrmMain::mnuCreateShortcutClick(TShellFolder folder) {
@@ -358,9 +352,7 @@ void TfrmMain::PrintMacroList() {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
-    if (onClose) {
-        onClose();
-    }
+    emit closing();
     event->accept();
 }
 

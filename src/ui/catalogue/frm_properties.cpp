@@ -320,9 +320,6 @@ void TfrmProperties::keyPressEvent(QKeyEvent* event) {
 }
 
 void TfrmProperties::cmdEditManKeysClick() {
-    if (!editAdvancedMacro) {
-        return;
-    }
     std::string text;
     try {
         text = m_edit.loadAdvancedText();
@@ -331,8 +328,8 @@ void TfrmProperties::cmdEditManKeysClick() {
                              tr("Error: Keyloom could not load the macro file for this macro"));
         return;
     }
-    editAdvancedMacro(fromUtf8(text),
-                      [this](const std::string& saved) { m_edit.saveAdvancedText(saved); });
+    emit advancedMacroEditRequested(
+        fromUtf8(text), [this](const std::string& saved) { m_edit.saveAdvancedText(saved); });
 }
 
 void TfrmProperties::cmdBrowseClick() {
