@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include "core/recording/recording_control.h"
@@ -96,6 +97,17 @@ TEST_F(RecordingWidgetsTest, BothPagesShowTheButtonsOfTheirOwnPlace) {
     ASSERT_TRUE(host.pumpUntil([this] { return !sim.journal.replaying(); }));
     EXPECT_TRUE(mouse.cmdPlayMouse->isEnabled());
     EXPECT_TRUE(keys.cmdPlayKeys->isEnabled());
+}
+
+// The assistant stores the speed the page says was chosen; the page keeps its buttons to itself.
+TEST_F(RecordingWidgetsTest, TheMousePageSaysWhichSpeedIsChosen) {
+    RecordMousePage mouse(control, [this] { return dir.file("Clicked.dat"); });
+    QSignalSpy chosen(&mouse, &RecordMousePage::speedChosen);
+    mouse.optHighSpeed->click();
+    mouse.optNormalSpeed->click();
+    ASSERT_EQ(chosen.count(), 2);
+    EXPECT_EQ(chosen.at(0), QList<QVariant>{true});
+    EXPECT_EQ(chosen.at(1), QList<QVariant>{false});
 }
 
 }  // namespace

@@ -14,15 +14,18 @@
 #include <QTimer>
 #include <filesystem>
 #include <functional>
-#include <stdexcept>
 
 #include "core/catalogue/catalogue.h"
 #include "core/error.h"
+#include "core/recording/recording_control.h"
+#include "core/sim_program.h"
+#include "core/triggers/hotkey_router.h"
 #include "core/triggers/shortcuts.h"
 #include "platform/sim/sim_keyboard.h"
 #include "support/temp_dir.h"
 #include "ui/app/frm_hint.h"
 #include "ui/app/hints.h"
+#include "ui/app/message_box.h"
 #include "ui/app/program_services.h"
 #include "ui/authoring/frm_execute.h"
 #include "ui/authoring/frm_input_box.h"
@@ -48,9 +51,7 @@ public:
     void assignMacroHotKeys() override { ++hotKeyReloads; }
     void setHotKeysSuspended(bool suspended) override { m_suspended = suspended; }
     bool hotKeysSuspended() const override { return m_suspended; }
-    RecordingControl& recording() override {
-        throw std::logic_error("the assistant's own pages record nothing");
-    }
+    RecordingControl& recording() override { return m_recording; }
     const platform::KeyboardLayout& keyboardLayout() const override { return m_keyboard; }
     HotKeyEditServices& hotKeyEditServices() override { return m_hotKeys; }
     void slotDeleted(int) override {}
@@ -70,6 +71,10 @@ private:
     sim::SimKeyboard m_keyboard;
     OffscreenHotKeyServices m_hotKeys{m_keyboard};
     bool m_suspended = false;
+    // The recorder behind the recording pages, which the assistant's own pages leave idle.
+    testing::SimProgram m_sim;
+    HotkeyRouter m_router{m_sim.sim.hotkeys, m_sim.host};
+    RecordingControl m_recording{m_sim.sim.journal, m_router, m_sim.dispatcher, m_folder};
 };
 
 class WizardFormTest : public ::testing::Test {
@@ -96,25 +101,13 @@ protected:
         show();
     }
 
-    // The text of the message box that `cause` shows, answered with `answer`; "" for none. A
-    // box is modal: it shows, and is answered, before `cause` returns.
+    // The text of the message box that `cause` shows, answered with `answer`; "" for none.
     QString answerMessageBox(QMessageBox::StandardButton answer,
                              const std::function<void()>& cause) {
-        QString seen;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            for (QWidget* window : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QMessageBox*>(window);
-                if (box != nullptr && box->isVisible()) {
-                    seen = box->text();
-                    box->button(answer)->click();
-                    return;
-                }
-            }
-        });
-        poll.start(10);
+        MessageBox::answerNext({answer});
         cause();
-        return seen;
+        const std::vector<MessageBox::Answered> boxes = MessageBox::takeAnswered();
+        return boxes.empty() ? QString() : boxes.front().text;
     }
 
     void pressEnterIn(QWidget* widget) {
@@ -261,6 +254,39 @@ TEST_F(WizardFormTest, AShortcutThatCannotBeMadeIsReportedAndTheHotkeysLoadAllTh
     EXPECT_EQ(report, QString::fromUtf8("Erreur en écriture."));
     EXPECT_EQ(program.catalogue().readString("Macro1", "FileName"), "Letter.key");
     EXPECT_EQ(program.hotKeyReloads, 1);
+}
+
+// A page left incomplete is an error with OK; Cancel past the first page asks with Yes and No:
+// No keeps the assistant, Yes leaves it.
+TEST_F(WizardFormTest, ANameLeftOutIsAnErrorAndCancelAsksBeforeLeaving) {
+    whileShown([&] { wizard.newMacro(); },
+               [&] {
+                   button("cmdNext")->click();
+                   MessageBox::answerNext({QMessageBox::Ok});
+                   button("cmdNext")->click();
+                   std::vector<MessageBox::Answered> boxes = MessageBox::takeAnswered();
+                   ASSERT_EQ(boxes.size(), 1u);
+                   EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
+                   EXPECT_EQ(boxes[0].title, "Error");
+                   EXPECT_EQ(boxes[0].text, "Please type a name for this macro.");
+                   EXPECT_EQ(boxes[0].buttons, QMessageBox::Ok);
+                   EXPECT_EQ(wizard.flow().page(), WizardPage::kName);
+
+                   MessageBox::answerNext({QMessageBox::No});
+                   button("cmdCancel")->click();
+                   EXPECT_TRUE(wizard.isVisible());
+                   MessageBox::answerNext({QMessageBox::Yes});
+                   button("cmdCancel")->click();
+                   EXPECT_FALSE(wizard.isVisible());
+                   boxes = MessageBox::takeAnswered();
+                   ASSERT_EQ(boxes.size(), 2u);
+                   for (const MessageBox::Answered& box : boxes) {
+                       EXPECT_EQ(box.icon, QMessageBox::Warning);
+                       EXPECT_EQ(box.title, "Warning");
+                       EXPECT_TRUE(box.text.startsWith("The Macro Assistant has not finished"));
+                       EXPECT_EQ(box.buttons, QMessageBox::Yes | QMessageBox::No);
+                   }
+               });
 }
 
 TEST_F(WizardFormTest, TheNameHoldsThirtyCharactersEvenBeyondUtf16) {

@@ -1,7 +1,6 @@
 #include "ui/app/about.h"
 
-#include <QMessageBox>
-
+#include "ui/app/message_box.h"
 #include "ui/app/ui_text.h"
 
 namespace keyloom::ui {
@@ -17,10 +16,8 @@ QString aboutText() {
 }
 
 void showAboutBox(QWidget* parent) {
-    QMessageBox box(QMessageBox::NoIcon, UiText::tr("About Keyloom"), aboutText(), QMessageBox::Ok,
-                    parent);
-    box.setIconPixmap(programIcon().pixmap(64, 64));
-    box.exec();
+    MessageBox::plain(parent, UiText::tr("About Keyloom"), aboutText(),
+                      programIcon().pixmap(64, 64));
 }
 
 QIcon programIcon() {

@@ -1,17 +1,18 @@
 #include "ui/app/error_report.h"
 
-#include <QMessageBox>
+#include <QCoreApplication>
 #include <exception>
 #include <new>
 
 #include "core/error.h"
 #include "core/text/user_text.h"
+#include "ui/app/message_box.h"
 
 namespace keyloom::ui {
 
 void showErrorReport(const std::string& message) {
-    QMessageBox::critical(nullptr, QCoreApplication::applicationName(),
-                          QString::fromStdString(errorReportText(message)));
+    MessageBox::critical(nullptr, QCoreApplication::applicationName(),
+                         QString::fromStdString(errorReportText(message)));
 }
 
 std::string currentExceptionMessage() {
@@ -23,6 +24,16 @@ std::string currentExceptionMessage() {
         return error.what();
     } catch (...) {
         return UserText::tr("Unexpected error");
+    }
+}
+
+bool runGuarded(const std::function<void()>& operation) {
+    try {
+        operation();
+        return true;
+    } catch (...) {
+        showErrorReport(currentExceptionMessage());
+        return false;
     }
 }
 

@@ -3,6 +3,7 @@
 // handler ends up: whatever the catalogue holds, a failure is shown and the program goes on.
 
 #include <QApplication>
+#include <functional>
 #include <string>
 
 namespace keyloom::ui {
@@ -12,6 +13,10 @@ void showErrorReport(const std::string& message);
 
 // What the exception being handled says; call only inside a catch block.
 std::string currentExceptionMessage();
+
+// Runs `operation` under the error report: a failure is shown and the program goes on. True
+// when it ran through.
+bool runGuarded(const std::function<void()>& operation);
 
 class KeyloomApplication final : public QApplication {
 public:

@@ -39,11 +39,7 @@ TfrmHint::TfrmHint()
     cmdOK.setDefault(true);
     connect(&cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 
-    connect(this, &QDialog::finished, this, [this] {
-        if (onFormClose) {
-            onFormClose(cbShowHint.isChecked());
-        }
-    });
+    connect(this, &QDialog::finished, this, [this] { emit closed(cbShowHint.isChecked()); });
 }
 
 void TfrmHint::showEvent(QShowEvent* event) {

@@ -3,27 +3,25 @@
 // hints off. Created once; the box keeps its state from one showing to the next.
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <functional>
 
 #include "ui/app/form_shell.h"
 
 namespace keyloom::ui {
 
 class TfrmHint final : public FormShell {
-    Q_DECLARE_TR_FUNCTIONS(keyloom::ui::TfrmHint)
-
+    Q_OBJECT
 public:
     TfrmHint();
-
-    // Every way of closing the window ends here, with the state of the "Show hints" box.
-    std::function<void(bool showHintTicked)> onFormClose;
 
     QPlainTextEdit mmoHint;
     QCheckBox cbShowHint;
     QPushButton cmdOK;
+
+signals:
+    // Every way of closing the window ends here, with the state of the "Show hints" box.
+    void closed(bool showHintTicked);
 
 protected:
     void showEvent(QShowEvent* event) override;

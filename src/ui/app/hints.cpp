@@ -14,9 +14,9 @@ Hints::Hints(Catalogue& catalogue, std::function<TfrmHint&()> hintWindow)
 TfrmHint& Hints::frmHint() {
     if (!m_frmHint) {
         m_frmHint = &m_hintWindow();
-        m_frmHint->onFormClose = [this](bool showHintTicked) {
+        QObject::connect(m_frmHint, &TfrmHint::closed, m_frmHint, [this](bool showHintTicked) {
             setCheckMark(hintWindowClosed(m_catalogue, showHintTicked));
-        };
+        });
     }
     return *m_frmHint;
 }

@@ -151,9 +151,10 @@ void KeyloomApp::start() {
         [this] { return std::make_unique<TfrmWaitforWindow>(m_catalogue); });
     m_windows->frmProperties.makeWith([this] {
         auto properties = std::make_unique<TfrmProperties>(*this);
-        properties->editAdvancedMacro = [this](const QString& text, auto save) {
-            m_windows->frmWizard->editAdvancedMacro(text, std::move(save));
-        };
+        connect(properties.get(), &TfrmProperties::advancedMacroEditRequested, this,
+                [this](const QString& text, const auto& save) {
+                    m_windows->frmWizard->editAdvancedMacro(text, save);
+                });
         return properties;
     });
     m_windows->frmExecute.makeWith([this] {
@@ -197,22 +198,7 @@ void KeyloomApp::createMacroListWindow() {
     // Showing the window never activates it: those who mean it to take the focus activate it.
     // Qt reads this once, as it makes the native window, so it is the same for every showing.
     frmMain.setAttribute(Qt::WA_ShowWithoutActivating);
-    frmMain.showProperties = [this] {
-        if (const auto slot = m_windows->frmMain->selectedSlot()) {
-            m_windows->frmProperties.remakeIfLost();
-            m_windows->frmProperties->showModal(*slot);
-        }
-    };
-    frmMain.showMacroAssistant = [this] { m_windows->frmWizard->newMacro(); };
-    frmMain.showHelp = [] { openHelp(HelpPage::kOperation); };
-    frmMain.runGuarded = [this](const std::function<void()>& operation) { runGuarded(operation); };
-    frmMain.onHide = [this] { runGuarded([this] { savePosition(); }); };
-    frmMain.onClose = [this] {
-        if (m_windows->frmMain->isVisible()) {
-            runGuarded([this] { savePosition(); });
-        }
-        QCoreApplication::quit();
-    };
+    connectMacroListWindow(frmMain);
     updateMacroList();
     m_engine->bank.onReloaded = [this] { updateMacroList(); };
     assignMacroHotKeys();
@@ -232,27 +218,29 @@ void KeyloomApp::createMacroListWindow() {
     }
 }
 
+void KeyloomApp::connectMacroListWindow(TfrmMain& frmMain) {
+    connect(&frmMain, &TfrmMain::propertiesRequested, this, [this](int slot) {
+        m_windows->frmProperties.remakeIfLost();
+        m_windows->frmProperties->showModal(slot);
+    });
+    connect(&frmMain, &TfrmMain::newMacroRequested, this,
+            [this] { m_windows->frmWizard->newMacro(); });
+    connect(&frmMain, &TfrmMain::helpRequested, this, [] { openHelp(HelpPage::kOperation); });
+    connect(&frmMain, &TfrmMain::hiddenByHide, this,
+            [this] { runGuarded([this] { savePosition(); }); });
+    // The close box with the window still visible has its placement to keep.
+    connect(&frmMain, &TfrmMain::closing, this, [this] {
+        if (m_windows->frmMain->isVisible()) {
+            runGuarded([this] { savePosition(); });
+        }
+        QCoreApplication::quit();
+    });
+}
+
 void KeyloomApp::createTrayHost() {
     m_windows->Keyloom = std::make_unique<TKeyloom>();
     TKeyloom& tray = *m_windows->Keyloom;
-    connect(&tray.PlaybackTimer, &QTimer::timeout, this, [this] {
-        if (closeCheckPasses(m_state)) {
-            QCoreApplication::quit();
-        }
-    });
-    tray.openMacroList = [this](bool activate) {
-        runGuarded([this, activate] { openMacroList(activate); });
-    };
-    tray.printMacroList = [this] { runGuarded([this] { m_windows->frmMain->PrintMacroList(); }); };
-    tray.showHintsChosen = [this] { runGuarded([this] { m_windows->hints->toggleFromMenu(); }); };
-    // Exit ends the process as soon as the placement is written: the application's own quit
-    // would first close every window, running the list window's close handler once more.
-    tray.exitProgram = [this] {
-        if (m_windows->macroListPlaced) {
-            runGuarded([this] { savePosition(); });
-        }
-        endNow();
-    };
+    connectTrayHost(tray);
     m_host->processPendingEvents();
     tray.setShowHintsChecked(m_windows->hints->checkMark());
     if (!m_parameters.empty()) {
@@ -262,6 +250,28 @@ void KeyloomApp::createTrayHost() {
         tray.PlaybackTimer.start();
     }
     tray.enableOpen();
+}
+
+void KeyloomApp::connectTrayHost(TKeyloom& tray) {
+    connect(&tray.PlaybackTimer, &QTimer::timeout, this, [this] {
+        if (closeCheckPasses(m_state)) {
+            QCoreApplication::quit();
+        }
+    });
+    connect(&tray, &TKeyloom::openMacroListRequested, this,
+            [this](bool activate) { runGuarded([this, activate] { openMacroList(activate); }); });
+    connect(&tray, &TKeyloom::printMacroListRequested, this,
+            [this] { runGuarded([this] { m_windows->frmMain->PrintMacroList(); }); });
+    connect(&tray, &TKeyloom::showHintsChosen, this,
+            [this] { runGuarded([this] { m_windows->hints->toggleFromMenu(); }); });
+    // Exit ends the process as soon as the placement is written: the application's own quit
+    // would first close every window, running the list window's close handler once more.
+    connect(&tray, &TKeyloom::exitRequested, this, [this] {
+        if (m_windows->macroListPlaced) {
+            runGuarded([this] { savePosition(); });
+        }
+        endNow();
+    });
 }
 
 void KeyloomApp::connectRecording() {
@@ -296,15 +306,14 @@ void KeyloomApp::placeRecordingPages(TfrmWizard& wizard) {
     wizard.setPageWidget(WizardPage::kRecordKeystrokes, new RecordKeysPage(control, recordingFile));
     auto* mousePage = new RecordMousePage(control, recordingFile);
     wizard.setPageWidget(WizardPage::kRecordMouse, mousePage);
-    wizard.highSpeedChosen = [mousePage] { return mousePage->optHighSpeed->isChecked(); };
-    wizard.onFormShow = [&wizard, &control] {
+    connect(mousePage, &RecordMousePage::speedChosen, &wizard, &TfrmWizard::setHighSpeedChosen);
+    connect(&wizard, &TfrmWizard::showing, this, [&wizard, &control] {
         control.assistantShown();
         if (!control.AssistantRecording() && !wizard.flow().editing()) {
             control.newMacroOpened();
         }
-    };
-    wizard.keepPagesOnShow = [&control] { return control.AssistantRecording(); };
-    wizard.onFormClose = [&control] { control.assistantClosed(); };
+    });
+    connect(&wizard, &TfrmWizard::closed, this, [&control] { control.assistantClosed(); });
 }
 
 void KeyloomApp::openMacroList(bool activate) {
@@ -414,14 +423,6 @@ void KeyloomApp::savePosition() {
         placement.top = placement.left = Placement::kNeverPlaced;
     }
     SavePosition(m_catalogue, placement);
-}
-
-void KeyloomApp::runGuarded(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (...) {
-        m_host->reportError(currentExceptionMessage());
-    }
 }
 
 void KeyloomApp::endNow() {

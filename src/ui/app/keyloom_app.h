@@ -54,17 +54,21 @@ public:
 private:
     void watchDesktopConnection();
     void createMacroListWindow();
+    // What the list window's buttons open, and its hiding and closing.
+    void connectMacroListWindow(TfrmMain& frmMain);
     // The Macro Assistant with its editor page, made when it is first opened.
     std::unique_ptr<TfrmWizard> makeAssistant();
     void createTrayHost();
+    // The tray menu's items and the close check of /CLOSE.
+    void connectTrayHost(TKeyloom& tray);
     void connectRecording();
+    // The recording pages in the assistant, and the recording told of its showing and closing.
     void placeRecordingPages(TfrmWizard& wizard);
     void showOrHideMacroListWindow();
     void openMacroList(bool activate);
     // The catalogue file has changed on disk, by this copy or another.
     void reloadAfterOutsideChange();
     void savePosition();
-    void runGuarded(const std::function<void()>& operation);
 
     std::unique_ptr<platform::DesktopSession> m_session;
     std::vector<std::string> m_parameters;

@@ -2,10 +2,10 @@
 // What several windows show the same way: a plain message box, and the file chooser's filters
 // for a program or document to start.
 
-#include <QMessageBox>
 #include <QString>
 #include <QWidget>
 
+#include "ui/app/message_box.h"
 #include "ui/app/ui_text.h"
 
 namespace keyloom::ui {
@@ -19,8 +19,7 @@ inline constexpr const char* kProgramFileFilters =
 
 // A message box with no icon, the program's name as its title, and OK.
 inline void showPlainMessage(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, UiText::tr("Keyloom"), text, QMessageBox::Ok, parent);
-    box.exec();
+    MessageBox::plain(parent, UiText::tr("Keyloom"), text);
 }
 
 }  // namespace keyloom::ui

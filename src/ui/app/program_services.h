@@ -1,8 +1,8 @@
 #pragma once
-// What the program's windows share, asked of the program that wires them together: the
-// catalogue and the Keyloom folder, the macro list's refresh, the hotkey bank and its router,
-// the state kept per slot, and shortcut files. A form holds this interface, never the program
-// itself.
+// What the program's windows ask of the program that wires them together and have answered at
+// once: the catalogue and the Keyloom folder, the macro list's refresh, the hotkey bank, the
+// recording, the state kept per slot, and shortcut files. A form holds this interface, never
+// the program itself; what it tells the program happened, it signals.
 
 #include <string>
 

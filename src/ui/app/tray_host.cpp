@@ -45,16 +45,15 @@ TKeyloom::TKeyloom() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
 void TKeyloom::createPopupMenu() {
     const auto open = [](HelpPage page) { return [page] { openHelp(page); }; };
     // A disabled action is never triggered: "&Open" waits for the command line by itself.
-    Open1 = PopupMenu1.addAction(tr("&Open"), this, [this] { openMacroList(false); });
+    Open1 = PopupMenu1.addAction(tr("&Open"), this, [this] { emit openMacroListRequested(false); });
     Open1->setEnabled(false);
-    PopupMenu1.addAction(tr("&Print Macro List"), this, [this] { printMacroList(); });
+    PopupMenu1.addAction(tr("&Print Macro List"), this, &TKeyloom::printMacroListRequested);
 
     QMenu* Help1 = PopupMenu1.addMenu(tr("&Help"));
     Help1->addAction(tr("&Operation"), this, open(HelpPage::kOperation));
     mnuShowHints = Help1->addAction(tr("&Show Hints"));
     mnuShowHints->setCheckable(true);
-    // Qt has turned the mark already; the handler sets it as the setting now stands.
-    connect(mnuShowHints, &QAction::triggered, this, [this] { showHintsChosen(); });
+    connect(mnuShowHints, &QAction::triggered, this, &TKeyloom::showHintsChosen);
     Help1->addAction(tr("&Frequently Asked Questions"), this, open(HelpPage::kQuestions));
     Help1->addAction(tr("&Technical Support"), this, open(HelpPage::kSupport));
     Help1->addSeparator();
@@ -70,7 +69,7 @@ void TKeyloom::createPopupMenu() {
     mnuWebSite->addAction(tr("Other Products"), this, open(HelpPage::kProducts));
     mnuWebSite->addAction(tr("Technical Support"), this, open(HelpPage::kSupport));
     PopupMenu1.addSeparator();
-    PopupMenu1.addAction(tr("&Exit"), this, [this] { exitProgram(); });
+    PopupMenu1.addAction(tr("&Exit"), this, &TKeyloom::exitRequested);
 }
 
 void TKeyloom::enableOpen() {
@@ -93,7 +92,7 @@ void TKeyloom::setRecording(bool recording) {
 void TKeyloom::TrayIcon1Activated(QSystemTrayIcon::ActivationReason reason) {
     // A single left click does nothing; the right button's menu is the icon's own.
     if (reason == QSystemTrayIcon::DoubleClick && Open1->isEnabled()) {
-        openMacroList(true);
+        emit openMacroListRequested(true);
     }
 }
 

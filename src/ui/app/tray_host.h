@@ -1,13 +1,12 @@
 #pragma once
 // The hidden tray host: it never shows itself; it carries the notification-area icon with its
-// menu, and the close timer of /CLOSE. What the menu's items do to the rest of the program is
-// wired in by the program.
+// menu, and the close timer of /CLOSE. Its menu's items and the double-click are signals, which
+// the program connects to what they do.
 
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
-#include <functional>
 
 class QAction;
 
@@ -27,13 +26,15 @@ public:
     // While a recording runs the icon carries a recording mark and the tip says so.
     void setRecording(bool recording);
 
-    // Restores the list window's placement and shows it on top; `activate` also gives it the
-    // focus (the double-click does, "&Open" does not).
-    std::function<void(bool activate)> openMacroList;
-    std::function<void()> printMacroList;
-    // "&Show Hints" chosen.
-    std::function<void()> showHintsChosen;
-    std::function<void()> exitProgram;
+signals:
+    // "&Open" or the double-click: the list window is to show on top, where it was placed;
+    // `activate` also gives it the focus (the double-click does, "&Open" does not).
+    void openMacroListRequested(bool activate);
+    void printMacroListRequested();
+    // "&Show Hints" chosen: Qt has turned its mark already; the receiver sets it as the setting
+    // then stands.
+    void showHintsChosen();
+    void exitRequested();
 
 private:
     void createPopupMenu();

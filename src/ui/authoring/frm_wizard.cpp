@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -17,10 +16,12 @@
 #include "core/authoring/new_macro.h"
 #include "core/catalogue/hotkey_value.h"
 #include "core/catalogue/macro_names.h"
+#include "core/recording/recording_control.h"
 #include "ui/app/centre_on_screen.h"
 #include "ui/app/error_report.h"
 #include "ui/app/help.h"
 #include "ui/app/help_key.h"
+#include "ui/app/message_box.h"
 #include "ui/app/plain_dialogs.h"
 #include "ui/app/program_services.h"
 #include "ui/app/run_modal.h"
@@ -163,10 +164,8 @@ void TfrmWizard::showEvent(QShowEvent* event) {
 }
 
 void TfrmWizard::FormShow() {
-    if (onFormShow) {
-        onFormShow();
-    }
-    if (keepPagesOnShow && keepPagesOnShow()) {
+    emit showing();
+    if (m_program.recording().AssistantRecording()) {
         return;
     }
     if (m_flow.editing()) {
@@ -193,9 +192,7 @@ void TfrmWizard::FormClose() {
     if (!m_flow.editing()) {
         m_program.setHotKeysSuspended(false);
     }
-    if (onFormClose) {
-        onFormClose();
-    }
+    emit closed();
 }
 
 void TfrmWizard::keyPressEvent(QKeyEvent* event) {
@@ -274,7 +271,7 @@ void TfrmWizard::apply(const WizardStep& step) {
     }
     showFlow();
     if (!step.error.empty()) {
-        QMessageBox::critical(this, tr("Error"), QString::fromStdString(step.error));
+        MessageBox::critical(this, tr("Error"), QString::fromStdString(step.error));
     }
     switch (step.focus) {
         case WizardFocus::kUnchanged:
@@ -331,8 +328,7 @@ void TfrmWizard::cmdStepBackClick() {
 
 void TfrmWizard::cmdCancelClick() {
     if (m_flow.cancelAsks() &&
-        QMessageBox::warning(this, tr("Warning"), userText(kCancelQuestion),
-                             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+        !MessageBox::warningYesNo(this, tr("Warning"), userText(kCancelQuestion))) {
         return;
     }
     reject();
@@ -346,25 +342,19 @@ void TfrmWizard::cmdFinishedClick() {
     macro.hotKey = current.hotKey;
     macro.trigger = current.trigger;
     macro.launch = m_startApp.fields->value();
-    macro.highSpeed = highSpeedChosen && highSpeedChosen();
+    macro.highSpeed = m_highSpeed;
     macro.text = m_manual->mmoManKeys.toPlainText().toStdString();
     macro.recordedUnder = m_recordedUnder;
     int slot = 0;
-    try {
-        slot = saveNewMacro(m_program.catalogue(), m_program.macroFolder(), macro);
-    } catch (...) {
-        showErrorReport(currentExceptionMessage());
+    if (!runGuarded(
+            [&] { slot = saveNewMacro(m_program.catalogue(), m_program.macroFolder(), macro); })) {
         return;
     }
     accept();
     // The shortcut reads the slot's name from the catalogue: it is made once the slot is.
     createShortcut(slot);
     QCoreApplication::processEvents();
-    try {
-        m_program.assignMacroHotKeys();
-    } catch (...) {
-        showErrorReport(currentExceptionMessage());
-    }
+    runGuarded([this] { m_program.assignMacroHotKeys(); });
 }
 
 // A shortcut that cannot be made is reported; the new macro's hotkey is loaded all the same.
@@ -373,23 +363,18 @@ void TfrmWizard::createShortcut(int slot) {
     if (folder == TShellFolder::sfNone) {
         return;
     }
-    try {
-        m_program.Shortcut_Create(folder, slot);
-    } catch (...) {
-        showErrorReport(currentExceptionMessage());
-    }
+    runGuarded([&] { m_program.Shortcut_Create(folder, slot); });
 }
 
 void TfrmWizard::cmdSaveClick() {
-    try {
+    const bool saved = runGuarded([this] {
         if (m_save) {
             m_save(m_manual->mmoManKeys.toPlainText().toStdString());
         }
-    } catch (...) {
-        showErrorReport(currentExceptionMessage());
-        return;
+    });
+    if (saved) {
+        accept();
     }
-    accept();
 }
 
 void TfrmWizard::cmdHotKeyHelpClick() {

@@ -51,19 +51,20 @@ public:
     // trailing blanks and ".dat". Finished moves it to the final name if the name changes.
     std::string recordingFile();
 
-    // For the recording pages: every showing (also the one after a mouse and keyboard
-    // recording) runs onFormShow first; while keepPagesOnShow() holds, a showing resets
-    // nothing. Every closing runs onFormClose.
-    std::function<void()> onFormShow;
-    std::function<bool()> keepPagesOnShow;
-    std::function<void()> onFormClose;
     // The mouse and keyboard page's choice of high-speed playback, which Finished stores.
-    std::function<bool()> highSpeedChosen;
+    void setHighSpeedChosen(bool highSpeed) { m_highSpeed = highSpeed; }
 
     const WizardFlow& flow() const { return m_flow; }
 
     // Every way of closing ends here.
     void done(int result) override;
+
+signals:
+    // For the recording pages: every showing (also the one after a mouse and keyboard
+    // recording) signals first; while the assistant's recording runs, a showing resets
+    // nothing. Every closing signals.
+    void showing();
+    void closed();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -94,6 +95,7 @@ private:
     ProgramServices& m_program;
     WizardFlow m_flow;
     std::function<void(const std::string&)> m_save;
+    bool m_highSpeed = false;
     std::string m_recordedUnder;  // the stored name the last recording was made under
 
     QLabel* imgWizard = nullptr;

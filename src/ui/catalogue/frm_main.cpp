@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
@@ -20,7 +19,9 @@
 
 #include "core/catalogue/delete_macro.h"
 #include "ui/app/about.h"
+#include "ui/app/error_report.h"
 #include "ui/app/help_key.h"
+#include "ui/app/message_box.h"
 #include "ui/app/program_services.h"
 #include "ui/catalogue/macro_list_model.h"
 
@@ -303,8 +304,8 @@ void TfrmMain::lvMacroKeyUp() {
 }
 
 void TfrmMain::lvMacroDblClick() {
-    if (selectedSlot() && showProperties) {
-        showProperties();
+    if (const std::optional<int> slot = selectedSlot()) {
+        emit propertiesRequested(*slot);
     }
 }
 
@@ -313,9 +314,7 @@ void TfrmMain::cmdPropertiesClick() {
 }
 
 void TfrmMain::cmdNewClick() {
-    if (showMacroAssistant) {
-        showMacroAssistant();
-    }
+    emit newMacroRequested();
 }
 
 void TfrmMain::cmdDeleteMacroClick() {
@@ -323,8 +322,8 @@ void TfrmMain::cmdDeleteMacroClick() {
     if (!slot) {
         return;
     }
-    if (QMessageBox::warning(this, tr("Warning"), tr("Are you sure you want to delete this macro?"),
-                             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+    if (!MessageBox::warningYesNo(this, tr("Warning"),
+                                  tr("Are you sure you want to delete this macro?"))) {
         return;
     }
     const MacroRow& row = m_rows->rows().at(static_cast<std::size_t>(*slot - 1));
@@ -343,9 +342,7 @@ void TfrmMain::cmdDeleteMacroClick() {
 }
 
 void TfrmMain::cmdHelpClick() {
-    if (showHelp) {
-        showHelp();
-    }
+    emit helpRequested();
 }
 
 void TfrmMain::cmdCloseClick() {
@@ -355,9 +352,7 @@ void TfrmMain::cmdCloseClick() {
     } else {
         showMinimized();
     }
-    if (onHide) {
-        onHide();
-    }
+    emit hiddenByHide();
 }
 
 void TfrmMain::mnuCreateShortcutClick(TShellFolder folder) {
@@ -371,9 +366,7 @@ void TfrmMain::PrintMacroList() {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
-    if (onClose) {
-        onClose();
-    }
+    emit closing();
     event->accept();
 }
 

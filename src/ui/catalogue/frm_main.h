@@ -4,7 +4,6 @@
 // chosen macro. Choosing a macro never runs it.
 
 #include <QWidget>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -36,20 +35,20 @@ public:
     // The slot of the selected row, if one is selected.
     std::optional<int> selectedSlot() const;
 
-    // "Hide" has hidden the window (or minimized it, with no notification area to reopen it
-    // from); it is to save the placement.
-    std::function<void()> onHide;
-    // The close box, with the window still visible: it ends the program.
-    std::function<void()> onClose;
-    // The dialogs and services that other parts of the program provide; each runs modally.
-    std::function<void()> showProperties;
-    std::function<void()> showMacroAssistant;
-    std::function<void()> showHelp;  // "Help" and F1: the help at "Operation"
-    // Runs an operation under the error report: a failure is shown and the program goes on.
-    std::function<void(const std::function<void()>&)> runGuarded;
-
     // Asks for a printer and prints the macros that have a hotkey, as the list shows them.
     void PrintMacroList();
+
+Q_SIGNALS:
+    // "Hide" has hidden the window (or minimized it, with no notification area to reopen it
+    // from); it is to save the placement.
+    void hiddenByHide();
+    // The close box: it ends the program.
+    void closing();
+    // What other parts of the program show, each modally: the properties of the macro in
+    // `slot`, the Macro Assistant for a new macro, and the help at "Operation" ("Help" and F1).
+    void propertiesRequested(int slot);
+    void newMacroRequested();
+    void helpRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

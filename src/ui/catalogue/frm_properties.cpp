@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -22,6 +21,7 @@
 #include "ui/app/help.h"
 #include "ui/app/help_key.h"
 #include "ui/app/launch_fields.h"
+#include "ui/app/message_box.h"
 #include "ui/app/plain_dialogs.h"
 #include "ui/app/program_services.h"
 #include "ui/app/run_modal.h"
@@ -338,7 +338,7 @@ void TfrmProperties::Button2Click() {
         throw;
     }
     if (refusal) {
-        QMessageBox::critical(this, tr("Error"), fromUtf8(refusal->message));
+        MessageBox::critical(this, tr("Error"), fromUtf8(refusal->message));
         (refusal->focusesBrowse ? static_cast<QWidget*>(&m_launch->browse()) : edtMacroName)
             ->setFocus();
         return;
@@ -385,19 +385,16 @@ void TfrmProperties::keyPressEvent(QKeyEvent* event) {
 }
 
 void TfrmProperties::cmdEditManKeysClick() {
-    if (!editAdvancedMacro) {
-        return;
-    }
     std::string text;
     try {
         text = m_edit.loadAdvancedText();
     } catch (const std::exception&) {
-        QMessageBox::critical(this, tr("Keyloom"),
-                              tr("Error: Keyloom could not load the macro file for this macro"));
+        MessageBox::critical(this, tr("Keyloom"),
+                             tr("Error: Keyloom could not load the macro file for this macro"));
         return;
     }
-    editAdvancedMacro(fromUtf8(text),
-                      [this](const std::string& saved) { m_edit.saveAdvancedText(saved); });
+    emit advancedMacroEditRequested(
+        fromUtf8(text), [this](const std::string& saved) { m_edit.saveAdvancedText(saved); });
 }
 
 }  // namespace keyloom::ui

@@ -26,6 +26,9 @@ class NameFieldLimit;
 class PnlRecord;
 class ProgramServices;
 
+// Where the advanced macro editor hands the text the user saves.
+using SaveAdvancedText = std::function<void(const std::string& text)>;
+
 class TfrmProperties final : public FormShell {
     Q_OBJECT
 public:
@@ -35,10 +38,10 @@ public:
     // Shows the dialog for slot `slot` and returns when it has closed.
     void showModal(int slot);
 
-    // The assistant as the advanced macro editor: shows `text`, and calls `save` with the text
-    // when the user saves it (a throw keeps the editor open). Returns when the editor closes.
-    std::function<void(const QString& text, std::function<void(const std::string&)> save)>
-        editAdvancedMacro;
+signals:
+    // "Edit": the advanced macro editor is to show `text`, modally, and call `save` with the
+    // text when the user saves it (a throw keeps the editor open).
+    void advancedMacroEditRequested(const QString& text, const SaveAdvancedText& save);
 
 protected:
     void showEvent(QShowEvent* event) override;

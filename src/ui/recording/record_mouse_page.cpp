@@ -41,6 +41,7 @@ RecordMousePage::RecordMousePage(RecordingControl& control, std::function<std::s
     connect(cmdStopMouse, &QPushButton::clicked, this, [this] { m_control.stopMouseRecording(); });
     connect(cmdPlayMouse, &QPushButton::clicked, this,
             [this] { m_control.playMouseRecording(optHighSpeed->isChecked()); });
+    connect(optHighSpeed, &QRadioButton::toggled, this, &RecordMousePage::speedChosen);
     followRecordingControl(*this, control, [this] {
         showButtons(m_control.mousePage(), *cmdRecordMouse, *cmdStopMouse, *cmdPlayMouse);
     });

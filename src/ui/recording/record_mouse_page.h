@@ -25,6 +25,10 @@ public:
     QRadioButton* optNormalSpeed;
     QRadioButton* optHighSpeed;
 
+signals:
+    // The speed chosen for the macro: true for high speed.
+    void speedChosen(bool highSpeed);
+
 private:
     RecordingControl& m_control;
     std::function<std::string()> m_recordFile;
