@@ -17,7 +17,7 @@ constexpr std::uint32_t kButtonReleased = 0;
 constexpr std::uint32_t kAxisVertical = 0;
 constexpr std::uint32_t kAxisHorizontal = 1;
 constexpr std::uint32_t kAxisSourceWheel = 0;
-constexpr int kStepPerClick = 15;  // a wheel click's scroll distance, as libinput gives it
+constexpr int kStepPerClick = 10;  // a wheel click, in the scroll units clients count by
 
 }  // namespace
 
