@@ -53,6 +53,7 @@ WaylandWindows::~WaylandWindows() {
         zwlr_foreign_toplevel_handle_v1_destroy(toplevel->handle);
     }
     zwlr_foreign_toplevel_manager_v1_stop(m_manager);
+    wl_proxy_destroy(reinterpret_cast<wl_proxy*>(m_manager));  // the protocol has no destructor
     m_connection.flush();
 }
 
