@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 
 namespace keyloom::wayland {
@@ -108,15 +109,21 @@ void WaylandConnection::roundtrip() {
     wl_display_roundtrip(m_display);
 }
 
+// A compositor busy with our keys may leave its socket full: wait until it takes everything,
+// or the next request finds libwayland's buffer full and the connection is lost.
 void WaylandConnection::flush() {
-    wl_display_flush(m_display);
+    for (int tries = 0; wl_display_flush(m_display) < 0 && errno == EAGAIN && tries < 500;
+         ++tries) {
+        pollfd writable{fileDescriptor(), POLLOUT, 0};
+        poll(&writable, 1, 10);
+    }
 }
 
 void WaylandConnection::dispatchPendingEvents() {
     while (wl_display_prepare_read(m_display) != 0) {
         wl_display_dispatch_pending(m_display);
     }
-    wl_display_flush(m_display);
+    flush();
     pollfd readable{fileDescriptor(), POLLIN, 0};
     if (poll(&readable, 1, 0) > 0 && (readable.revents & POLLIN) != 0) {
         wl_display_read_events(m_display);
