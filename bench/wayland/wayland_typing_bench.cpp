@@ -12,6 +12,7 @@
 
 #include "core/text/text.h"
 #include "platform/wayland/wayland_desktop.h"
+#include "support/printable.h"
 #include "support/real_time_host.h"
 #include "support/temp_dir.h"
 #include "support/type_text.h"
@@ -71,7 +72,14 @@ int main() {
         const bool complete =
             testing::eventually([&] { return dir.read(name).size() >= expected.size(); }, 60s);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        const bool exact = complete && dir.read(name) == expected;
+        const std::string typed = dir.read(name);
+        const bool exact = complete && typed == expected;
+        if (!exact) {
+            const auto at = std::mismatch(typed.begin(), typed.end(), expected.begin()).first;
+            std::printf("%s: %zu of %zu bytes, the first wrong at %td: %s\n", name.c_str(),
+                        typed.size(), expected.size(), at - typed.begin(),
+                        testing::printable(std::string(at, typed.end()).substr(0, 40)).c_str());
+        }
         return std::pair{text.size() / seconds, exact};
     };
     for (int pair = 0; pair < kPairs; ++pair) {

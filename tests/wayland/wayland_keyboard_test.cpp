@@ -65,6 +65,19 @@ TEST_F(WaylandKeyboardTest, TypesMixedTextExactlyFirstCharacterIncluded) {
     EXPECT_EQ(typedWhenItIs(expected), expected);
 }
 
+// More characters outside the US keys than the keymap has spare keycodes: the ones used longest
+// ago give their keycodes up, and every character still comes out as itself.
+TEST_F(WaylandKeyboardTest, TypesMoreCharactersThanSpareKeycodesExactly) {
+    std::u32string text;
+    for (char32_t ch = U'\u4e00'; ch < U'\u4e00' + 150; ++ch) {
+        text += ch;
+    }
+    text += U"\u4e00\u4e01 again";  // the first ones, given up by now, come back
+    testing::typeText(desktop().keyboard, desktop().injector, m_host, text);
+    const std::string expected = text::toUtf8(text);
+    EXPECT_EQ(typedWhenItIs(expected), expected);
+}
+
 // Key strings as the keystroke sender types them, and the bytes a terminal in raw mode makes.
 TEST_F(WaylandKeyboardTest, ModifiersAndSpecialKeysReachTheTerminal) {
     TSendKey sender(desktop().keyboard, desktop().injector, m_host);
