@@ -46,15 +46,7 @@ protected:
     platform::HotkeyService& hotkeys() { return m_wayland->desktop(m_host).hotkeys; }
 
     void pressCtrlAltG() {
-        std::vector<std::string> command = {"env"};
-        for (const auto& variable : m_sway->clientEnvironment()) {
-            command.push_back(variable);
-        }
-        for (const char* part :
-             {"wtype", "-M", "ctrl", "-M", "alt", "g", "-m", "alt", "-m", "ctrl"}) {
-            command.emplace_back(part);
-        }
-        ASSERT_EQ(testing::runProgram(command, 10s), 0);
+        ASSERT_EQ(m_sway->wtype({"-M", "ctrl", "-M", "alt", "g", "-m", "alt", "-m", "ctrl"}), 0);
     }
 
     std::unique_ptr<testing::SwaySession> m_sway;

@@ -132,6 +132,15 @@ std::string SwaySession::swaymsg(const std::vector<std::string>& arguments) cons
     return runCommand(command, 10s);
 }
 
+int SwaySession::wtype(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> command = {"env"};
+    const auto environment = clientEnvironment();
+    command.insert(command.end(), environment.begin(), environment.end());
+    command.emplace_back("wtype");
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return runProgram(command, 10s);
+}
+
 bool SwaySession::focus(const std::string& title) const {
     const std::string reply = swaymsg({"[title=\"^" + title + "$\"]", "focus"});
     return reply.find("\"success\": true") != std::string::npos ||

@@ -28,6 +28,8 @@ public:
 
     // swaymsg's output for a command (or "-t TYPE" message) to this sway.
     std::string swaymsg(const std::vector<std::string>& arguments) const;
+    // Runs wtype (keys through a virtual keyboard of its own) on this sway; its exit code.
+    int wtype(const std::vector<std::string>& arguments) const;
     // Focuses the window of exactly this title; true when sway did.
     bool focus(const std::string& title) const;
     // Whether a window of exactly this title is mapped, seen through sway's tree.

@@ -24,6 +24,8 @@ using journal::EventType;
 
 constexpr std::uint8_t kKeycodeOfX = 53;  // on an X server's evdev keymap, whose keysyms the
 constexpr std::uint32_t kKeysymX = 0x78;  // journal's header carries
+constexpr std::uint8_t kKeycodeOfEscape = 9;
+constexpr std::uint32_t kKeysymEscape = 0xFF1B;
 
 class WaylandJournalTest : public ::testing::TestWithParam<bool> {
 protected:
@@ -52,32 +54,36 @@ protected:
 
     platform::JournalRecorder& recorder() { return m_wayland->desktop(m_host).recorder; }
 
-    std::string writeJournal() {
+    std::string writeJournal(const std::string& name, const std::vector<journal::Event>& events) {
         journal::Header header;
         header.minKeycode = 8;
         header.keysyms.assign(248, 0);
         header.keysyms[kKeycodeOfX - header.minKeycode] = kKeysymX;
-        const std::string path = m_dir.file("mouse.dat");
+        header.keysyms[kKeycodeOfEscape - header.minKeycode] = kKeysymEscape;
+        const std::string path = m_dir.file(name);
         std::string error;
         auto writer = journal::JournalWriter::create(path, header, &error);
         EXPECT_NE(writer, nullptr) << error;
-        const journal::Event events[] = {
-            {0, EventType::kMotion, 0, 300, 200},
-            {50, EventType::kMotion, 0, 400, 300},
-            {100, EventType::kButtonPress, 1, 400, 300},
-            {150, EventType::kButtonRelease, 1, 400, 300},
-            {200, EventType::kButtonPress, 3, 600, 400},
-            {250, EventType::kButtonRelease, 3, 600, 400},
-            {300, EventType::kButtonPress, 5, 600, 400},
-            {310, EventType::kButtonRelease, 5, 600, 400},
-            {400, EventType::kKeyPress, kKeycodeOfX, 600, 400},
-            {450, EventType::kKeyRelease, kKeycodeOfX, 600, 400},
-        };
         for (const auto& event : events) {
             writer->append(event);
         }
         EXPECT_TRUE(writer->close());
         return path;
+    }
+
+    std::string writeMouseJournal() {
+        return writeJournal("mouse.dat", {
+                                             {0, EventType::kMotion, 0, 300, 200},
+                                             {50, EventType::kMotion, 0, 400, 300},
+                                             {100, EventType::kButtonPress, 1, 400, 300},
+                                             {150, EventType::kButtonRelease, 1, 400, 300},
+                                             {200, EventType::kButtonPress, 3, 600, 400},
+                                             {250, EventType::kButtonRelease, 3, 600, 400},
+                                             {300, EventType::kButtonPress, 5, 600, 400},
+                                             {310, EventType::kButtonRelease, 5, 600, 400},
+                                             {400, EventType::kKeyPress, kKeycodeOfX, 600, 400},
+                                             {450, EventType::kKeyRelease, kKeycodeOfX, 600, 400},
+                                         });
     }
 
     testing::TempDir m_dir;
@@ -91,7 +97,7 @@ TEST_P(WaylandJournalTest, ReplaysClicksWheelAndKeysIntoAWaylandClient) {
     const bool hiSpeed = GetParam();
     int finished = 0;
     recorder().OnFinished = [&](bool) { ++finished; };
-    recorder().PlayBackFileName = writeJournal();
+    recorder().PlayBackFileName = writeMouseJournal();
     recorder().HiSpeedPlayBack = hiSpeed;
     ASSERT_TRUE(recorder().StartPlayBack());
     EXPECT_EQ(finished, 0);  // from the event loop, never inside the call
@@ -122,6 +128,46 @@ TEST_P(WaylandJournalTest, ReplaysClicksWheelAndKeysIntoAWaylandClient) {
 
 INSTANTIATE_TEST_SUITE_P(Speeds, WaylandJournalTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "HighSpeed" : "Recorded"; });
+
+// The user's Esc (here wtype's) ends the running replay and the queued one at once, each with
+// its OnFinished telling of the cancel; the binding goes with them.
+TEST_F(WaylandJournalTest, EscCancelsTheReplayAndTheQueuedOne) {
+    std::vector<journal::Event> motions;
+    for (std::uint32_t ms = 0; ms <= 5000; ms += 100) {
+        motions.push_back(
+            {ms, EventType::kMotion, 0, static_cast<std::int16_t>(100 + ms / 10), 300});
+    }
+    std::vector<bool> finished;
+    recorder().OnFinished = [&](bool userCancel) { finished.push_back(userCancel); };
+    recorder().PlayBackFileName = writeJournal("long.dat", motions);
+    recorder().HiSpeedPlayBack = false;
+    ASSERT_TRUE(recorder().StartPlayBack());
+    ASSERT_TRUE(recorder().StartPlayBack());
+    m_host.runFor(300ms);
+    ASSERT_TRUE(finished.empty());
+    ASSERT_EQ(m_sway->wtype({"-k", "Escape"}), 0);
+    EXPECT_TRUE(m_host.runUntil([&] { return finished.size() == 2; }, 2s));
+    EXPECT_EQ(finished, (std::vector<bool>{true, true}));
+    // Esc is the window's again.
+    ASSERT_EQ(m_sway->wtype({"-k", "Escape"}), 0);
+    EXPECT_TRUE(testing::eventually([&] { return m_dir.read("mouse") == "\x1b"; }, 10s));
+}
+
+// An Esc in the journal reaches the window and does not cancel.
+TEST_F(WaylandJournalTest, TheJournalsOwnEscReachesTheWindow) {
+    std::vector<bool> finished;
+    recorder().OnFinished = [&](bool userCancel) { finished.push_back(userCancel); };
+    recorder().PlayBackFileName =
+        writeJournal("esc.dat", {{0, EventType::kKeyPress, kKeycodeOfEscape, 0, 0},
+                                 {20, EventType::kKeyRelease, kKeycodeOfEscape, 0, 0},
+                                 {40, EventType::kKeyPress, kKeycodeOfX, 0, 0},
+                                 {60, EventType::kKeyRelease, kKeycodeOfX, 0, 0}});
+    ASSERT_TRUE(recorder().StartPlayBack());
+    EXPECT_TRUE(m_host.runUntil([&] { return !finished.empty(); }, 10s));
+    EXPECT_EQ(finished, std::vector<bool>{false});
+    EXPECT_TRUE(testing::eventually([&] { return m_dir.read("mouse") == "\x1bx"; }, 10s));
+    EXPECT_EQ(m_dir.read("mouse"), "\x1bx");
+}
 
 TEST_F(WaylandJournalTest, RecordingSaysItNeedsX11) {
     recorder().RecordFileName = m_dir.file("new.dat");

@@ -33,6 +33,7 @@ SwayHotkeys::SwayHotkeys(std::unique_ptr<SwayIpc> commands, std::unique_ptr<Sway
       m_marker("keyloom-hotkey-" + std::to_string(getpid()) + "-") {}
 
 SwayHotkeys::~SwayHotkeys() {
+    unbindCancelKey();
     while (!m_combos.empty()) {
         unregisterHotkey(m_combos.begin()->first);
     }
@@ -87,6 +88,22 @@ void SwayHotkeys::unregisterHotkey(int id) {
     m_combos.erase(it);
 }
 
+bool SwayHotkeys::bindCancelKey(std::function<void()> onPress) {
+    unbindCancelKey();
+    if (!run("bindsym --no-repeat Escape nop " + m_marker + "cancel")) {
+        return false;
+    }
+    m_onCancel = std::move(onPress);
+    return true;
+}
+
+void SwayHotkeys::unbindCancelKey() {
+    if (m_onCancel) {
+        run("unbindsym --no-repeat Escape");
+        m_onCancel = nullptr;
+    }
+}
+
 void SwayHotkeys::dispatchEvents() {
     for (const auto& event : m_events->takeEvents()) {
         if (event.type != SwayIpc::kBindingEvent) {
@@ -94,6 +111,13 @@ void SwayHotkeys::dispatchEvents() {
         }
         const std::size_t at = event.payload.find(m_marker);
         if (at == std::string::npos) {
+            continue;
+        }
+        if (event.payload.compare(at + m_marker.size(), 6, "cancel") == 0) {
+            if (m_onCancel) {
+                auto onCancel = m_onCancel;  // may unbind the key, and with it m_onCancel
+                onCancel();
+            }
             continue;
         }
         const int id = std::atoi(event.payload.c_str() + at + m_marker.size());

@@ -3,7 +3,7 @@
 // sway's own, made through its IPC socket: `bindsym --no-repeat COMBO nop keyloom-hotkey-...`.
 // A second connection subscribes to the binding events, and a press of one of ours calls
 // onHotkey from the event loop. The bindings go when they are unregistered and when the
-// object goes.
+// object goes. The same way, Esc cancels a replay while one runs.
 
 #include <cstdint>
 #include <functional>
@@ -28,6 +28,11 @@ public:
     bool registerHotkey(int id, unsigned modifiers, std::uint8_t virtualKey) override;
     void unregisterHotkey(int id) override;
 
+    // The user's Esc that cancels a replay: a binding of Escape of its own while a replay runs;
+    // `onPress` is called from the event loop. False when sway refuses it.
+    bool bindCancelKey(std::function<void()> onPress);
+    void unbindCancelKey();
+
     // The subscription's socket, readable when a binding event is waiting.
     int eventFd() const { return m_events->fileDescriptor(); }
     // Calls onHotkey for every press of ours that has arrived.
@@ -46,6 +51,7 @@ private:
     std::function<std::string(std::uint8_t)> m_keyName;
     std::string m_marker;                 // "keyloom-hotkey-PID-": ours, not another copy's
     std::map<int, std::string> m_combos;  // by id
+    std::function<void()> m_onCancel;     // while the cancel key is bound
 };
 
 }  // namespace keyloom::wayland

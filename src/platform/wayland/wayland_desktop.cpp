@@ -108,8 +108,6 @@ platform::Desktop& WaylandDesktop::desktop(Host& host) {
         p.keyboard = std::make_unique<WaylandKeyboard>(connection);
         p.pointer = std::make_unique<WaylandPointer>(connection);
         p.windows = std::make_unique<WaylandWindows>(connection);
-        p.recorder =
-            std::make_unique<WaylandJournalRecorder>(host, connection, *p.keyboard, *p.pointer);
         const char* socket = std::getenv("SWAYSOCK");
         p.swayHotkeys = SwayHotkeys::open(
             socket != nullptr ? socket : "",
@@ -122,6 +120,8 @@ platform::Desktop& WaylandDesktop::desktop(Host& host) {
             watch.events = EPOLLIN;
             epoll_ctl(p.epollFd, EPOLL_CTL_ADD, p.swayHotkeys->eventFd(), &watch);
         }
+        p.recorder = std::make_unique<WaylandJournalRecorder>(host, connection, *p.keyboard,
+                                                              *p.pointer, p.swayHotkeys.get());
         platform::HotkeyService& hotkeys =
             p.swayHotkeys ? static_cast<platform::HotkeyService&>(*p.swayHotkeys) : p.noHotkeys;
         p.desktop = std::make_unique<platform::Desktop>(

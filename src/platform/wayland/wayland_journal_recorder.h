@@ -6,6 +6,9 @@
 //
 // As on X11, StartPlayBack while a replay runs queues the new one, and each StartPlayBack gets
 // exactly one OnFinished from the event loop, also when its file is missing or damaged.
+// A client cannot see the user's keys: the Esc that cancels the running replay and every
+// queued one is a binding of sway's (through `cancelKey`, when there is one), let go around
+// the journal's own presses of Esc so that they reach the window as recorded.
 
 #include <chrono>
 #include <deque>
@@ -14,6 +17,7 @@
 
 #include "core/host.h"
 #include "platform/platform.h"
+#include "platform/wayland/sway_hotkeys.h"
 #include "platform/wayland/wayland_keyboard.h"
 #include "platform/wayland/wayland_pointer.h"
 #include "platform/x11/journal_file.h"
@@ -26,7 +30,7 @@ extern const char* const kRecordingNeedsX11;
 class WaylandJournalRecorder final : public platform::JournalRecorder {
 public:
     WaylandJournalRecorder(Host& host, WaylandConnection& connection, WaylandKeyboard& keyboard,
-                           WaylandPointer& pointer);
+                           WaylandPointer& pointer, SwayHotkeys* cancelKey);
     ~WaylandJournalRecorder() override;
     WaylandJournalRecorder(const WaylandJournalRecorder&) = delete;
     WaylandJournalRecorder& operator=(const WaylandJournalRecorder&) = delete;
@@ -45,12 +49,15 @@ private:
     void tick();
     void begin();
     void inject(const x11::journal::Event& event);
-    void finish();
+    void finish(bool userCancel);
+    void bindCancelKey();
 
     Host& m_host;
     WaylandConnection& m_connection;
     WaylandKeyboard& m_keyboard;
     WaylandPointer& m_pointer;
+    SwayHotkeys* m_cancelKey;
+    bool m_cancelled = false;  // the user's Esc came; acted on at the next tick
     std::unique_ptr<Timer> m_timer;
     std::deque<Request> m_queue;
     std::unique_ptr<x11::journal::Journal> m_journal;  // the one playing
