@@ -29,9 +29,6 @@ protected:
         if (!m_sway) {
             GTEST_SKIP() << skip;
         }
-        if (testing::runProgram({"sh", "-c", "command -v wtype >/dev/null"}) != 0) {
-            GTEST_SKIP() << "wtype is not installed (scripts/install-deps)";
-        }
         connect();
     }
 

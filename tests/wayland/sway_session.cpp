@@ -56,7 +56,7 @@ std::string firstEntry(const std::string& folder, const std::string& prefix,
 }  // namespace
 
 std::unique_ptr<SwaySession> SwaySession::start(std::string* skipReason) {
-    for (const char* program : {"sway", "foot", "swaymsg"}) {
+    for (const char* program : {"sway", "foot", "swaymsg", "wtype"}) {
         if (!installed(program)) {
             *skipReason = std::string(program) + " is not installed (scripts/install-deps)";
             return nullptr;

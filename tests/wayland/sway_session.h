@@ -16,7 +16,7 @@ namespace keyloom::testing {
 
 class SwaySession final {
 public:
-    // nullptr and why (for GTEST_SKIP) when sway or foot is not installed; a sway that does
+    // nullptr and why (for GTEST_SKIP) when sway, foot or wtype is not installed; a sway that does
     // not come up fails the test.
     static std::unique_ptr<SwaySession> start(std::string* skipReason);
     ~SwaySession();

@@ -78,6 +78,26 @@ TEST_F(WaylandKeyboardTest, TypesMoreCharactersThanSpareKeycodesExactly) {
     EXPECT_EQ(typedWhenItIs(expected), expected);
 }
 
+// Long texts typed back to back, each into a new terminal after another virtual keyboard
+// (wtype's) typed there: no terminal is cut off by the compositor for keys coming faster than
+// it reads them, and none loses a key.
+TEST_F(WaylandKeyboardTest, LongTextsReachEveryNewWindowWhole) {
+    std::u32string text;
+    for (int i = 0; i < 8; ++i) {
+        text += U"The quick brown fox JUMPS over the lazy dog 0123456789 (caf\u00e9) ";
+    }
+    const std::string expected = text::toUtf8(text);
+    for (int round = 0; round < 3; ++round) {
+        const std::string name = "Long" + std::to_string(round);
+        auto sink = m_sway->openSink(name, m_dir.file(name));
+        ASSERT_TRUE(m_sway->focus(name));
+        ASSERT_EQ(m_sway->wtype({"wtype"}), 0);
+        testing::typeText(desktop().keyboard, desktop().injector, m_host, text);
+        eventually([&] { return m_dir.read(name) == "wtype" + expected; }, 10s);
+        ASSERT_EQ(m_dir.read(name), "wtype" + expected) << "round " << round;
+    }
+}
+
 // Key strings as the keystroke sender types them, and the bytes a terminal in raw mode makes.
 TEST_F(WaylandKeyboardTest, ModifiersAndSpecialKeysReachTheTerminal) {
     TSendKey sender(desktop().keyboard, desktop().injector, m_host);

@@ -57,6 +57,7 @@ std::unique_ptr<WaylandConnection> WaylandConnection::open(std::string* error) {
     std::unique_ptr<WaylandConnection> connection(new WaylandConnection());
     connection->m_display = display;
     connection->m_registry = wl_display_get_registry(display);
+    connection->m_syncQueue = wl_display_create_queue(display);
     static const wl_registry_listener listener = {onGlobal, onGlobalRemove};
     wl_registry_add_listener(connection->m_registry, &listener, connection.get());
     wl_display_roundtrip(display);  // the globals
@@ -73,6 +74,9 @@ WaylandConnection::~WaylandConnection() {
     }
     if (m_registry != nullptr) {
         wl_registry_destroy(m_registry);
+    }
+    if (m_syncQueue != nullptr) {
+        wl_event_queue_destroy(m_syncQueue);
     }
     wl_display_disconnect(m_display);
 }
@@ -111,6 +115,11 @@ void WaylandConnection::roundtrip() {
 
 // A compositor busy with our keys may leave its socket full: wait until it takes everything,
 // or the next request finds libwayland's buffer full and the connection is lost.
+void WaylandConnection::sync() {
+    flush();
+    wl_display_roundtrip_queue(m_display, m_syncQueue);
+}
+
 void WaylandConnection::flush() {
     for (int tries = 0; wl_display_flush(m_display) < 0 && errno == EAGAIN && tries < 500;
          ++tries) {

@@ -33,6 +33,9 @@ public:
     // Sends every request and waits until the compositor has handled them, dispatching the
     // events that came back.
     void roundtrip();
+    // Sends every request and waits until the compositor has handled them, dispatching no
+    // event (those that came are kept for dispatchPendingEvents): safe in the middle of typing.
+    void sync();
     void flush();
     // Reads what the compositor has sent, without blocking, and dispatches it.
     void dispatchPendingEvents();
@@ -65,6 +68,7 @@ private:
 
     wl_display* m_display = nullptr;
     wl_registry* m_registry = nullptr;
+    wl_event_queue* m_syncQueue = nullptr;
     wl_seat* m_seat = nullptr;
     std::map<std::string, Global> m_globals;
     std::vector<std::unique_ptr<Output>> m_outputs;

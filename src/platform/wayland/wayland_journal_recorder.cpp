@@ -97,7 +97,7 @@ void WaylandJournalRecorder::tick() {
         for (std::size_t n = 0; n < kHiSpeedBatch && m_next < events.size(); ++n) {
             inject(events[m_next++]);
         }
-        m_connection.roundtrip();  // the compositor has them before the next batch
+        m_connection.sync();  // the compositor has them before the next batch
     } else {
         // Every event is due at its offset from the replay's start, so no delay adds up.
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -111,7 +111,7 @@ void WaylandJournalRecorder::tick() {
         }
     }
     if (m_next >= events.size()) {
-        m_connection.roundtrip();
+        m_connection.sync();
         finish(false);
     } else {
         m_timer->start(0);
@@ -135,7 +135,7 @@ void WaylandJournalRecorder::inject(const x11::journal::Event& event) {
             }
             m_keyboard.injectKeysym(header.keysyms[index], release);
             if (escape && release) {
-                m_connection.roundtrip();  // handled by sway before its binding is back
+                m_connection.sync();  // handled by sway before its binding is back
                 bindCancelKey();
             }
             break;

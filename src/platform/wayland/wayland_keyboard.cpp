@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <thread>
 #include <vector>
 
 #include "virtual-keyboard-unstable-v1-client.h"
@@ -16,6 +17,13 @@ namespace vk = platform::vk;
 constexpr std::uint32_t kKeyPressed = 1;  // wl_keyboard key states
 constexpr std::uint32_t kKeyReleased = 0;
 constexpr std::uint32_t kKeymapFormatXkb = 1;  // WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1
+
+// Key events between two waits for the compositor: far below what overflows a client's buffer.
+constexpr int kEventsPerSync = 8;
+
+// The shortest time between two key presses: a client that reads our keys slower than they
+// come is cut off by the compositor once its buffer is full.
+constexpr auto kPressInterval = std::chrono::microseconds(1000);
 
 // Keys in the held map: virtual keys below this, keysyms of journals above it.
 constexpr std::uint32_t kKeysymKey = 0x100;
@@ -125,6 +133,8 @@ void WaylandKeyboard::press(const HeldKey& key, std::uint32_t keycode, bool rele
         m_held.erase(key);
     } else {
         m_held[key] = keycode;
+        std::this_thread::sleep_until(m_lastPress + kPressInterval);
+        m_lastPress = std::chrono::steady_clock::now();
     }
     zwp_virtual_keyboard_v1_key(m_keyboard, eventTime(), keycode - 8,
                                 release ? kKeyReleased : kKeyPressed);
@@ -132,7 +142,12 @@ void WaylandKeyboard::press(const HeldKey& key, std::uint32_t keycode, bool rele
         m_modifiers = release ? (m_modifiers & ~mask) : (m_modifiers | mask);
         sendModifiers();
     }
-    m_connection.flush();
+    if (++m_eventsSinceSync >= kEventsPerSync) {
+        m_eventsSinceSync = 0;
+        m_connection.sync();
+    } else {
+        m_connection.flush();
+    }
 }
 
 std::uint32_t WaylandKeyboard::keycodeForKeysym(std::uint32_t keysym) {
@@ -165,7 +180,7 @@ void WaylandKeyboard::uploadKeymap() {
     // the compositor must have handed the keymap on before our next key, or a client that
     // meets the key first reads it on its old keymap, or drops it.
     sendModifiers();
-    m_connection.roundtrip();
+    m_connection.sync();
 }
 
 void WaylandKeyboard::sendModifiers() {

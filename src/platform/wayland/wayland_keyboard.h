@@ -6,7 +6,13 @@
 //
 // A Wayland client cannot see the user's keys: isKeyDown tells only of the keys this keyboard
 // holds.
+//
+// The compositor writes the events of a batch of our requests to the focused client's buffer
+// before it sends any, and a client whose buffer overflows is cut off (a foot terminal closes
+// after some hundred keys typed at once): every few key events, the keyboard waits until the
+// compositor has handled them, and key presses come at most one a millisecond.
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -63,6 +69,8 @@ private:
     OwnKeymap m_keymap;
     std::map<HeldKey, std::uint32_t> m_held;  // keycodes pressed and not yet released
     std::uint32_t m_modifiers = 0;
+    int m_eventsSinceSync = 0;
+    std::chrono::steady_clock::time_point m_lastPress;
     int m_uploads = 0;
 };
 
