@@ -1,0 +1,104 @@
+// Hotkeys on a headless sway, bound through its IPC: a press made with wtype (a virtual
+// keyboard, whose keys go through sway's bindings) calls onHotkey in the event loop; an
+// unregistered combination and one of a desktop that is gone no longer do; a combination
+// already ours and a key without a name are refused.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/wayland/sway_hotkeys.h"
+#include "platform/wayland/sway_ipc.h"
+#include "platform/wayland/wayland_desktop.h"
+#include "support/real_time_host.h"
+#include "wayland/sway_session.h"
+
+namespace keyloom::wayland {
+namespace {
+
+using namespace std::chrono_literals;
+namespace modifier = platform::hotkey_modifier;
+
+class SwayHotkeysTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string skip;
+        m_sway = testing::SwaySession::start(&skip);
+        if (!m_sway) {
+            GTEST_SKIP() << skip;
+        }
+        connect();
+    }
+
+    void connect() {
+        std::string error;
+        m_wayland = WaylandDesktop::connect(&error);
+        ASSERT_NE(m_wayland, nullptr) << error;
+        m_host.setDispatcher([this] { m_wayland->dispatchPendingEvents(); });
+        hotkeys().onHotkey = [this](int id) { m_pressed.push_back(id); };
+    }
+
+    platform::HotkeyService& hotkeys() { return m_wayland->desktop(m_host).hotkeys; }
+
+    void pressCtrlAltG() {
+        ASSERT_EQ(m_sway->wtype({"-M", "ctrl", "-M", "alt", "g", "-m", "alt", "-m", "ctrl"}), 0);
+    }
+
+    std::unique_ptr<testing::SwaySession> m_sway;
+    testing::RealTimeHost m_host;
+    std::unique_ptr<WaylandDesktop> m_wayland;
+    std::vector<int> m_pressed;
+};
+
+TEST_F(SwayHotkeysTest, PressCallsOnHotkeyUntilUnregistered) {
+    ASSERT_TRUE(hotkeys().registerHotkey(7, modifier::kControl | modifier::kAlt, 'G'));
+    pressCtrlAltG();
+    EXPECT_TRUE(m_host.runUntil([&] { return !m_pressed.empty(); }, 10s));
+    EXPECT_EQ(m_pressed, std::vector<int>{7});
+
+    hotkeys().unregisterHotkey(7);
+    m_pressed.clear();
+    pressCtrlAltG();
+    m_host.runFor(500ms);
+    EXPECT_TRUE(m_pressed.empty());
+}
+
+TEST_F(SwayHotkeysTest, RefusesATakenCombinationAndAKeyWithoutName) {
+    ASSERT_TRUE(hotkeys().registerHotkey(1, modifier::kControl | modifier::kAlt, 'G'));
+    EXPECT_FALSE(hotkeys().registerHotkey(2, modifier::kControl | modifier::kAlt, 'G'));
+    EXPECT_FALSE(hotkeys().registerHotkey(3, modifier::kControl, 0xFF));
+    EXPECT_TRUE(
+        hotkeys().registerHotkey(4, modifier::kControl | modifier::kShift, platform::vk::kF12));
+}
+
+// The bindings go with the desktop: sway no longer runs them, and a new copy can bind them.
+TEST_F(SwayHotkeysTest, BindingsGoWithTheDesktop) {
+    ASSERT_TRUE(hotkeys().registerHotkey(1, modifier::kControl | modifier::kAlt, 'G'));
+    m_host.setDispatcher({});
+    m_wayland.reset();
+    std::string error;
+    auto watcher = SwayIpc::open(m_sway->swaySocket(), &error);
+    ASSERT_NE(watcher, nullptr) << error;
+    ASSERT_TRUE(watcher->request(SwayIpc::kSubscribe, "[\"binding\"]").has_value());
+    pressCtrlAltG();
+    m_host.runFor(500ms);
+    EXPECT_TRUE(watcher->takeEvents().empty());
+    connect();
+    ASSERT_TRUE(hotkeys().registerHotkey(9, modifier::kControl | modifier::kAlt, 'G'));
+    pressCtrlAltG();
+    EXPECT_TRUE(m_host.runUntil([&] { return !m_pressed.empty(); }, 10s));
+    EXPECT_EQ(m_pressed, std::vector<int>{9});
+}
+
+TEST(SwayComboText, NamesModifiersInSwaysNotation) {
+    EXPECT_EQ(SwayHotkeys::comboText(modifier::kControl | modifier::kAlt, "g"), "Ctrl+Alt+g");
+    EXPECT_EQ(SwayHotkeys::comboText(modifier::kShift | modifier::kControl, "F12"),
+              "Ctrl+Shift+F12");
+    EXPECT_EQ(SwayHotkeys::comboText(0, "Escape"), "Escape");
+    EXPECT_EQ(SwayHotkeys::comboText(modifier::kControl, ""), "");
+}
+
+}  // namespace
+}  // namespace keyloom::wayland

@@ -1,0 +1,181 @@
+// Journals recorded on X11 replayed on a headless sway: the pointer's clicks and wheel and the
+// keys reach foot (which reports the mouse to its program in xterm's SGR mode), at both
+// speeds, with one OnFinished; recording is refused with the reason.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+#include <string>
+
+#include "platform/wayland/wayland_desktop.h"
+#include "platform/x11/journal_file.h"
+#include "support/printable.h"
+#include "support/real_time_host.h"
+#include "support/temp_dir.h"
+#include "wayland/sway_session.h"
+
+namespace keyloom::wayland {
+namespace {
+
+using namespace std::chrono_literals;
+namespace journal = x11::journal;
+using journal::EventType;
+
+constexpr std::uint8_t kKeycodeOfX = 53;  // on an X server's evdev keymap, whose keysyms the
+constexpr std::uint32_t kKeysymX = 0x78;  // journal's header carries
+constexpr std::uint8_t kKeycodeOfEscape = 9;
+constexpr std::uint32_t kKeysymEscape = 0xFF1B;
+
+class WaylandJournalTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        std::string skip;
+        m_sway = testing::SwaySession::start(&skip);
+        if (!m_sway) {
+            GTEST_SKIP() << skip;
+        }
+        // Our virtual pointer first: a seat without a pointer gains one with it, and only a
+        // client started after that is sure to listen to it.
+        std::string error;
+        m_wayland = WaylandDesktop::connect(&error);
+        ASSERT_NE(m_wayland, nullptr) << error;
+        m_host.setDispatcher([this] { m_wayland->dispatchPendingEvents(); });
+        recorder();
+        // SGR mouse reporting of presses and releases, then every byte into the file.
+        const std::string file = m_dir.file("mouse");
+        m_logger = m_sway->openTerminal(
+            "Mouse", "stty raw -echo; printf '\\033[?1000h\\033[?1006h'; : > '" + file +
+                         ".ready'; exec cat > '" + file + "'");
+        ASSERT_TRUE(
+            testing::eventually([&] { return std::filesystem::exists(file + ".ready"); }, 10s));
+        ASSERT_TRUE(m_sway->focus("Mouse"));
+    }
+
+    platform::JournalRecorder& recorder() { return m_wayland->desktop(m_host).recorder; }
+
+    std::string writeJournal(const std::string& name, const std::vector<journal::Event>& events) {
+        journal::Header header;
+        header.minKeycode = 8;
+        header.keysyms.assign(248, 0);
+        header.keysyms[kKeycodeOfX - header.minKeycode] = kKeysymX;
+        header.keysyms[kKeycodeOfEscape - header.minKeycode] = kKeysymEscape;
+        const std::string path = m_dir.file(name);
+        std::string error;
+        auto writer = journal::JournalWriter::create(path, header, &error);
+        EXPECT_NE(writer, nullptr) << error;
+        for (const auto& event : events) {
+            writer->append(event);
+        }
+        EXPECT_TRUE(writer->close());
+        return path;
+    }
+
+    std::string writeMouseJournal() {
+        return writeJournal("mouse.dat", {
+                                             {0, EventType::kMotion, 0, 300, 200},
+                                             {50, EventType::kMotion, 0, 400, 300},
+                                             {100, EventType::kButtonPress, 1, 400, 300},
+                                             {150, EventType::kButtonRelease, 1, 400, 300},
+                                             {200, EventType::kButtonPress, 3, 600, 400},
+                                             {250, EventType::kButtonRelease, 3, 600, 400},
+                                             {300, EventType::kButtonPress, 5, 600, 400},
+                                             {310, EventType::kButtonRelease, 5, 600, 400},
+                                             {400, EventType::kKeyPress, kKeycodeOfX, 600, 400},
+                                             {450, EventType::kKeyRelease, kKeycodeOfX, 600, 400},
+                                         });
+    }
+
+    testing::TempDir m_dir;
+    std::unique_ptr<testing::SwaySession> m_sway;
+    std::unique_ptr<testing::Process> m_logger;
+    testing::RealTimeHost m_host;
+    std::unique_ptr<WaylandDesktop> m_wayland;
+};
+
+TEST_P(WaylandJournalTest, ReplaysClicksWheelAndKeysIntoAWaylandClient) {
+    const bool hiSpeed = GetParam();
+    int finished = 0;
+    recorder().OnFinished = [&](bool) { ++finished; };
+    recorder().PlayBackFileName = writeMouseJournal();
+    recorder().HiSpeedPlayBack = hiSpeed;
+    ASSERT_TRUE(recorder().StartPlayBack());
+    EXPECT_EQ(finished, 0);  // from the event loop, never inside the call
+    EXPECT_TRUE(m_host.runUntil([&] { return finished > 0; }, 10s));
+    m_host.runFor(100ms);
+    EXPECT_EQ(finished, 1);
+
+    // Left press and release at one cell, right press and release at a cell further right and
+    // down, the wheel down (foot reports a wheel click as several lines), then the key.
+    const std::regex expected(
+        "\x1b\\[<0;(\\d+);(\\d+)M\x1b\\[<0;\\1;\\2m"
+        "\x1b\\[<2;(\\d+);(\\d+)M\x1b\\[<2;\\3;\\4m"
+        "(\x1b\\[<65;\\3;\\4M)+"
+        "x");
+    std::string logged;
+    testing::eventually(
+        [&] {
+            logged = m_dir.read("mouse");
+            return std::regex_match(logged, expected);
+        },
+        10s);
+    std::smatch cells;
+    ASSERT_TRUE(std::regex_match(logged, cells, expected)) << testing::printable(logged);
+    EXPECT_GT(std::stoi(cells[3]), std::stoi(cells[1]));
+    EXPECT_GT(std::stoi(cells[4]), std::stoi(cells[2]));
+    EXPECT_TRUE(m_host.errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, WaylandJournalTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "HighSpeed" : "Recorded"; });
+
+// The user's Esc (here wtype's) ends the running replay and the queued one at once, each with
+// its OnFinished telling of the cancel; the binding goes with them.
+TEST_F(WaylandJournalTest, EscCancelsTheReplayAndTheQueuedOne) {
+    std::vector<journal::Event> motions;
+    for (std::uint32_t ms = 0; ms <= 5000; ms += 100) {
+        motions.push_back(
+            {ms, EventType::kMotion, 0, static_cast<std::int16_t>(100 + ms / 10), 300});
+    }
+    std::vector<bool> finished;
+    recorder().OnFinished = [&](bool userCancel) { finished.push_back(userCancel); };
+    recorder().PlayBackFileName = writeJournal("long.dat", motions);
+    recorder().HiSpeedPlayBack = false;
+    ASSERT_TRUE(recorder().StartPlayBack());
+    ASSERT_TRUE(recorder().StartPlayBack());
+    m_host.runFor(300ms);
+    ASSERT_TRUE(finished.empty());
+    ASSERT_EQ(m_sway->wtype({"-k", "Escape"}), 0);
+    EXPECT_TRUE(m_host.runUntil([&] { return finished.size() == 2; }, 2s));
+    EXPECT_EQ(finished, (std::vector<bool>{true, true}));
+    // Esc is the window's again.
+    ASSERT_EQ(m_sway->wtype({"-k", "Escape"}), 0);
+    EXPECT_TRUE(testing::eventually([&] { return m_dir.read("mouse") == "\x1b"; }, 10s));
+}
+
+// An Esc in the journal reaches the window and does not cancel.
+TEST_F(WaylandJournalTest, TheJournalsOwnEscReachesTheWindow) {
+    std::vector<bool> finished;
+    recorder().OnFinished = [&](bool userCancel) { finished.push_back(userCancel); };
+    recorder().PlayBackFileName =
+        writeJournal("esc.dat", {{0, EventType::kKeyPress, kKeycodeOfEscape, 0, 0},
+                                 {20, EventType::kKeyRelease, kKeycodeOfEscape, 0, 0},
+                                 {40, EventType::kKeyPress, kKeycodeOfX, 0, 0},
+                                 {60, EventType::kKeyRelease, kKeycodeOfX, 0, 0}});
+    ASSERT_TRUE(recorder().StartPlayBack());
+    EXPECT_TRUE(m_host.runUntil([&] { return !finished.empty(); }, 10s));
+    EXPECT_EQ(finished, std::vector<bool>{false});
+    EXPECT_TRUE(testing::eventually([&] { return m_dir.read("mouse") == "\x1bx"; }, 10s));
+    EXPECT_EQ(m_dir.read("mouse"), "\x1bx");
+}
+
+TEST_F(WaylandJournalTest, RecordingSaysItNeedsX11) {
+    recorder().RecordFileName = m_dir.file("new.dat");
+    EXPECT_FALSE(recorder().StartRecording());
+    EXPECT_EQ(m_host.errors, std::vector<std::string>{"Recording needs an X11 session"});
+    EXPECT_FALSE(std::filesystem::exists(m_dir.file("new.dat")));
+    EXPECT_FALSE(recorder().StopRecording());
+}
+
+}  // namespace
+}  // namespace keyloom::wayland
