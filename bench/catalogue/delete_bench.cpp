@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/summary_row.h"
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/delete_macro.h"
 #include "support/big_catalogue.h"
@@ -71,6 +72,13 @@ int main(int argc, char** argv) {
         }
         const double ratio = deletion / rewrite;
         std::printf("%8d  %12.2f  %12.2f  %8.2f\n", slots, rewrite * 1e3, deletion * 1e3, ratio);
+        bench::printSummaryRow("delete slot 1 of " + std::to_string(slots) + " (best of " +
+                                   std::to_string(kRounds) + ")",
+                               bench::figure(deletion * 1e3, "ms"),
+                               "one rewrite " + bench::figure(rewrite * 1e3, "ms"),
+                               bench::times(ratio),
+                               slots == kCheckedSlots ? "<= " + bench::times(kMostRatio) : "",
+                               slots != kCheckedSlots || ratio <= kMostRatio);
         if (slots == kCheckedSlots && ratio > kMostRatio) {
             withinBound = false;
         }

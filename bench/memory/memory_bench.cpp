@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/summary_row.h"
 #include "resident_memory.h"
 #include "support/big_catalogue.h"
 #include "support/process.h"
@@ -131,7 +132,8 @@ void printKeyloom(const char* state, const Figures& figures, const Figures& bare
                 figures.iconInTray ? "present" : "ABSENT (not shown by this build)");
 }
 
-void run(const std::string& keyloom, const std::string& bareTray) {
+// False when Keyloom idle in the tray misses its bound or shows no icon.
+bool run(const std::string& keyloom, const std::string& bareTray) {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         throw std::runtime_error("cannot open the X display");
@@ -150,6 +152,14 @@ void run(const std::string& keyloom, const std::string& bareTray) {
     const double idleMB = static_cast<double>(hidden.settled.memory.rssKb) * 1024 / 1e6;
     std::printf("target: keyloom idle in the tray below %.0f MB RSS: %s (%.1f MB)\n", kTargetMB,
                 idleMB < kTargetMB ? "met" : "MISSED", idleMB);
+    const auto mibText = [](long kb) { return keyloom::bench::figure(mib(kb), "MiB", 1); };
+    keyloom::bench::printSummaryRow(
+        "idle in the tray, 100 macros: RSS", mibText(hidden.settled.memory.rssKb),
+        "bare tray " + mibText(bare.settled.memory.rssKb),
+        keyloom::bench::times(static_cast<double>(hidden.settled.memory.rssKb) /
+                              static_cast<double>(bare.settled.memory.rssKb)),
+        "< " + keyloom::bench::figure(kTargetMB, "MB", 0), idleMB < kTargetMB && hidden.iconInTray);
+    return idleMB < kTargetMB && hidden.iconInTray;
 }
 
 }  // namespace
@@ -160,7 +170,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        run(argv[1], argv[2]);
+        if (!run(argv[1], argv[2])) {
+            std::fprintf(stderr, "memory_bench: a bound was missed\n");
+            return 1;
+        }
     } catch (const std::exception& error) {
         std::fflush(stdout);  // the figures so far come before the failure
         std::fprintf(stderr, "memory_bench: %s\n", error.what());

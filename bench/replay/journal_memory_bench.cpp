@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/summary_row.h"
 #include "platform/x11/journal_file.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_input_monitor.h"
@@ -195,6 +196,11 @@ int run(const std::string& keyloom) {
     const double ratio = largeKb / medianPeakKb(small);
     std::printf("ratio 1 GiB / 1 MiB: %.2f (bounds: 1 GiB <= %ld MiB and ratio <= %.2f)\n", ratio,
                 kBoundKb / 1024, kBoundRatio);
+    printSummaryRow("peak memory replaying a 1 GiB journal (median)",
+                    figure(largeKb / 1024, "MiB", 1),
+                    "1 MiB journal " + figure(medianPeakKb(small) / 1024, "MiB", 1), times(ratio),
+                    "<= " + std::to_string(kBoundKb / 1024) + " MiB, <= " + times(kBoundRatio),
+                    allOk && largeKb <= kBoundKb && ratio <= kBoundRatio);
     bool passed = true;
     if (!allOk) {
         std::printf("FAILED: a replay did not start or did not end\n");

@@ -31,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/summary_row.h"
 #include "platform/x11/x11_input_monitor.h"
 #include "platform/x11/x11_journal_player.h"
 #include "platform/x11/x11_journal_recorder.h"
@@ -456,6 +457,21 @@ int run(const std::string& keyloomProgram, const std::string& rawReplayer) {
         ourMedian, rawMedian, ourP99, rawP99, keyRatio,
         oursMouseFast.minMedian(&ReplayStats::eventsPerSecond).second /
             rawMouseFast.minMedian(&ReplayStats::eventsPerSecond).second);
+    const double ourMouseRate = oursMouseFast.minMedian(&ReplayStats::eventsPerSecond).second;
+    const double rawMouseRate = rawMouseFast.minMedian(&ReplayStats::eventsPerSecond).second;
+    printSummaryRow("recorded speed, mouse journal: median error", figure(ourMedian, "ms", 1),
+                    "raw XTest " + figure(rawMedian, "ms", 1), "", "<= raw + 1 ms",
+                    ourMedian <= rawMedian + 1 && oursRecorded.allExact());
+    printSummaryRow("recorded speed, mouse journal: p99 error", figure(ourP99, "ms", 1),
+                    "raw XTest " + figure(rawP99, "ms", 1), "", "<= 2x raw + 1 ms",
+                    ourP99 <= 2 * rawP99 + 1);
+    printSummaryRow("high speed, key journal (median)", figure(ourKeyRate, "events/s", 0),
+                    "raw XTest " + figure(rawKeyRate, "events/s", 0), times(keyRatio),
+                    ">= 0.50x, every event", keyRatio >= 0.5 && oursKeys.allExact());
+    printSummaryRow("high speed, mouse journal (median)", figure(ourMouseRate, "events/s", 0),
+                    "raw XTest " + figure(rawMouseRate, "events/s", 0),
+                    times(ourMouseRate / rawMouseRate), "every event, in order",
+                    oursMouseFast.allExact());
     bool passed = true;
     passed &=
         check(oursRecorded.allExact(), "a Keyloom replay at the recorded speed was not exact");

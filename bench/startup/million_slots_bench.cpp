@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "bench/startup/launch_timing.h"
+#include "common/summary_row.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
@@ -149,6 +150,14 @@ bool measure(const std::string& keyloom, const std::string& bareQt) {
         verdict(o.median <= kMostOpenMs));
     std::printf("  peak memory until the launch: %ld MB; bound %ld MB%s\n", peakKb / 1024,
                 kMostPeakMb, verdict(peakKb / 1024 <= kMostPeakMb));
+    using keyloom::bench::figure;
+    using keyloom::bench::printSummaryRow;
+    printSummaryRow("/OPEN: of the last of 1,000,000 slots with triggers (median)",
+                    figure(o.median, "ms", 0), "bare Qt " + figure(b.median, "ms", 0),
+                    keyloom::bench::times(o.median / b.median),
+                    "<= " + figure(kMostOpenMs, "ms", 0), o.median <= kMostOpenMs);
+    printSummaryRow("peak memory of that start", std::to_string(peakKb / 1024) + " MB", "", "",
+                    "<= " + std::to_string(kMostPeakMb) + " MB", peakKb / 1024 <= kMostPeakMb);
 
     keyloom::testing::Process bigCopy({keyloom}, {"XDG_CONFIG_HOME=" + big.string()});
     keyloom::testing::Process smallCopy({keyloom}, {"XDG_CONFIG_HOME=" + small.string()});
@@ -176,6 +185,10 @@ bool measure(const std::string& keyloom, const std::string& bareQt) {
         "a core, %d slots %.2f %%; bound %.0f %%%s\n",
         static_cast<long long>(kWindowEvery.count()), seconds, bigIdle * 100, kPeerSlots,
         smallIdle * 100, kMostIdleCpu * 100, verdict(bigIdle <= kMostIdleCpu));
+    printSummaryRow("CPU of a running copy while windows come and go",
+                    figure(bigIdle * 100, "% of a core"),
+                    std::to_string(kPeerSlots) + " slots " + figure(smallIdle * 100, "%"), "",
+                    "<= " + figure(kMostIdleCpu * 100, "%", 0), bigIdle <= kMostIdleCpu);
     std::printf("  resident memory of the running copy: %ld MB\n",
                 statusKilobytes(bigCopy.pid(), "VmRSS") / 1024);
 

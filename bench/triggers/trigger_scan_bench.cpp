@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "common/summary_row.h"
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/file_system.h"
@@ -337,6 +338,10 @@ int main(int argc, char** argv) {
                     o.min, o.median, figuresOf(oursCpu).median, p.min, p.median,
                     figuresOf(plainCpu).median, o.min / p.min, ratio, missed ? "MISSED " : "",
                     kBound);
+        bench::printSummaryRow("one trigger scan, " + std::to_string(slots) + " slots (median)",
+                               bench::figure(o.median, "ms", 3),
+                               "plain scan " + bench::figure(p.median, "ms", 3),
+                               bench::times(ratio), "<= " + bench::times(kBound), !missed);
         if (!shell.opened.empty()) {
             std::fprintf(stderr, "a scan ran %zu macros: the windows were not seen\n",
                          shell.opened.size());

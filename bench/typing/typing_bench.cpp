@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench_text.h"
+#include "common/summary_row.h"
 #include "core/text/text.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_keyboard.h"
@@ -260,6 +261,15 @@ int main(int argc, char** argv) {
     const double ratio = xdotool.median() / keyloom.median();
     std::printf("ratio keyloom / xdotool: min %.2f, median %.2f (bound: median >= %.1f)\n",
                 xdotool.slowest() / keyloom.slowest(), ratio, kMinSpeedRatio);
+    bench::printSummaryRow("typing into an xterm, chars/s (median)",
+                           bench::figure(characters / keyloom.median(), "chars/s", 0),
+                           "xdotool " + bench::figure(characters / xdotool.median(), "chars/s", 0),
+                           bench::times(ratio), ">= " + bench::times(kMinSpeedRatio),
+                           ratio >= kMinSpeedRatio);
+    bench::printSummaryRow("wrong and missing characters",
+                           std::to_string(keyloom.wrong + keyloom.missing),
+                           "xdotool " + std::to_string(xdotool.wrong + xdotool.missing), "",
+                           "0 of ours", keyloom.wrong + keyloom.missing == 0);
     bool passed = true;
     if (keyloom.wrong + keyloom.missing > 0) {
         std::printf("FAILED: keyloom typed %zu wrong and %zu missing characters\n", keyloom.wrong,

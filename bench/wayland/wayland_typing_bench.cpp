@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/summary_row.h"
 #include "core/text/text.h"
 #include "platform/wayland/wayland_desktop.h"
 #include "support/printable.h"
@@ -109,5 +110,10 @@ int main() {
     std::printf("wtype: min %.0f chars/s, median %.0f chars/s\n",
                 *std::min_element(peer.begin(), peer.end()), median(peer));
     std::printf("ratio ours/wtype (median): %.2f, bound >= %.2f\n", ratio, kBound);
+    bench::printSummaryRow(
+        "typing into foot on sway, chars/s (median), wrong runs " + std::to_string(wrong),
+        bench::figure(median(ours), "chars/s", 0),
+        "wtype " + bench::figure(median(peer), "chars/s", 0), bench::times(ratio),
+        ">= " + bench::times(kBound) + ", 0 wrong", wrong == 0 && ratio >= kBound);
     return wrong == 0 && ratio >= kBound ? 0 : 1;
 }
