@@ -1,6 +1,7 @@
 #pragma once
 // One row of the table that scripts/bench prints after all benchmarks: what was measured,
-// Keyloom's figure, the peer's, their ratio, the bound and whether it held. Each benchmark
+// Keyloom's figure, the peer's, their ratio, the bound and whether it held (nothing to hold for
+// a figure shown without a bound). Each benchmark
 // prints its figures in its own form first, then its rows.
 
 #include <cstdio>
@@ -12,7 +13,10 @@ inline void printSummaryRow(const std::string& measure, const std::string& ours,
                             const std::string& peer, const std::string& ratio,
                             const std::string& bound, bool held) {
     std::printf("summary| %s | %s | %s | %s | %s | %s |\n", measure.c_str(), ours.c_str(),
-                peer.c_str(), ratio.c_str(), bound.c_str(), held ? "met" : "MISSED");
+                peer.c_str(), ratio.c_str(), bound.c_str(),
+                bound.empty() ? ""
+                : held        ? "met"
+                              : "MISSED");
     std::fflush(stdout);
 }
 

@@ -32,7 +32,9 @@ using keyloom::testing::Process;
 using namespace std::chrono_literals;
 
 constexpr int kMacros = 100;
-constexpr double kTargetMB = 30.0;
+// Keyloom idle in the tray against the bare tray program of the same run: the libraries both
+// map count in both, so the ratio holds where the absolute figure moves with the system's.
+constexpr double kMostRssRatio = 1.35;
 
 struct Figures {
     keyloom::bench::SettledMemory settled;
@@ -149,17 +151,23 @@ bool run(const std::string& keyloom, const std::string& bareTray) {
     const Figures shown =
         bench.measure("keyloom-shown", {keyloom}, {bench.config("shown", true)}, false, true);
     printKeyloom("list window shown", shown, bare);
-    const double idleMB = static_cast<double>(hidden.settled.memory.rssKb) * 1024 / 1e6;
-    std::printf("target: keyloom idle in the tray below %.0f MB RSS: %s (%.1f MB)\n", kTargetMB,
-                idleMB < kTargetMB ? "met" : "MISSED", idleMB);
+    const double ratio = static_cast<double>(hidden.settled.memory.rssKb) /
+                         static_cast<double>(bare.settled.memory.rssKb);
+    const bool held = ratio <= kMostRssRatio && hidden.iconInTray;
+    std::printf("bound: keyloom idle in the tray at most %.2f x the bare program's RSS: %s\n",
+                kMostRssRatio, held ? "met" : "MISSED");
     const auto mibText = [](long kb) { return keyloom::bench::figure(mib(kb), "MiB", 1); };
     keyloom::bench::printSummaryRow(
         "idle in the tray, 100 macros: RSS", mibText(hidden.settled.memory.rssKb),
+        "bare tray " + mibText(bare.settled.memory.rssKb), keyloom::bench::times(ratio),
+        "<= " + keyloom::bench::times(kMostRssRatio), held);
+    keyloom::bench::printSummaryRow(
+        "list window shown: RSS", mibText(shown.settled.memory.rssKb),
         "bare tray " + mibText(bare.settled.memory.rssKb),
-        keyloom::bench::times(static_cast<double>(hidden.settled.memory.rssKb) /
+        keyloom::bench::times(static_cast<double>(shown.settled.memory.rssKb) /
                               static_cast<double>(bare.settled.memory.rssKb)),
-        "< " + keyloom::bench::figure(kTargetMB, "MB", 0), idleMB < kTargetMB && hidden.iconInTray);
-    return idleMB < kTargetMB && hidden.iconInTray;
+        "", true);
+    return held;
 }
 
 }  // namespace

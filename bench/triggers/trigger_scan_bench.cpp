@@ -304,7 +304,7 @@ int main(int argc, char** argv) {
         writeCatalogue(catalogue, slots, open);
         Dispatcher dispatcher(catalogue, dir.string() + "/", host, desktop, state);
         WindowTrigger trigger(catalogue, dispatcher, host, windows);
-        trigger.Timer1Timer();  // fills the window cache and makes the index
+        trigger.scanWindows();  // fills the window cache and makes the index
         connection->dispatchPendingEvents();
 
         TriggerIndex index;
@@ -321,7 +321,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < kPairs; ++i) {
             const Cost o = measure([&] {
                 connection->dispatchPendingEvents();
-                trigger.Timer1Timer();
+                trigger.scanWindows();
             });
             const Cost p = measure([&] { plainScan(path, plainWindows); });
             oursWall.push_back(o.wall * 1e3);

@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "trigger_scanner: no stop file %s within 2 minutes\n", argv[4]);
             return 2;
         }
-        trigger.Timer1Timer();
+        trigger.scanWindows();
     }
     return host.errors.empty() ? 0 : 1;
 }

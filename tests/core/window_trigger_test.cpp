@@ -25,7 +25,7 @@ class WindowTriggerTest : public ::testing::Test {
 protected:
     WindowTriggerTest() : trigger(d.catalogue, d.dispatcher, d.host, d.sim.windows) {
         d.host.setStepMs(50);
-        trigger.Timer1().start(kInterval);
+        trigger.scanTimer().start(kInterval);
     }
 
     // Lets one interval (and a little) of the event loop pass.
@@ -147,8 +147,8 @@ TEST_P(TwoSlotsOneTitle, BothRunLowerFirstOncePerWindow) {
     d.addLaunch(1, "first", 0, "Report");
     d.addLaunch(2, GetParam().secondName, 0, GetParam().secondTrigger);
     d.sim.windows.open("Report");
-    trigger.Timer1Timer();
-    trigger.Timer1Timer();
+    trigger.scanWindows();
+    trigger.scanWindows();
     EXPECT_EQ(d.launched(), (std::vector<std::string>{"first", GetParam().secondName}));
 }
 
@@ -186,12 +186,12 @@ TEST_P(NoInterval, RunsNoScan) {
     d.catalogue.writeInteger("Main", kSearchInterval, GetParam());
     d.addLaunch(1, "report", 0, "Report");
     d.sim.windows.open("Report");
-    trigger.Timer1().start(searchInterval(d.catalogue));
+    trigger.scanTimer().start(searchInterval(d.catalogue));
     d.host.pumpUntil([] { return false; }, 5000);
-    trigger.Timer1().stop();
-    trigger.Timer1().start(trigger.Timer1().intervalMs());
+    trigger.scanTimer().stop();
+    trigger.scanTimer().start(trigger.scanTimer().intervalMs());
     d.host.pumpUntil([] { return false; }, 5000);
-    EXPECT_FALSE(trigger.Timer1().isActive());
+    EXPECT_FALSE(trigger.scanTimer().isActive());
     EXPECT_TRUE(d.launched().empty());
 }
 
@@ -199,12 +199,12 @@ INSTANTIATE_TEST_SUITE_P(SearchIntervals, NoInterval, ::testing::Values(0, -1, -
 
 TEST_F(WindowTriggerTest, NoScanWhileTheTimerIsStoppedForAPause) {
     d.addLaunch(1, "report", 0, "Report");
-    trigger.Timer1().stop();
+    trigger.scanTimer().stop();
     d.sim.windows.open("Report");
     tick();
     tick();
     EXPECT_TRUE(d.launched().empty());
-    trigger.Timer1().start(kInterval);
+    trigger.scanTimer().start(kInterval);
     tick();
     EXPECT_EQ(d.launched().size(), 1u);
 }
@@ -298,7 +298,7 @@ TEST_P(TriggerMatch, WholeTitleIgnoringCaseAndBlanks) {
     WindowTrigger trigger(d.catalogue, d.dispatcher, d.host, d.sim.windows);
     d.addLaunch(1, "report", 0, GetParam().trigger);
     d.sim.windows.open(GetParam().title);
-    trigger.Timer1Timer();
+    trigger.scanWindows();
     EXPECT_EQ(d.launched().size(), GetParam().runs ? 1u : 0u);
 }
 

@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TriggersOnX, AReportWindowRunsItsTriggerOncePerWindow) {
     program.addLaunch(1, "report", 0, "report");
-    trigger.Timer1().start(kInterval);
+    trigger.scanTimer().start(kInterval);
     std::vector<std::unique_ptr<testing::Process>> xterms;
     xterms.push_back(std::make_unique<testing::Process>(
         std::vector<std::string>{"xterm", "-T", "Report", "-e", "sleep", "120"}));

@@ -6,7 +6,7 @@
 namespace keyloom {
 
 // Main/SearchInterval in milliseconds (default 1000). A timer with an interval of 0 or less
-// never fires (see WindowTrigger::Timer1).
+// never fires (see WindowTrigger::scanTimer).
 int searchInterval(const Catalogue& catalogue);
 
 // Writes an empty FoundHandle into every slot 1..Entries, in one write: no window counts as

@@ -23,7 +23,7 @@ namespace keyloom {
 
 class ScriptInterpreter final : public ScriptPlayer {
 public:
-    // `windowTriggerTimer` is the window-trigger scan's `Timer1`, stopped during pauses; null
+    // `windowTriggerTimer` is the window-trigger scan timer, stopped during pauses; null
     // when there is no such scan.
     ScriptInterpreter(Host& host, TSendKey& sender, Catalogue& catalogue, Dispatcher& dispatcher,
                       ProgramState& state, platform::Desktop& desktop, Timer* windowTriggerTimer);

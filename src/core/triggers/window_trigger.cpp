@@ -26,7 +26,7 @@ WindowTrigger::WindowTrigger(Catalogue& catalogue, Dispatcher& dispatcher, Host&
       m_dispatcher(dispatcher),
       m_host(host),
       m_windows(windows),
-      m_timer1(host.createTimer([this] { Timer1Timer(); })) {
+      m_scanTimer(host.createTimer([this] { scanWindows(); })) {
     m_windows.onWindowDestroyed = [this](platform::WindowId window) {
         try {
             forget(window);
@@ -40,7 +40,7 @@ WindowTrigger::~WindowTrigger() {
     m_windows.onWindowDestroyed = nullptr;
 }
 
-void WindowTrigger::Timer1Timer() {
+void WindowTrigger::scanWindows() {
     try {
         scan();
     } catch (const std::exception& error) {

@@ -36,10 +36,10 @@ public:
 
     // The scan timer; the caller starts it with the catalogue's SearchInterval, the pause
     // command stops it for the length of a pause. An interval of 0 or less never fires.
-    Timer& Timer1() { return m_timer1; }
+    Timer& scanTimer() { return m_scanTimer; }
 
     // One scan. Errors of a macro or of the catalogue end the scan and go to the error report.
-    void Timer1Timer();
+    void scanWindows();
 
     // Slot `slot` was deleted and the slots above it moved down by one: the in-memory lists
     // move with them.
@@ -79,7 +79,7 @@ private:
     Dispatcher& m_dispatcher;
     Host& m_host;
     platform::WindowSystem& m_windows;
-    ScanTimer m_timer1;
+    ScanTimer m_scanTimer;
     TriggerIndex m_index;
     std::map<int, SeenWindows> m_seen;  // by slot
 };

@@ -77,7 +77,7 @@ struct Engine {
           dispatcher(catalogue, folder, host, desktop, state),
           SendKey1(desktop.keyboard, desktop.injector, host),
           trigger(catalogue, dispatcher, host, desktop.windows),
-          interpreter(host, SendKey1, catalogue, dispatcher, state, desktop, &trigger.Timer1()),
+          interpreter(host, SendKey1, catalogue, dispatcher, state, desktop, &trigger.scanTimer()),
           router(desktop.hotkeys, host),
           bank(router, catalogue, dispatcher, host, desktop.injector, state),
           recording(desktop.recorder, router, dispatcher, folder) {
@@ -202,7 +202,7 @@ void KeyloomApp::createMacroListWindow() {
     updateMacroList();
     m_engine->bank.onReloaded = [this] { updateMacroList(); };
     assignMacroHotKeys();
-    m_engine->trigger.Timer1().start(searchInterval(m_catalogue));
+    m_engine->trigger.scanTimer().start(searchInterval(m_catalogue));
     // Another copy's change shows at once: a list out of date would act on the wrong macros.
     m_catalogueWatch = std::make_unique<CatalogueWatch>(
         m_catalogue.path(), [this] { runGuarded([this] { reloadAfterOutsideChange(); }); });
