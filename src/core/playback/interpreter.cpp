@@ -1,5 +1,6 @@
 #include "core/playback/interpreter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -64,6 +65,7 @@ void ScriptInterpreter::play(std::u32string_view script) {
                                                     catalogue_keys::kDefaultWaitForSeparator));
     });
     while (!reader.atEnd()) {
+        m_dispatcher.macroStop().throwIfStopped();
         const ReadElement read = reader.next();
         if (const auto* plain = std::get_if<PlainCharacter>(&read.element)) {
             const char32_t c = plain->character;
@@ -147,7 +149,8 @@ void ScriptInterpreter::ScriptPause(std::int32_t count, TimeUnit unit) {
         }
     });
     m_host.processPendingEvents();
-    while (ticks < count) {
+    const MacroStop& stop = m_dispatcher.macroStop();
+    while (ticks < count && !stop.stopped()) {
         m_host.waitAndProcessEvents();
     }
 }
@@ -172,7 +175,15 @@ void ScriptInterpreter::WaitForWindow(const std::u32string& title, bool inSecond
         if (search.found) {
             return;
         }
-        m_host.sleepMs(kSecondMs);
+        sleepUnlessStopped(kSecondMs);
+    }
+}
+
+void ScriptInterpreter::sleepUnlessStopped(int ms) {
+    MacroStop& stop = m_dispatcher.macroStop();
+    for (int slept = 0; slept < ms; slept += kPollMs) {
+        m_host.sleepMs(std::min(kPollMs, ms - slept));
+        stop.throwIfStopped();
     }
 }
 
@@ -205,6 +216,7 @@ void ScriptInterpreter::inputBox(const std::u32string& prompt) {
     if (previous != 0) {
         activate(previous);
     }
+    m_dispatcher.macroStop().throwIfStopped();
     // Keys typed while the key that closed the box is still down would merge with it.
     waitUntil([this] { return !m_desktop.injector.anyKeyDown(); }, kKeysUpWait);
 }
@@ -212,7 +224,8 @@ void ScriptInterpreter::inputBox(const std::u32string& prompt) {
 void ScriptInterpreter::waitUntil(const std::function<bool()>& done,
                                   std::chrono::milliseconds limit) {
     const auto deadline = m_host.now() + limit;
-    while (!done() && m_host.now() < deadline) {
+    const MacroStop& stop = m_dispatcher.macroStop();
+    while (!done() && !stop.stopped() && m_host.now() < deadline) {
         m_host.processPendingEvents();
         m_host.sleepMs(kPollMs);
     }
