@@ -59,6 +59,24 @@ TEST(StopOnEscape, TheUsersEscStopsALongMacroAtOnceWithNothingLeftDown) {
     EXPECT_TRUE(held.buttons.empty());
 }
 
+// The box closes by the stop, not as a dialog that has the focus and hears Esc: the user has
+// gone back to the xterm.
+TEST(StopOnEscape, TheInputBoxOfAStoppedMacroClosesAndNothingMoreIsTyped) {
+    KeyloomSession session;
+    writeTyper(session, "", "<<INPUT:Your value?>>after");
+    CatXterm xterm("keyloom stop input target", session.folder() + "typed");
+    ASSERT_TRUE(xterm.focus());
+    auto keyloom = session.start({"/OPEN:typer", "/CLOSE"});
+    ASSERT_TRUE(eventually([] { return !visibleWindowsTitled("Keyloom Input Box").empty(); }, 10s))
+        << "the input box did not appear";
+    ASSERT_TRUE(xterm.focus());
+    ASSERT_EQ(runProgram({"xdotool", "key", "Escape"}), 0);
+    EXPECT_TRUE(eventually([] { return visibleWindowsTitled("Keyloom Input Box").empty(); }, 2s))
+        << "the input box stayed open";
+    EXPECT_TRUE(keyloom->waitFor(5s).has_value()) << "/CLOSE did not end the stopped program";
+    EXPECT_EQ(typedCount(xterm), 0u) << xterm.text();
+}
+
 TEST(StopOnEscape, NoEscStopsTheMacroWhenTurnedOffNorOneTheMacroTypesItself) {
     struct Case {
         const char* main;

@@ -143,6 +143,9 @@ void KeyloomApp::start() {
         m_windows->Keyloom->setShowHintsChecked(checked);
     };
     createTrayHost();
+    m_engine->dispatcher.macroStop().onEscapeStopsChanged = [this](bool stops) {
+        m_windows->Keyloom->setEscapeStopsMacro(stops);
+    };
     m_windows->frmWait.makeWith([] { return std::make_unique<TfrmWait>(); });
     m_windows->frmRepeat.makeWith([] { return std::make_unique<TfrmRepeat>(); });
     m_windows->frmInputBox.makeWith([] { return std::make_unique<TfrmInputBox>(); });

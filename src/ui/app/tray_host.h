@@ -26,6 +26,8 @@ public:
     void setShowHintsChecked(bool checked);
     // While a recording runs the icon carries a recording mark and the tip says so.
     void setRecording(bool recording);
+    // While the user's Esc stops the running macro the tip says so.
+    void setEscapeStopsMacro(bool stops);
 
     // Restores the list window's placement and shows it on top; `activate` also gives it the
     // focus (the double-click does, "&Open" does not).
@@ -44,6 +46,7 @@ private:
     QAction* Open1 = nullptr;
     QAction* mnuShowHints = nullptr;
     bool m_recording = false;
+    bool m_escapeStopsMacro = false;
 };
 
 }  // namespace keyloom::ui
