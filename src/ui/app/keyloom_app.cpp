@@ -143,9 +143,6 @@ void KeyloomApp::start() {
         m_windows->Keyloom->setShowHintsChecked(checked);
     };
     createTrayHost();
-    m_engine->dispatcher.macroStop().onEscapeStopsChanged = [this](bool stops) {
-        m_windows->Keyloom->setEscapeStopsMacro(stops);
-    };
     m_windows->frmWait.makeWith([] { return std::make_unique<TfrmWait>(); });
     m_windows->frmRepeat.makeWith([] { return std::make_unique<TfrmRepeat>(); });
     m_windows->frmInputBox.makeWith([] { return std::make_unique<TfrmInputBox>(); });
@@ -237,6 +234,9 @@ void KeyloomApp::createMacroListWindow() {
 void KeyloomApp::createTrayHost() {
     m_windows->Keyloom = std::make_unique<TKeyloom>();
     TKeyloom& tray = *m_windows->Keyloom;
+    m_engine->dispatcher.macroStop().onEscapeStopsChanged = [&tray](bool stops) {
+        tray.setEscapeStopsMacro(stops);
+    };
     connect(&tray.PlaybackTimer, &QTimer::timeout, this, [this] {
         if (closeCheckPasses(m_state)) {
             QCoreApplication::quit();
