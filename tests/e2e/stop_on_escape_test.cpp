@@ -1,14 +1,16 @@
 // The user's Esc, pressed by another client of the display, stops a long advanced macro that
 // types into an xterm: the typing ends at once, nothing stays pressed and a pending /CLOSE
-// ends the program. An Esc the macro types itself does not stop it, nor any Esc with
-// [Main] StopOnEscape=0.
+// ends the program, else Caps Lock is given back. An Esc the macro types itself does not stop it,
+// nor any Esc with [Main] StopOnEscape=0.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <thread>
 
 #include "e2e/keyloom_session.h"
+#include "support/caps_lock.h"
 #include "support/x_clients.h"
 
 namespace keyloom::testing {
@@ -31,32 +33,48 @@ std::size_t typedCount(const CatXterm& xterm) {
     return text.size() - static_cast<std::size_t>(std::count(text.begin(), text.end(), '\x1b'));
 }
 
+// With /CLOSE the stopped program ends; without, it runs on and has given Caps Lock back.
 TEST(StopOnEscape, TheUsersEscStopsALongMacroAtOnceWithNothingLeftDown) {
-    KeyloomSession session;
-    writeTyper(session, "", std::string(kLength, 'a'));
-    CatXterm xterm("keyloom stop target", session.folder() + "typed");
-    ASSERT_TRUE(xterm.focus());
-
-    auto keyloom = session.start({"/OPEN:typer", "/CLOSE"});
-    ASSERT_TRUE(eventually([&] { return typedCount(xterm) >= 2000; }, 20s));
-    ASSERT_EQ(runProgram({"xdotool", "key", "Escape"}), 0);
-    const auto pressed = Clock::now();
-    // The last byte that came after the press: the xterm writes each key at once.
-    std::size_t count = typedCount(xterm);
-    auto lastGrowth = pressed;
-    while (Clock::now() - lastGrowth < 500ms) {
-        std::this_thread::sleep_for(2ms);
-        if (const std::size_t now = typedCount(xterm); now != count) {
-            count = now;
-            lastGrowth = Clock::now();
+    for (const bool close : {true, false}) {
+        SCOPED_TRACE(close ? "with /CLOSE" : "with Caps Lock on");
+        KeyloomSession session;
+        writeTyper(session, "", std::string(kLength, 'a'));
+        CatXterm xterm("keyloom stop target", session.folder() + "typed");
+        ASSERT_TRUE(xterm.focus());
+        std::optional<CapsLockOnForTest> capsLock;
+        if (!close) {
+            capsLock.emplace();
+            ASSERT_TRUE(capsLock->on()) << "the server did not take Caps Lock";
         }
+
+        auto keyloom =
+            close ? session.start({"/OPEN:typer", "/CLOSE"}) : session.start({"/OPEN:typer"});
+        ASSERT_TRUE(eventually([&] { return typedCount(xterm) >= 2000; }, 20s));
+        ASSERT_EQ(runProgram({"xdotool", "key", "Escape"}), 0);
+        const auto pressed = Clock::now();
+        // The last byte that came after the press: the xterm writes each key at once.
+        std::size_t count = typedCount(xterm);
+        auto lastGrowth = pressed;
+        while (Clock::now() - lastGrowth < 500ms) {
+            std::this_thread::sleep_for(2ms);
+            if (const std::size_t now = typedCount(xterm); now != count) {
+                count = now;
+                lastGrowth = Clock::now();
+            }
+        }
+        EXPECT_LT(count, kLength);
+        EXPECT_LE(lastGrowth - pressed, 50ms) << "typing went on after the Esc";
+        EXPECT_EQ(xterm.text().find('A'), std::string::npos);
+        if (close) {
+            EXPECT_TRUE(keyloom->waitFor(5s).has_value()) << "/CLOSE did not end the program";
+        } else {
+            EXPECT_TRUE(eventually(capsLockOn, 2s)) << "Caps Lock is off after the stop";
+            EXPECT_TRUE(keyloom->running());
+        }
+        const auto held = heldInput();
+        EXPECT_TRUE(held.keycodes.empty());
+        EXPECT_TRUE(held.buttons.empty());
     }
-    EXPECT_LT(count, kLength);
-    EXPECT_LE(lastGrowth - pressed, 50ms) << "typing went on after the Esc";
-    EXPECT_TRUE(keyloom->waitFor(5s).has_value()) << "/CLOSE did not end the stopped program";
-    const auto held = heldInput();
-    EXPECT_TRUE(held.keycodes.empty());
-    EXPECT_TRUE(held.buttons.empty());
 }
 
 // The box closes by the stop, not as a dialog that has the focus and hears Esc: the user has
