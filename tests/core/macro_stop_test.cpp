@@ -112,11 +112,23 @@ TEST_F(MacroStopTest, TheUsersEscStopsWhateverTheMacroIsDoing) {
 }
 
 TEST_F(MacroStopTest, TheStopEndsTheMacrosThatOtherTriggersStartedInsideTheRunning) {
-    // A macro that a hotkey or a second instance starts while another pauses runs inside it.
-    host.post([this] { dispatcher.ProcessHotKey(kInnerSlot); }, 100);
+    // A macro that a window trigger or a second start runs while another pauses runs inside
+    // it, from an event handler: the stop ends both, and reaches the handler's caller not at
+    // all (on the real event loop, it would be an unexpected error).
+    bool escapedTheHandler = false;
+    host.post(
+        [&] {
+            try {
+                dispatcher.ProcessHotKey(kInnerSlot);
+            } catch (...) {
+                escapedTheHandler = true;
+            }
+        },
+        100);
     sim.userKeys.pressEscapeAt(300);
     runMain("x<<SECS60>>Z");
     EXPECT_LE(host.elapsedMs(), 350);
+    EXPECT_FALSE(escapedTheHandler);
     EXPECT_EQ(sim.keyboard.typedText().find('Z'), std::string::npos);
     EXPECT_TRUE(host.errors.empty());
 }

@@ -40,11 +40,11 @@ void Dispatcher::ProcessHotKey(int slot) {
                 PlayAdvancedMacroFile(m_programDirectory +
                                       m_catalogue.readString(section, "Filename"));
             } catch (const MacroStopped&) {
-                if (!run.outermost()) {
-                    throw;  // the macros that ran this one stop too
-                }
                 // Ended as a normal end is, so that a pending /CLOSE goes ahead; no prefix
-                // typed before the stop applies to the next macro's keys.
+                // typed before the stop applies to the next macro's keys. The macros that run
+                // this one (by <<RUN:>>, or from an event their run served) stop at their next
+                // step: the stop holds until the outermost run has ended. So the stop never
+                // passes an event handler on its way.
                 TSendKey::resetProcessState();
                 RecordFinished("NoRecord");
             }

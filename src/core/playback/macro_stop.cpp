@@ -20,7 +20,7 @@ MacroStop::~MacroStop() {
     }
 }
 
-MacroStop::Run::Run(MacroStop& stop) : m_stop(stop), m_outermost(stop.m_runs == 0) {
+MacroStop::Run::Run(MacroStop& stop) : m_stop(stop) {
     m_stop.runStarted();
 }
 

@@ -2,7 +2,7 @@
 // The user's Esc stops every running advanced macro at once. While one runs, and unless
 // [Main] StopOnEscape is 0, the desktop's user-key watcher is on; the user's Esc marks the runs
 // stopped and closes the input box, and the interpreter ends them at its next step by throwing
-// MacroStopped. The outermost run takes that for its end, with nothing to report.
+// MacroStopped. Each run takes that for its end, with nothing to report.
 
 #include <functional>
 
@@ -22,18 +22,17 @@ public:
     MacroStop(const MacroStop&) = delete;
     MacroStop& operator=(const MacroStop&) = delete;
 
-    // One advanced macro's run, for as long as it lives; runs nest (<<RUN:>>).
+    // One advanced macro's run, for as long as it lives; runs nest (<<RUN:>>, or a macro that
+    // an event starts while another runs). A stop holds until the outermost run has ended.
     class Run {
     public:
         explicit Run(MacroStop& stop);
         ~Run();
         Run(const Run&) = delete;
         Run& operator=(const Run&) = delete;
-        bool outermost() const { return m_outermost; }
 
     private:
         MacroStop& m_stop;
-        bool m_outermost;
     };
 
     // Whether the user's Esc has stopped the running macros, from what the event loop served.
