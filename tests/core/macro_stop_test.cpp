@@ -23,6 +23,7 @@ protected:
         sim.journal.OnFinished = [this](bool userCancel) { dispatcher.replayFinished(userCancel); };
         dispatcher.macroStop().onEscapeStopsChanged = [this](bool stops) {
             escapeStopsChanges.push_back(stops);
+            typedWhenTheWatchChanged.push_back(sim.keyboard.typedText());
         };
         addAdvanced(kMainSlot, "Main", "");
         addAdvanced(kInnerSlot, "Inner", "<<REP100000>>i<<ENDREP>>");
@@ -47,6 +48,7 @@ protected:
     TSendKey sender{sim.keyboard, sim.keyboard, host};
     ScriptInterpreter interpreter{host, sender, catalogue, dispatcher, state, sim.desktop, nullptr};
     std::vector<bool> escapeStopsChanges;
+    std::vector<std::string> typedWhenTheWatchChanged;
 };
 
 struct StopCase {
@@ -68,6 +70,10 @@ TEST_F(MacroStopTest, TheUsersEscStopsWhateverTheMacroIsDoing) {
         // "x" is typed by 10 ms; the box's modal loop serves the pump at 20 ms.
         {"an input box", "x<<INPUT:Name>><<WRITEVALUE>>Z", 15, "x"},
         {"a chained macro", "a<<RUN:Inner>>Z", 200, nullptr},
+        // The watch starts with the first step's end, or before the step waits.
+        {"a pause at the start", "<<SECS60>>Z", 2000, ""},
+        {"a wait for a window at the start", "<<LOOKFOR:Never~~SECS:60>>Z", 2500, ""},
+        {"an input box at the start", "<<INPUT:Name>>Z", 5, ""},
         // The script goes on while the replay plays; its end waits for the replay.
         {"a replay", "a<<RUN:Replay>>Z", 300, "aZ"},
         {"a replay", "a<<RUN:Replay>>Z", 300, "aZ", true},
@@ -101,7 +107,8 @@ TEST_F(MacroStopTest, TheUsersEscStopsWhateverTheMacroIsDoing) {
         EXPECT_FALSE(sim.userKeys.watching());
         EXPECT_FALSE(sim.journal.replaying());
         EXPECT_LT(sim.journal.played.size(), 100u);
-        EXPECT_EQ(host.inputBoxesClosed, std::string(c.doing) == "an input box" ? 1 : 0);
+        EXPECT_EQ(host.inputBoxesClosed,
+                  std::string(c.doing).find("input box") != std::string::npos ? 1 : 0);
 
         // Nothing of the stop is left for the next macro.
         host.pumpUntil([] { return false; }, 100);
@@ -148,8 +155,10 @@ TEST_F(MacroStopTest, TheWatchRunsOnlyWhileAMacroRuns) {
     runMain("a<<RUN:After>>b");
     EXPECT_EQ(sim.keyboard.typedText(), "aokb");
     EXPECT_FALSE(sim.userKeys.watching());
-    // Told once for the outermost run, not for the macro it ran.
+    // Told once for the outermost run, not for the macro it ran; the first key goes out
+    // without waiting for the watch to start.
     EXPECT_EQ(escapeStopsChanges, (std::vector<bool>{true, false}));
+    EXPECT_EQ(typedWhenTheWatchChanged, (std::vector<std::string>{"a", "aokb"}));
 }
 
 TEST_F(MacroStopTest, APrefixLeftPendingByTheStopDoesNotReachTheNextMacro) {

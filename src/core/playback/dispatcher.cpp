@@ -92,6 +92,7 @@ void Dispatcher::PlayAdvancedMacroFile(const std::string& path) {
     if (m_player != nullptr) {
         m_player->SendKeys(script);
     }
+    m_stop.check();
     while (!m_state.PlaybackDone && !m_stop.stopped()) {
         m_host.waitAndProcessEvents();
     }

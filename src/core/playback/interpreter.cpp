@@ -65,7 +65,6 @@ void ScriptInterpreter::play(std::u32string_view script) {
                                                     catalogue_keys::kDefaultWaitForSeparator));
     });
     while (!reader.atEnd()) {
-        m_dispatcher.macroStop().throwIfStopped();
         const ReadElement read = reader.next();
         if (const auto* plain = std::get_if<PlainCharacter>(&read.element)) {
             const char32_t c = plain->character;
@@ -77,6 +76,7 @@ void ScriptInterpreter::play(std::u32string_view script) {
         } else {
             PlayScriptCommand(read);
         }
+        m_dispatcher.macroStop().throwIfStopped();
     }
 }
 
@@ -149,7 +149,8 @@ void ScriptInterpreter::ScriptPause(std::int32_t count, TimeUnit unit) {
         }
     });
     m_host.processPendingEvents();
-    const MacroStop& stop = m_dispatcher.macroStop();
+    MacroStop& stop = m_dispatcher.macroStop();
+    stop.check();
     while (ticks < count && !stop.stopped()) {
         m_host.waitAndProcessEvents();
     }
@@ -212,6 +213,7 @@ void ScriptInterpreter::typeDateTime(DateTimeKind kind) {
 
 void ScriptInterpreter::inputBox(const std::u32string& prompt) {
     const platform::WindowId previous = m_desktop.windows.foregroundWindow();
+    m_dispatcher.macroStop().check();
     m_state.InputValue = m_host.showInputBox(text::toUtf8(prompt));
     if (previous != 0) {
         activate(previous);

@@ -1,5 +1,7 @@
 #include "core/playback/macro_stop.h"
 
+#include <utility>
+
 #include "core/catalogue/catalogue_keys.h"
 
 namespace keyloom {
@@ -34,13 +36,7 @@ void MacroStop::runStarted() {
     }
     m_stopped = false;
     using namespace catalogue_keys;
-    const bool wanted = m_catalogue.readInteger(kMain, kStopOnEscape, 1) != 0;
-    if (wanted && m_watcher != nullptr && m_watcher->startWatchingEscape()) {
-        m_watching = true;
-        if (onEscapeStopsChanged) {
-            onEscapeStopsChanged(true);
-        }
-    }
+    m_watchPending = m_watcher != nullptr && m_catalogue.readInteger(kMain, kStopOnEscape, 1) != 0;
 }
 
 void MacroStop::runEnded() {
@@ -48,6 +44,7 @@ void MacroStop::runEnded() {
         return;
     }
     m_stopped = false;
+    m_watchPending = false;
     if (m_watching) {
         m_watching = false;
         m_watcher->stopWatchingEscape();
@@ -58,6 +55,12 @@ void MacroStop::runEnded() {
 }
 
 void MacroStop::check() {
+    if (std::exchange(m_watchPending, false) && m_watcher->startWatchingEscape()) {
+        m_watching = true;
+        if (onEscapeStopsChanged) {
+            onEscapeStopsChanged(true);
+        }
+    }
     if (m_watching && !m_stopped) {
         m_watcher->checkForEscape();
     }

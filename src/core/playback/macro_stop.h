@@ -40,7 +40,9 @@ public:
     // Takes in what the desktop has told without serving events, then throws MacroStopped when
     // the user's Esc has stopped the running macros.
     void throwIfStopped();
-    // Takes in what the desktop has told, without serving events.
+    // Takes in what the desktop has told, without serving events. The first check of a run
+    // starts the watch: a macro's first key goes out without waiting for it, and every step
+    // that waits checks before it waits.
     void check();
     // The user's Esc, as the watcher or a replay the user cancelled tells of it: stops the
     // running macros when the Esc is to stop them.
@@ -58,6 +60,7 @@ private:
     Host& m_host;
     platform::UserKeyWatcher* m_watcher;
     int m_runs = 0;
+    bool m_watchPending = false;  // the run wants the watch; the first check starts it
     bool m_watching = false;
     bool m_stopped = false;
 };
