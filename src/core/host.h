@@ -48,6 +48,8 @@ public:
     virtual void sleepMs(int ms) = 0;
     // The run-time input box: shows `prompt` modally and returns the text entered.
     virtual std::string showInputBox(const std::string& prompt) = 0;
+    // Closes the run-time input box when it is open: showInputBox returns at once.
+    virtual void closeInputBox() = 0;
     // The application's error report: a message box with the message and a full stop.
     virtual void reportError(const std::string& message) = 0;
     virtual std::chrono::system_clock::time_point now() const = 0;

@@ -199,6 +199,22 @@ public:
     std::function<void()> OnRecordingFailed;
 };
 
+// Tells of the Esc presses of the user's own keyboard, while the program wants them: keys that
+// this program injects never count, keys of every other client do.
+class UserKeyWatcher {
+public:
+    virtual ~UserKeyWatcher() = default;
+    // From startWatchingEscape until stopWatchingEscape, each Esc the user presses calls
+    // onUserEscape, from the event loop or from checkForEscape. Returns false when the desktop
+    // cannot tell of the user's keys.
+    virtual bool startWatchingEscape() = 0;
+    virtual void stopWatchingEscape() = 0;
+    // Takes in what the desktop has told so far, without serving any other event: for waits
+    // that do not serve the event loop.
+    virtual void checkForEscape() = 0;
+    std::function<void()> onUserEscape;
+};
+
 // The capabilities of one desktop, as handed to the core.
 struct Desktop {
     KeyboardLayout& keyboard;
@@ -207,6 +223,8 @@ struct Desktop {
     WindowSystem& windows;
     Shell& shell;
     JournalRecorder& recorder;
+    // nullptr on a desktop that cannot watch the user's keys.
+    UserKeyWatcher* userKeys = nullptr;
 };
 
 }  // namespace keyloom::platform

@@ -30,7 +30,7 @@ class DispatcherTest : public ::testing::Test, protected testing::SimProgram {
 protected:
     DispatcherTest() {
         dispatcher.setScriptPlayer(player);
-        sim.journal.OnFinished = [this](bool) { dispatcher.replayFinished(); };
+        sim.journal.OnFinished = [this](bool userCancel) { dispatcher.replayFinished(userCancel); };
     }
 
     void slot(int n, const std::string& keys) {

@@ -25,7 +25,7 @@ protected:
         TSendKey::resetProcessState();
         timer1->start(1000);
         dispatcher.setScriptPlayer(interpreter);
-        journal.OnFinished = [this](bool) { dispatcher.replayFinished(); };
+        journal.OnFinished = [this](bool userCancel) { dispatcher.replayFinished(userCancel); };
     }
     ~InterpreterTest() override { TSendKey::resetProcessState(); }
 

@@ -26,6 +26,7 @@ public:
     std::unique_ptr<Timer> createTimer(std::function<void()> onTick) override;
     void sleepMs(int ms) override;
     std::string showInputBox(const std::string& prompt) override;
+    void closeInputBox() override {}  // the box answers at once: it is never open
     void reportError(const std::string& message) override;
     std::chrono::system_clock::time_point now() const override;
     const LocaleFormats& localeFormats() const override { return m_formats; }

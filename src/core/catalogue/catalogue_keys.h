@@ -14,6 +14,7 @@ constexpr std::string_view kFirstRun = "FirstRun";
 constexpr std::string_view kSearchInterval = "SearchInterval";
 constexpr std::string_view kShowHints = "Show Hints";
 constexpr std::string_view kWaitForSeparator = "WaitForSeparator";
+constexpr std::string_view kStopOnEscape = "StopOnEscape";
 
 constexpr std::string_view kWidth = "Width";
 constexpr std::string_view kHeight = "Height";

@@ -5,6 +5,7 @@
 #include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/macro_files.h"
 #include "core/playback/script_file.h"
+#include "core/playback/send_key.h"
 #include "core/scope_exit.h"
 
 namespace keyloom {
@@ -17,7 +18,8 @@ Dispatcher::Dispatcher(Catalogue& catalogue, std::string programDirectory, Host&
       m_programDirectory(std::move(programDirectory)),
       m_host(host),
       m_desktop(desktop),
-      m_state(state) {}
+      m_state(state),
+      m_stop(catalogue, host, desktop.userKeys) {}
 
 void Dispatcher::ProcessHotKey(int slot) {
     const std::string section = macroSection(slot);
@@ -33,7 +35,19 @@ void Dispatcher::ProcessHotKey(int slot) {
         case kAdvanced: {
             m_playing.push_back(slot);
             const ScopeExit leave([this] { m_playing.pop_back(); });
-            PlayAdvancedMacroFile(m_programDirectory + m_catalogue.readString(section, "Filename"));
+            const MacroStop::Run run(m_stop);
+            try {
+                PlayAdvancedMacroFile(m_programDirectory +
+                                      m_catalogue.readString(section, "Filename"));
+            } catch (const MacroStopped&) {
+                // Ended as a normal end is, so that a pending /CLOSE goes ahead; no prefix
+                // typed before the stop applies to the next macro's keys. The macros that run
+                // this one (by <<RUN:>>, or from an event their run served) stop at their next
+                // step: the stop holds until the outermost run has ended. So the stop never
+                // passes an event handler on its way.
+                TSendKey::resetProcessState();
+                RecordFinished("NoRecord");
+            }
             break;
         }
         default:
@@ -78,9 +92,11 @@ void Dispatcher::PlayAdvancedMacroFile(const std::string& path) {
     if (m_player != nullptr) {
         m_player->SendKeys(script);
     }
-    while (!m_state.PlaybackDone) {
+    m_stop.check();
+    while (!m_state.PlaybackDone && !m_stop.stopped()) {
         m_host.waitAndProcessEvents();
     }
+    m_stop.throwIfStopped();
     RecordFinished("NoRecord");
 }
 
@@ -92,7 +108,10 @@ void Dispatcher::RecordFinished(const std::string& status) {
     m_state.FinishStatus = status;
 }
 
-void Dispatcher::replayFinished() {
+void Dispatcher::replayFinished(bool userCancel) {
+    if (userCancel) {
+        m_stop.stopByUser();
+    }
     if (m_replaysPending > 0 && --m_replaysPending > 0) {
         return;  // a queued replay plays next
     }

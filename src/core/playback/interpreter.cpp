@@ -1,5 +1,6 @@
 #include "core/playback/interpreter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -76,6 +77,7 @@ void ScriptInterpreter::play(std::u32string_view script) {
         } else {
             PlayScriptCommand(read);
         }
+        m_dispatcher.macroStop().throwIfStopped();
     }
 }
 
@@ -148,7 +150,9 @@ void ScriptInterpreter::ScriptPause(std::int32_t count, TimeUnit unit) {
         }
     });
     m_host.processPendingEvents();
-    while (ticks < count) {
+    MacroStop& stop = m_dispatcher.macroStop();
+    stop.check();
+    while (ticks < count && !stop.stopped()) {
         m_host.waitAndProcessEvents();
     }
 }
@@ -173,7 +177,15 @@ void ScriptInterpreter::WaitForWindow(const std::u32string& title, bool inSecond
         if (search.found) {
             return;
         }
-        m_host.sleepMs(kSecondMs);
+        sleepUnlessStopped(kSecondMs);
+    }
+}
+
+void ScriptInterpreter::sleepUnlessStopped(int ms) {
+    MacroStop& stop = m_dispatcher.macroStop();
+    for (int slept = 0; slept < ms; slept += kPollMs) {
+        m_host.sleepMs(std::min(kPollMs, ms - slept));
+        stop.throwIfStopped();
     }
 }
 
@@ -202,10 +214,12 @@ void ScriptInterpreter::typeDateTime(DateTimeKind kind) {
 
 void ScriptInterpreter::inputBox(const std::u32string& prompt) {
     const platform::WindowId previous = m_desktop.windows.foregroundWindow();
+    m_dispatcher.macroStop().check();
     m_state.InputValue = m_host.showInputBox(text::toUtf8(prompt));
     if (previous != 0) {
         activate(previous);
     }
+    m_dispatcher.macroStop().throwIfStopped();
     // Keys typed while the key that closed the box is still down would merge with it.
     waitUntil([this] { return !m_desktop.injector.anyKeyDown(); }, kKeysUpWait);
 }
@@ -213,7 +227,8 @@ void ScriptInterpreter::inputBox(const std::u32string& prompt) {
 void ScriptInterpreter::waitUntil(const std::function<bool()>& done,
                                   std::chrono::milliseconds limit) {
     const auto deadline = m_host.now() + limit;
-    while (!done() && m_host.now() < deadline) {
+    const MacroStop& stop = m_dispatcher.macroStop();
+    while (!done() && !stop.stopped() && m_host.now() < deadline) {
         m_host.processPendingEvents();
         m_host.sleepMs(kPollMs);
     }

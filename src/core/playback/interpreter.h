@@ -39,6 +39,9 @@ private:
     void ScriptPause(std::int32_t count, script::TimeUnit unit);
     void RepMac(std::int32_t count, const std::u32string& body);
     void WaitForWindow(const std::u32string& title, bool inSeconds, std::int32_t count);
+    // Sleeps without serving events, looking every few milliseconds whether the user's Esc has
+    // stopped the macro.
+    void sleepUnlessStopped(int ms);
     void typeDateTime(script::DateTimeKind kind);
     void inputBox(const std::u32string& prompt);
     void writeValue();

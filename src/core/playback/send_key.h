@@ -30,7 +30,7 @@ public:
     void setTokensOnly(bool tokensOnly);
 
     // Back to the start state of the process (no modifier pending, TokensOnly false): tests
-    // and fuzzers begin every case there.
+    // and fuzzers begin every case there, and a stopped macro leaves nothing pending.
     static void resetProcessState();
 
 private:

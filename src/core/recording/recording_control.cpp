@@ -37,7 +37,7 @@ RecordingControl::RecordingControl(platform::JournalRecorder& recorder, HotkeyRo
     m_stopHotkey.setHotKey(kStopRecordingHotKey);
     m_stopHotkey.OnHotKey = [this](TEPHotKey&) { stopHotkeyPressed(); };
     m_recorder.StopCombinations = {stopKeysOf(kStopRecordingHotKey)};
-    m_recorder.OnFinished = [this](bool) { replayFinished(); };
+    m_recorder.OnFinished = [this](bool userCancel) { replayFinished(userCancel); };
     m_recorder.OnRecordingFailed = [this] { runningRecordingFailed(); };
 }
 
@@ -237,11 +237,11 @@ void RecordingControl::runningRecordingFailed() {
     }
 }
 
-void RecordingControl::replayFinished() {
+void RecordingControl::replayFinished(bool userCancel) {
     m_keystrokePage.play = true;
     m_mousePage.play = true;
     changed();
-    m_dispatcher.replayFinished();
+    m_dispatcher.replayFinished(userCancel);
 }
 
 int RecordingControl::addListener(std::function<void()> listener) {

@@ -96,7 +96,7 @@ public:
 
     // Ctrl+Shift+F12, the end of every replay, and a recording that failed while it ran.
     void stopHotkeyPressed();
-    void replayFinished();
+    void replayFinished(bool userCancel);
     void runningRecordingFailed();
 
     // Where a recording runs now, if one does.

@@ -48,16 +48,26 @@ void SimHost::sleepMs(int ms) {
 
 std::string SimHost::showInputBox(const std::string& prompt) {
     inputPrompts.push_back(prompt);
+    m_inputBoxOpen = true;
+    m_inputBoxClosed = false;
     processPendingEvents();  // the box's modal loop serves events
-    if (whileInputBoxOpen) {
+    if (whileInputBoxOpen && !m_inputBoxClosed) {
         whileInputBoxOpen();
     }
-    if (inputAnswers.empty()) {
+    m_inputBoxOpen = false;
+    if (inputAnswers.empty() || m_inputBoxClosed) {
         return {};
     }
     std::string answer = std::move(inputAnswers.front());
     inputAnswers.pop_front();
     return answer;
+}
+
+void SimHost::closeInputBox() {
+    if (m_inputBoxOpen && !m_inputBoxClosed) {
+        m_inputBoxClosed = true;
+        ++inputBoxesClosed;
+    }
 }
 
 void SimHost::reportError(const std::string& message) {

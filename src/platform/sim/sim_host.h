@@ -24,6 +24,7 @@ public:
     std::unique_ptr<Timer> createTimer(std::function<void()> onTick) override;
     void sleepMs(int ms) override;
     std::string showInputBox(const std::string& prompt) override;
+    void closeInputBox() override;
     void reportError(const std::string& message) override;
     std::chrono::system_clock::time_point now() const override;
     const LocaleFormats& localeFormats() const override { return m_formats; }
@@ -43,6 +44,8 @@ public:
     std::vector<std::string> inputPrompts;
     // Runs while the input box is "open" (its modal loop), e.g. to check the foreground.
     std::function<void()> whileInputBoxOpen;
+    // How often closeInputBox closed an open box; a closed box answers "".
+    int inputBoxesClosed = 0;
     std::vector<std::string> errors;
 
 private:
@@ -51,6 +54,8 @@ private:
         std::function<void()> run;
     };
 
+    bool m_inputBoxOpen = false;
+    bool m_inputBoxClosed = false;
     std::int64_t m_nowMs = 0;
     std::int64_t m_stepMs = 10;
     int m_pumps = 0;

@@ -56,9 +56,31 @@ bool SimJournal::StartPlayBack() {
     m_queue.push_back(replays.back());
     if (!m_replaying) {
         m_replaying = true;
-        m_host.post([this] { playNext(); });  // OnFinished never comes from inside this call
+        postInThisRound([this] { playNext(); });  // OnFinished never comes from inside this call
     }
     return true;
+}
+
+void SimJournal::cancelByUser() {
+    if (!m_replaying || !AllowCancel) {
+        return;
+    }
+    ++m_replayRound;
+    m_queue.clear();
+    m_replaying = false;
+    m_host.post([this] {
+        if (OnFinished) {
+            OnFinished(true);
+        }
+    });
+}
+
+void SimJournal::postInThisRound(std::function<void()> task) {
+    m_host.post([this, task = std::move(task), round = m_replayRound] {
+        if (round == m_replayRound) {
+            task();
+        }
+    });
 }
 
 void SimJournal::playNext() {
@@ -74,14 +96,14 @@ void SimJournal::playFrom(std::vector<std::string> events, std::size_t next, boo
         played.push_back(events[next]);
     }
     if (next < events.size()) {
-        m_host.post([this, events = std::move(events), next, hiSpeed]() mutable {
+        postInThisRound([this, events = std::move(events), next, hiSpeed]() mutable {
             playFrom(std::move(events), next, hiSpeed);
         });
         return;
     }
     m_replaying = !m_queue.empty();
     if (m_replaying) {
-        m_host.post([this] { playNext(); });
+        postInThisRound([this] { playNext(); });
     }
     if (OnFinished) {
         OnFinished(false);

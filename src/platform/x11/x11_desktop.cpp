@@ -9,6 +9,7 @@
 #include "platform/x11/x11_journal_recorder.h"
 #include "platform/x11/x11_keyboard.h"
 #include "platform/x11/x11_shell.h"
+#include "platform/x11/x11_user_keys.h"
 #include "platform/x11/x11_windows.h"
 
 namespace keyloom::x11 {
@@ -20,6 +21,7 @@ struct X11Desktop::Parts {
     std::unique_ptr<X11Hotkeys> hotkeys;
     std::unique_ptr<X11Windows> windows;
     std::unique_ptr<X11JournalRecorder> recorder;
+    std::unique_ptr<X11UserKeys> userKeys;
     std::unique_ptr<platform::Desktop> desktop;
 };
 
@@ -31,7 +33,9 @@ X11Desktop::~X11Desktop() {
     m_parts->recorder.reset();
     if (m_parts->keyboard) {
         m_parts->keyboard->onLayoutChanged = nullptr;
+        m_parts->keyboard->beforeInjecting = nullptr;
     }
+    m_parts->userKeys.reset();
     m_parts->hotkeys.reset();
 }
 
@@ -84,8 +88,17 @@ platform::Desktop& X11Desktop::desktop(Host& host) {
         };
         p.windows = std::make_unique<X11Windows>(connection);
         p.recorder = std::make_unique<X11JournalRecorder>(connection, host);
-        p.desktop = std::make_unique<platform::Desktop>(platform::Desktop{
-            *p.keyboard, *p.keyboard, *p.hotkeys, *p.windows, p.shell, *p.recorder});
+        p.userKeys = std::make_unique<X11UserKeys>(
+            connection, host, [recorder = p.recorder.get()] { return recorder->isPlaying(); });
+        p.keyboard->beforeInjecting = [userKeys = p.userKeys.get()](unsigned keycode,
+                                                                    bool release) {
+            if (!release) {
+                userKeys->expectInjectedPress(keycode);
+            }
+        };
+        p.desktop = std::make_unique<platform::Desktop>(
+            platform::Desktop{*p.keyboard, *p.keyboard, *p.hotkeys, *p.windows, p.shell,
+                              *p.recorder, p.userKeys.get()});
     }
     return *p.desktop;
 }

@@ -145,6 +145,9 @@ void X11Keyboard::injectKey(const platform::KeyEvent& event) {
         m_capsLock.begin();
         m_capsLockTimer->start(kCapsLockQuietMs);
     }
+    if (beforeInjecting) {
+        beforeInjecting(keycode, event.release);
+    }
     XTestFakeKeyEvent(m_display, keycode, event.release ? False : True, CurrentTime);
     XFlush(m_display);  // out at once, without waiting for the server's answer
 }

@@ -52,6 +52,8 @@ public:
     // Called after the maps were rebuilt for a keymap or group change by others, so that
     // hotkey grabs can move to the keycodes their keys have now.
     std::function<void()> onLayoutChanged;
+    // Called before each key event this keyboard injects, with its keycode.
+    std::function<void(unsigned keycode, bool release)> beforeInjecting;
 
     // Keymap changes made for spare keycodes so far; times the maps were built (at the start,
     // then after every keymap or group change by others).

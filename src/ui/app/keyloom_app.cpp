@@ -240,6 +240,9 @@ void KeyloomApp::connectMacroListWindow(TfrmMain& frmMain) {
 void KeyloomApp::createTrayHost() {
     m_windows->Keyloom = std::make_unique<TKeyloom>();
     TKeyloom& tray = *m_windows->Keyloom;
+    m_engine->dispatcher.macroStop().onEscapeStopsChanged = [&tray](bool stops) {
+        tray.setEscapeStopsMacro(stops);
+    };
     connectTrayHost(tray);
     m_host->processPendingEvents();
     tray.setShowHintsChecked(m_windows->hints->checkMark());

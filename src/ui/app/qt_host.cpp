@@ -1,11 +1,12 @@
 #include "ui/app/qt_host.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLocale>
 #include <QThread>
 #include <QTimer>
 
 #include "ui/app/error_report.h"
+#include "ui/playback/frm_get_var.h"
 
 namespace keyloom::ui {
 namespace {
@@ -73,6 +74,14 @@ void QtHost::sleepMs(int ms) {
 
 std::string QtHost::showInputBox(const std::string& prompt) {
     return m_inputBox(prompt);
+}
+
+void QtHost::closeInputBox() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<TfrmGetVar*>(window); box != nullptr && box->isVisible()) {
+            box->reject();
+        }
+    }
 }
 
 void QtHost::reportError(const std::string& message) {

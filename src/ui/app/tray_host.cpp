@@ -10,9 +10,10 @@
 namespace keyloom::ui {
 namespace {
 
-QString trayTip(bool recording) {
-    const QString tip =
-        recording ? TKeyloom::tr("%1 - Recording") : TKeyloom::tr("%1 - Right Click for Options");
+QString trayTip(bool recording, bool escapeStopsMacro) {
+    const QString tip = recording          ? TKeyloom::tr("%1 - Recording")
+                        : escapeStopsMacro ? TKeyloom::tr("%1 - Running a macro: Esc stops it")
+                                           : TKeyloom::tr("%1 - Right Click for Options");
     return tip.arg(QString::fromUtf8(kProductName));
 }
 
@@ -36,7 +37,7 @@ TKeyloom::TKeyloom() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
     PlaybackTimer.setInterval(1000);
     createPopupMenu();
     TrayIcon1.setIcon(programIcon());
-    TrayIcon1.setToolTip(trayTip(false));
+    TrayIcon1.setToolTip(trayTip(false, false));
     TrayIcon1.setContextMenu(&PopupMenu1);
     connect(&TrayIcon1, &QSystemTrayIcon::activated, this, &TKeyloom::TrayIcon1Activated);
     TrayIcon1.show();
@@ -86,7 +87,12 @@ void TKeyloom::setRecording(bool recording) {
     }
     m_recording = recording;
     TrayIcon1.setIcon(recording ? recordingIcon() : programIcon());
-    TrayIcon1.setToolTip(trayTip(recording));
+    TrayIcon1.setToolTip(trayTip(recording, m_escapeStopsMacro));
+}
+
+void TKeyloom::setEscapeStopsMacro(bool stops) {
+    m_escapeStopsMacro = stops;
+    TrayIcon1.setToolTip(trayTip(m_recording, stops));
 }
 
 void TKeyloom::TrayIcon1Activated(QSystemTrayIcon::ActivationReason reason) {

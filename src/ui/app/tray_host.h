@@ -25,6 +25,8 @@ public:
     void setShowHintsChecked(bool checked);
     // While a recording runs the icon carries a recording mark and the tip says so.
     void setRecording(bool recording);
+    // While the user's Esc stops the running macro the tip says so.
+    void setEscapeStopsMacro(bool stops);
 
 signals:
     // "&Open" or the double-click: the list window is to show on top, where it was placed;
@@ -45,6 +47,7 @@ private:
     QAction* Open1 = nullptr;
     QAction* mnuShowHints = nullptr;
     bool m_recording = false;
+    bool m_escapeStopsMacro = false;
 };
 
 }  // namespace keyloom::ui

@@ -620,6 +620,10 @@
         <source>&amp;Exit</source>
         <translation>&amp;Beenden</translation>
     </message>
+    <message>
+        <source>%1 - Running a macro: Esc stops it</source>
+        <translation>%1 - Makro läuft: Esc hält es an</translation>
+    </message>
 </context>
 <context>
     <name>keyloom::ui::TfrmExecute</name>
