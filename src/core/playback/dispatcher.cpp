@@ -21,7 +21,8 @@ Dispatcher::Dispatcher(Catalogue& catalogue, std::string programDirectory, Host&
 
 void Dispatcher::ProcessHotKey(int slot) {
     const std::string section = macroSection(slot);
-    const int type = m_catalogue.readInteger(section, kType, 0);
+    const ProfileDocument& catalogue = m_catalogue.current();  // one look at the file
+    const int type = catalogue.readInteger(section, kType, 0);
     switch (type) {
         case kLaunch:
             launch(slot);
@@ -33,7 +34,7 @@ void Dispatcher::ProcessHotKey(int slot) {
         case kAdvanced: {
             m_playing.push_back(slot);
             const ScopeExit leave([this] { m_playing.pop_back(); });
-            PlayAdvancedMacroFile(m_programDirectory + m_catalogue.readString(section, "Filename"));
+            PlayAdvancedMacroFile(m_programDirectory + catalogue.readString(section, "Filename"));
             break;
         }
         default:
