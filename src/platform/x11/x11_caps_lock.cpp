@@ -94,10 +94,14 @@ bool capsLocked(Display* display) {
 
 // Waits for the server: a connection cut off at the end of the process loses what the server
 // has not read yet.
-void setCapsLocked(Display* display, bool locked) {
-    const unsigned long serial = NextRequest(display);
+void lockCaps(Display* display, bool locked) {
     XkbLockModifiers(display, XkbUseCoreKbd, LockMask, locked ? LockMask : 0);
     XSync(display, False);
+}
+
+void setCapsLocked(Display* display, bool locked) {
+    const unsigned long serial = NextRequest(display);
+    lockCaps(display, locked);
     track(display, locked, serial);
 }
 
@@ -156,7 +160,7 @@ void CapsLockTracking::stateNotified(const XkbStateNotifyEvent& event) {
 void restorePausedCapsLock(Display* display) {
     const LockBeforePause before = g_lockBeforePause;
     if (before != LockBeforePause::kNoPause) {
-        setCapsLocked(display, before == LockBeforePause::kOn);
+        lockCaps(display, before == LockBeforePause::kOn);  // the tables belong to the main thread
     }
 }
 
