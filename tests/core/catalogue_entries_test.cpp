@@ -41,7 +41,7 @@ TEST(HugeEntries, EveryLoopOverTheSlotsStopsAtTheLastSection) {
     HotkeyRouter router(d.sim.hotkeys, d.host);
     HotkeyBank bank(router, d.catalogue, d.dispatcher, d.host, d.sim.keyboard, d.state);
     bank.AssignMacroHotKeys();
-    EXPECT_EQ(bank.EPHotKey(1).HotKey(), kCtrlF6);
+    EXPECT_EQ(bank.hotkeyOfSlot(1).HotKey(), kCtrlF6);
 
     DoCommandLine({"/OPEN:three"}, d.catalogue, d.dispatcher, d.host, d.state);
     EXPECT_EQ(d.launched(), std::vector<std::string>{"three"});

@@ -207,5 +207,21 @@ TEST(ScriptFile, LinesAreJoinedWithCrLfAndWindowsTextIsDecoded) {
     }
 }
 
+// A script played again is not read again while its file stays the same, but every change
+// counts: one of the same size at once, and a file gone.
+TEST(ScriptFile, AScriptFileChangedOrRemovedIsSeenAtTheNextLoad) {
+    testing::TempDir dir;
+    const std::string path = dir.file("m.key");
+    dir.write("m.key", "one");
+    EXPECT_EQ(loadScriptFile(path), U"one\r\n");
+    EXPECT_EQ(loadScriptFile(path), U"one\r\n");
+    dir.write("m.key", "two");
+    EXPECT_EQ(loadScriptFile(path), U"two\r\n");
+    std::filesystem::remove(path);
+    EXPECT_THROW(loadScriptFile(path), Error);
+    std::filesystem::create_directory(path);
+    EXPECT_THROW(loadScriptFile(path), Error);
+}
+
 }  // namespace
 }  // namespace keyloom

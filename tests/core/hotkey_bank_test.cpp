@@ -228,9 +228,9 @@ TEST_F(HotkeyBankTest, TwoSlotsWithOneCombinationRunOnlyTheLowerOne) {
     d.addLaunch(2, "lower", kCtrlF6);
     d.addLaunch(3, "higher", kCtrlF6);
     bank.AssignMacroHotKeys();
-    EXPECT_TRUE(bank.EPHotKey(2).registered());
-    EXPECT_FALSE(bank.EPHotKey(3).registered());
-    EXPECT_EQ(bank.EPHotKey(3).HotKey(), kCtrlF6);  // it keeps its value all the same
+    EXPECT_TRUE(bank.hotkeyOfSlot(2).registered());
+    EXPECT_FALSE(bank.hotkeyOfSlot(3).registered());
+    EXPECT_EQ(bank.hotkeyOfSlot(3).HotKey(), kCtrlF6);  // it keeps its value all the same
     press(kControl, 0x75);
     EXPECT_EQ(d.launched(), std::vector<std::string>{"lower"});
 }
@@ -240,8 +240,8 @@ TEST_F(HotkeyBankTest, AValueWithBitsAboveTheKeyByteRegistersNothing) {
     d.addLaunch(1, "low bits", kHotkeyCtrl | 0x0100 | 0x75);
     d.addLaunch(2, "all bits", kHotkeyCtrl | 0x1F00 | 0x75);
     bank.AssignMacroHotKeys();
-    EXPECT_FALSE(bank.EPHotKey(1).registered());
-    EXPECT_FALSE(bank.EPHotKey(2).registered());
+    EXPECT_FALSE(bank.hotkeyOfSlot(1).registered());
+    EXPECT_FALSE(bank.hotkeyOfSlot(2).registered());
     EXPECT_EQ(d.sim.hotkeys.registrationCount(), 0u);
     EXPECT_FALSE(press(kControl, 0x75));
     EXPECT_TRUE(d.launched().empty());
@@ -251,7 +251,7 @@ TEST_F(HotkeyBankTest, ACombinationHeldByAnotherProgramIsRefusedSilently) {
     d.sim.hotkeys.holdElsewhere(kControl, 0x75);
     d.addLaunch(1, "one", kCtrlF6);
     bank.AssignMacroHotKeys();
-    EXPECT_FALSE(bank.EPHotKey(1).registered());
+    EXPECT_FALSE(bank.hotkeyOfSlot(1).registered());
     EXPECT_FALSE(press(kControl, 0x75));
     EXPECT_TRUE(d.launched().empty());
     EXPECT_TRUE(d.host.errors.empty());
@@ -265,9 +265,9 @@ TEST_F(HotkeyBankTest, AfterADeletionLaterSlotsRunUnderTheirNewNumbers) {
     DeleteMacro(d.catalogue, d.dir.path().string() + "/", ShownMacro{1, "first", kLaunch});
     bank.AssignMacroHotKeys();
     EXPECT_EQ(d.catalogue.readInteger(kMain, kEntries, 0), 2);
-    EXPECT_EQ(bank.EPHotKey(1).HotKey(), kAltF7);
-    EXPECT_EQ(bank.EPHotKey(2).HotKey(), kCtrlShiftF5);
-    EXPECT_EQ(bank.EPHotKey(3).HotKey(), 0);
+    EXPECT_EQ(bank.hotkeyOfSlot(1).HotKey(), kAltF7);
+    EXPECT_EQ(bank.hotkeyOfSlot(2).HotKey(), kCtrlShiftF5);
+    EXPECT_EQ(bank.hotkeyOfSlot(3).HotKey(), 0);
     EXPECT_FALSE(press(kControl, 0x75));  // the deleted macro's combination is free again
     press(kControl | kShift, 0x74);
     press(kAlt, 0x76);
@@ -374,7 +374,7 @@ TEST_P(AssignRefreshes, RefreshOncePerStartedHundred) {
     d.catalogue.writeInteger(kMain, kEntries, GetParam().entries);
     bank.AssignMacroHotKeys();
     EXPECT_EQ(refreshes, GetParam().refreshes);
-    EXPECT_EQ(bank.EPHotKey(2).HotKey(), GetParam().entries > 0 ? kCtrlF6 : 0);
+    EXPECT_EQ(bank.hotkeyOfSlot(2).HotKey(), GetParam().entries > 0 ? kCtrlF6 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, AssignRefreshes,

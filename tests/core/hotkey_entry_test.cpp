@@ -229,7 +229,7 @@ TEST_F(HotkeyHolderTest, AnotherProgramHoldsWhatNoneOfOursHolds) {
     holdElsewhere(kCtrlAltP);
     d.addLaunch(1, "a", kCtrlAltP);  // its registration is refused
     bank.AssignMacroHotKeys();
-    ASSERT_FALSE(bank.EPHotKey(1).registered());
+    ASSERT_FALSE(bank.hotkeyOfSlot(1).registered());
 
     const HotkeyHolder holder = holderOf(kCtrlAltP);
     EXPECT_EQ(holder.kind, HotkeyHolder::Kind::kOtherProgram);

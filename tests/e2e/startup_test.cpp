@@ -31,7 +31,9 @@ TEST(Startup, FirstStartShowsTheListWindowCentredAndRecordsIt) {
     const WindowGeometry screen = screenGeometry();
     EXPECT_NEAR(g.x + g.width / 2, screen.width / 2, 40);
     EXPECT_NEAR(g.y + g.height / 2, screen.height / 2, 60);
-    EXPECT_NE(session.catalogue().find("FirstRun=0"), std::string::npos);
+    // The window shows first; the first start is recorded once it is on screen.
+    EXPECT_TRUE(eventually(
+        [&] { return session.catalogue().find("FirstRun=0") != std::string::npos; }, 5s));
     EXPECT_TRUE(eventually(
         [&] {
             return runCommand({"xprop", "-id", window, "_NET_WM_STATE"})

@@ -262,7 +262,7 @@ TEST_F(HotKeyEditTest, CombinationOfTheBankArrivesAndTheBankKeepsItsGrab) {
     catalogue.writeInteger(macroSection(1), kType, 1);
     catalogue.writeInteger(macroSection(1), kHotKey, kCtrlAltM);
     bank->AssignMacroHotKeys();
-    ASSERT_TRUE(bank->EPHotKey(1).registered());
+    ASSERT_TRUE(bank->hotkeyOfSlot(1).registered());
     focusField();
 
     xdotoolKey("ctrl+alt+m");

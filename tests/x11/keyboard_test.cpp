@@ -199,6 +199,39 @@ TEST_F(X11KeyboardTest, CapsLockComesBackWhileTypingPauses) {
     EXPECT_TRUE(testing::capsLockOn());
 }
 
+// The lock is known from the server's state events, and from the keyboard's own changes: a
+// run that starts at once after the last one gave the lock back still finds it on, and the
+// first key of a run waits for no answer of the server.
+TEST_F(X11KeyboardTest, CapsLockIsKnownAtTheFirstKeyOfARunWithoutAskingTheServer) {
+    testing::CatXterm xterm("keyloom-keyboard-test", m_output);
+    ASSERT_TRUE(xterm.focus());
+    Display* display = m_connection->display();
+    const auto requestsOfAPress = [&](std::uint8_t virtualKey) {
+        const unsigned long before = NextRequest(display);
+        testing::injectKey(*m_keyboard, *m_keyboard, virtualKey, false);
+        const unsigned long requests = NextRequest(display) - before;
+        testing::injectKey(*m_keyboard, *m_keyboard, virtualKey, true);
+        m_keyboard->typingFinished();
+        return requests;
+    };
+    EXPECT_EQ(requestsOfAPress('A'), 1u) << "more than the key itself with Caps Lock off";
+    {
+        testing::CapsLockOnForTest capsLock;
+        ASSERT_TRUE(capsLock.on()) << "the server did not take Caps Lock";
+        // No event is served between the runs: the second learns from the first's change.
+        for (const std::uint8_t virtualKey : {'B', 'C'}) {
+            testing::injectKey(*m_keyboard, *m_keyboard, virtualKey, false);
+            testing::injectKey(*m_keyboard, *m_keyboard, virtualKey, true);
+            m_keyboard->typingFinished();
+        }
+        EXPECT_TRUE(xterm.waitForText("abc", 5s)) << xterm.text();
+        EXPECT_TRUE(testing::capsLockOn()) << "Caps Lock is off after typing";
+    }
+    m_host.processPendingEvents();
+    EXPECT_EQ(requestsOfAPress('D'), 1u) << "the lock the user turned off is taken for on";
+    EXPECT_TRUE(xterm.waitForText("abcd", 5s)) << xterm.text();
+}
+
 TEST_F(X11KeyboardTest, MapsEachForeignCharacterOnceAndGivesTheKeycodesBack) {
     const int emptyBefore = emptyKeycodes(m_connection->display());
     const int rebuildsBefore = m_keyboard->rebuilds();

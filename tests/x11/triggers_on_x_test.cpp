@@ -88,6 +88,7 @@ protected:
           player(host) {
         dispatcher.setScriptPlayer(player);
         keyboard.onLayoutChanged = [this] { hotkeys.followMappingChange(); };
+        keyboard.followPressedKeys(&hotkeys.pressedKeys());
     }
 
     // Presses the keys with xdotool and serves events until a launch or the time is up.
@@ -141,26 +142,32 @@ TEST_F(TriggersOnX, AMacrosCombinationRunsItAlsoWithNumLockOn) {
     EXPECT_TRUE(press("ctrl+shift+F5").empty());
 }
 
-// Counts the looks at the keys of the real keyboard.
+// Counts the looks at the keys of the real keyboard, and the requests they send to the server.
 class CountedKeys final : public platform::KeyInjector {
 public:
-    explicit CountedKeys(const platform::KeyInjector& keys) : m_keys(keys) {}
+    CountedKeys(const platform::KeyInjector& keys, Display* display)
+        : m_keys(keys), m_display(display) {}
     void injectKey(const platform::KeyEvent&) override {}
     bool isKeyDown(std::uint8_t virtualKey) const override {
         ++looks;
-        return m_keys.isKeyDown(virtualKey);
+        const unsigned long before = NextRequest(m_display);
+        const bool down = m_keys.isKeyDown(virtualKey);
+        requests += NextRequest(m_display) - before;
+        return down;
     }
     mutable int looks = 0;
+    mutable unsigned long requests = 0;
 
 private:
     const platform::KeyInjector& m_keys;
+    Display* m_display;
 };
 
 // A press runs its macro when the last of its keys is let go, whichever that is, and not
 // before. Meanwhile the wait sleeps and looks at the keys only when the server tells of a
 // release. The keys are let go by a timer that the waiting handler's event loop serves.
 TEST_F(TriggersOnX, APressRunsItsMacroAtTheReleaseOfItsLastKeyAndNotBefore) {
-    CountedKeys keys(keyboard);
+    CountedKeys keys(keyboard, connection->display());
     HotkeyBank countedBank(router, program.catalogue, dispatcher, host, keys, state);
     program.addLaunch(1, "one", kCtrlF6);
     countedBank.AssignMacroHotKeys();
@@ -186,6 +193,7 @@ TEST_F(TriggersOnX, APressRunsItsMacroAtTheReleaseOfItsLastKeyAndNotBefore) {
             }
         });
         keys.looks = 0;
+        keys.requests = 0;
         testing::runCommand({"xdotool", "keydown", "ctrl+F6"});
         releases->start(300);
         host.runUntil([&] { return program.sim.shell.opened.size() > before; }, 3s);
@@ -195,7 +203,35 @@ TEST_F(TriggersOnX, APressRunsItsMacroAtTheReleaseOfItsLastKeyAndNotBefore) {
         // A look as the press comes and at each of the two releases (and the press of the other
         // half, through the grab), each at no more than four keys: not one every few ms.
         EXPECT_LT(keys.looks, 24) << "looks in 600 ms of held keys";
+        // The desktop told which keys went down and up: no look waits for the server.
+        EXPECT_EQ(keys.requests, 0u);
     }
+}
+
+// The keys are known from the events of the press, also a key of the combination pressed
+// again while the others come up: it holds the macro back until it is let go as well.
+TEST_F(TriggersOnX, AKeyOfThePressPressedAgainHoldsItsMacroBack) {
+    program.addLaunch(1, "one", kCtrlF6);
+    bank.AssignMacroHotKeys();
+    const std::vector<std::vector<std::string>> steps = {
+        {"keyup", "ctrl"}, {"keydown", "ctrl"}, {"keyup", "F6"}, {"keyup", "ctrl"}};
+    std::vector<std::size_t> launchesBeforeStep;
+    std::size_t step = 0;
+    std::unique_ptr<Timer> keys;
+    keys = host.createTimer([&] {
+        launchesBeforeStep.push_back(program.sim.shell.opened.size());
+        std::vector<std::string> command = {"xdotool"};
+        command.insert(command.end(), steps[step].begin(), steps[step].end());
+        testing::runCommand(command);
+        if (++step == steps.size()) {
+            keys->stop();
+        }
+    });
+    testing::runCommand({"xdotool", "keydown", "ctrl+F6"});
+    keys->start(200);
+    host.runUntil([&] { return !program.sim.shell.opened.empty(); }, 3s);
+    EXPECT_EQ(launchesBeforeStep, (std::vector<std::size_t>{0, 0, 0, 0}));
+    EXPECT_EQ(program.sim.shell.opened.size(), 1u);
 }
 
 TEST_F(TriggersOnX, ASecondPressWhileTheAdvancedMacroTypesDoesNothing) {

@@ -23,7 +23,8 @@ Dispatcher::Dispatcher(Catalogue& catalogue, std::string programDirectory, Host&
 
 void Dispatcher::ProcessHotKey(int slot) {
     const std::string section = macroSection(slot);
-    const int type = m_catalogue.readInteger(section, kType, 0);
+    const ProfileDocument& catalogue = m_catalogue.current();  // one look at the file
+    const int type = catalogue.readInteger(section, kType, 0);
     switch (type) {
         case kLaunch:
             launch(slot);
@@ -33,12 +34,13 @@ void Dispatcher::ProcessHotKey(int slot) {
             playJournal(slot, type);
             break;
         case kAdvanced: {
+            // Read before anything else looks at the catalogue, which may load it anew.
+            const std::string file = m_programDirectory + catalogue.readString(section, "Filename");
             m_playing.push_back(slot);
             const ScopeExit leave([this] { m_playing.pop_back(); });
             const MacroStop::Run run(m_stop);
             try {
-                PlayAdvancedMacroFile(m_programDirectory +
-                                      m_catalogue.readString(section, "Filename"));
+                PlayAdvancedMacroFile(file);
             } catch (const MacroStopped&) {
                 // Ended as a normal end is, so that a pending /CLOSE goes ahead; no prefix
                 // typed before the stop applies to the next macro's keys. The macros that run

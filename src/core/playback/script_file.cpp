@@ -1,28 +1,30 @@
 #include "core/playback/script_file.h"
 
-#include <fstream>
-#include <iterator>
+#include <utility>
 
+#include "core/catalogue/file_system.h"
 #include "core/error.h"
 #include "core/text/text.h"
 #include "core/text/user_text.h"
 
 namespace keyloom {
 
-std::u32string loadScriptFile(const std::string& path) {
-    std::string bytes;
-    try {
-        // A folder opens but cannot be read: the reading throws.
-        std::ifstream file(path, std::ios::binary);
-        if (file) {
-            bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        }
-        if (!file || file.bad()) {
-            throw Error(UserText::tr("Cannot open file %1", {path}));
-        }
-    } catch (const std::ios_base::failure&) {
-        throw Error(UserText::tr("Cannot open file %1", {path}));
-    }
+namespace {
+
+// The script last loaded, for a macro that runs again (a hotkey pressed once more): it is used
+// again as long as the file's identity, size and times stay the same.
+struct LoadedScript {
+    std::string path;
+    fs::FileStamp stamp;
+    std::u32string script;
+};
+
+LoadedScript& lastLoaded() {
+    static LoadedScript loaded;
+    return loaded;
+}
+
+std::u32string scriptOf(std::string bytes) {
     if (const auto nul = bytes.find('\0'); nul != std::string::npos) {
         bytes.resize(nul);
     }
@@ -48,6 +50,23 @@ std::u32string loadScriptFile(const std::string& path) {
         lineStart = i + 1;
     }
     return script;
+}
+
+}  // namespace
+
+std::u32string loadScriptFile(const std::string& path) {
+    LoadedScript& last = lastLoaded();
+    if (const fs::FileStatus status = fs::statusOf(path);
+        status.found == fs::Found::kFile && path == last.path && status.stamp == last.stamp) {
+        return last.script;
+    }
+    // A folder or another file that is not a regular one cannot be read.
+    fs::FileContents contents = fs::readFile(path);
+    if (contents.found != fs::Found::kFile) {
+        throw Error(UserText::tr("Cannot open file %1", {path}));
+    }
+    last = LoadedScript{path, contents.stamp, scriptOf(std::move(contents.bytes))};
+    return last.script;
 }
 
 }  // namespace keyloom

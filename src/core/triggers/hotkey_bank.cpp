@@ -73,7 +73,7 @@ HotkeyBank::HotkeyBank(HotkeyRouter& router, const Catalogue& catalogue, Dispatc
       m_state(state) {
     for (auto& component : m_components) {
         component = std::make_unique<TEPHotKey>(router);
-        component->OnHotKey = [this](TEPHotKey& sender) { EPHotKey0HotKey(sender); };
+        component->OnHotKey = [this](TEPHotKey& sender) { handlePress(sender); };
     }
 }
 
@@ -94,7 +94,7 @@ void HotkeyBank::AssignMacroHotKeys() {
             values[n - 1] = doc.readInteger(macroSection(n), kHotKey, 0);
         }
         for (int n = 1; n <= kSize; ++n) {
-            EPHotKey(n).setHotKey(static_cast<std::uint16_t>(values[n - 1]));
+            hotkeyOfSlot(n).setHotKey(static_cast<std::uint16_t>(values[n - 1]));
         }
         if (onReloaded) {
             onReloaded();
@@ -130,7 +130,7 @@ void HotkeyBank::waitUntilReleased(const TEPHotKey& sender) {
     }
 }
 
-void HotkeyBank::EPHotKey0HotKey(TEPHotKey& sender) {
+void HotkeyBank::handlePress(TEPHotKey& sender) {
     if (m_state.HotKeysSuspended || m_state.HotKeyBusy) {
         return;
     }
@@ -138,7 +138,7 @@ void HotkeyBank::EPHotKey0HotKey(TEPHotKey& sender) {
 
     int slot = 0;
     for (int n = 1; n <= kSize; ++n) {
-        if (&EPHotKey(n) == &sender) {
+        if (&hotkeyOfSlot(n) == &sender) {
             slot = n;
         }
     }

@@ -32,11 +32,11 @@ public:
     // Reloads every bank component from the catalogue, lower slots first.
     void AssignMacroHotKeys();
 
-    // Component n (1..100), EPHotKey1..EPHotKey100.
-    TEPHotKey& EPHotKey(int n) { return *m_components.at(n - 1); }
+    // The hotkey component of slot n (1..100).
+    TEPHotKey& hotkeyOfSlot(int n) { return *m_components.at(n - 1); }
 
 private:
-    void EPHotKey0HotKey(TEPHotKey& sender);
+    void handlePress(TEPHotKey& sender);
     void waitUntilReleased(const TEPHotKey& sender);
     bool pressStillHeld(const TEPHotKey& sender) const;
 

@@ -13,7 +13,7 @@ HotkeyHolder findHotkeyHolder(std::uint16_t value, HotkeyBank& bank, const Hotke
         return {};
     }
     for (int slot = 1; slot <= HotkeyBank::kSize; ++slot) {
-        const TEPHotKey& component = bank.EPHotKey(slot);
+        const TEPHotKey& component = bank.hotkeyOfSlot(slot);
         if (component.HotKey() == value && component.registered()) {
             return {HotkeyHolder::Kind::kMacro, slot};
         }

@@ -34,6 +34,7 @@ X11Desktop::~X11Desktop() {
     if (m_parts->keyboard) {
         m_parts->keyboard->onLayoutChanged = nullptr;
         m_parts->keyboard->beforeInjecting = nullptr;
+        m_parts->keyboard->followPressedKeys(nullptr);
     }
     m_parts->userKeys.reset();
     m_parts->hotkeys.reset();
@@ -83,6 +84,7 @@ platform::Desktop& X11Desktop::desktop(Host& host) {
             connection, [keyboard = p.keyboard.get()](std::uint8_t virtualKey) {
                 return keyboard->keycodeFor(virtualKey);
             });
+        p.keyboard->followPressedKeys(&p.hotkeys->pressedKeys());
         p.keyboard->onLayoutChanged = [hotkeys = p.hotkeys.get()] {
             hotkeys->followMappingChange();
         };

@@ -1,5 +1,6 @@
 #include "platform/x11/x11_hotkeys.h"
 
+#include <X11/XKBlib.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
 
@@ -57,6 +58,8 @@ X11Hotkeys::X11Hotkeys(X11Connection& connection, std::function<int(std::uint8_t
         XIQueryVersion(m_connection.display(), &major, &minor) != Success) {
         m_inputOpcode = 0;
     }
+    // An autorepeated key sends no release while it is held: a release is a key let go.
+    XkbSetDetectableAutoRepeat(m_connection.display(), True, nullptr);
     // The connection keeps its handlers for its lifetime; this one goes quiet with us.
     std::weak_ptr<bool> alive = m_alive;
     m_connection.addEventHandler([this, alive](const XEvent& event) {
@@ -68,7 +71,7 @@ X11Hotkeys::X11Hotkeys(X11Connection& connection, std::function<int(std::uint8_t
 
 X11Hotkeys::~X11Hotkeys() {
     if (m_watchingReleases) {
-        selectRawKeyReleases(false);
+        selectRawKeyEvents(false);
     }
     for (const auto& [id, registration] : m_registrations) {
         if (registration.grabbed) {
@@ -163,7 +166,8 @@ bool X11Hotkeys::startWatchingKeyReleases() {
         return false;
     }
     if (!m_watchingReleases) {
-        selectRawKeyReleases(true);
+        selectRawKeyEvents(true);
+        m_pressed.start(m_connection.display());
         m_watchingReleases = true;
     }
     return true;
@@ -171,34 +175,38 @@ bool X11Hotkeys::startWatchingKeyReleases() {
 
 void X11Hotkeys::stopWatchingKeyReleases() {
     if (m_watchingReleases) {
-        selectRawKeyReleases(false);
+        selectRawKeyEvents(false);
+        m_pressed.stop();
         m_watchingReleases = false;
     }
 }
 
 // Selected only while a wait needs them: otherwise every key typed on the desktop, our own
-// macros' included, would wake the program. A release before the selection took effect is
-// seen by the caller's next look at the keys, which the server answers after it.
-void X11Hotkeys::selectRawKeyReleases(bool on) {
+// macros' included, would wake the program. A key that changed before the selection took
+// effect is seen by the look at the keymap that follows it.
+void X11Hotkeys::selectRawKeyEvents(bool on) {
     std::array<unsigned char, XIMaskLen(XI_LASTEVENT)> bits{};
     if (on) {
+        XISetMask(bits.data(), XI_RawKeyPress);
         XISetMask(bits.data(), XI_RawKeyRelease);
     }
     XIEventMask mask{XIAllMasterDevices, static_cast<int>(bits.size()), bits.data()};
+    // Sent with the next requests: the look at the keymap follows the selection, and the keys a
+    // macro types follow the end of it.
     XISelectEvents(m_connection.display(), m_connection.root(), &mask, 1);
-    XFlush(m_connection.display());
 }
 
 void X11Hotkeys::handleEvent(const XEvent& event) {
     // The server gives raw events to every client but the one that holds the keyboard grabbed:
-    // while a press lasts its releases come to us as core events of the grab.
-    const bool rawRelease = event.type == GenericEvent &&
-                            event.xcookie.extension == m_inputOpcode &&
-                            event.xcookie.evtype == XI_RawKeyRelease;
-    if (rawRelease || event.type == KeyRelease) {
-        if (m_watchingReleases && onKeyReleased) {
-            onKeyReleased();
-        }
+    // while a press lasts its keys come to us as core events of the grab.
+    if (event.type == GenericEvent && event.xcookie.extension == m_inputOpcode) {
+        rawKeyEvent(event.xcookie);
+        return;
+    }
+    if (event.type == KeyPress || event.type == KeyRelease) {
+        keyChanged(event.xkey.keycode, event.type == KeyPress, event.xkey.serial);
+    }
+    if (event.type == KeyRelease) {
         return;
     }
     if (event.type == MappingNotify) {
@@ -221,6 +229,28 @@ void X11Hotkeys::handleEvent(const XEvent& event) {
             }
             return;
         }
+    }
+}
+
+void X11Hotkeys::rawKeyEvent(XGenericEventCookie cookie) {
+    const bool press = cookie.evtype == XI_RawKeyPress;
+    if ((!press && cookie.evtype != XI_RawKeyRelease) ||
+        !XGetEventData(m_connection.display(), &cookie)) {
+        return;
+    }
+    const auto* raw = static_cast<const XIRawEvent*>(cookie.data);
+    const auto keycode = static_cast<unsigned>(raw->detail);
+    XFreeEventData(m_connection.display(), &cookie);
+    keyChanged(keycode, press, cookie.serial);
+}
+
+void X11Hotkeys::keyChanged(unsigned keycode, bool down, unsigned long serial) {
+    if (!m_watchingReleases) {
+        return;
+    }
+    m_pressed.keyChanged(keycode, down, serial);
+    if (!down && onKeyReleased) {
+        onKeyReleased();
     }
 }
 

@@ -5,7 +5,8 @@
 // earlier registration of ours holds is a failed registration; nothing is printed. Lock bits
 // are stripped from incoming presses, and the grabs follow keyboard mapping changes. Key
 // releases are watched through the grab that a press starts, which ends with the
-// combination's key, and after it through XInput 2 raw events on the root window.
+// combination's key, and after it through XInput 2 raw events on the root window; while they
+// are watched, the keys held down are known without asking the server.
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,7 @@
 
 #include "platform/platform.h"
 #include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_pressed_keys.h"
 
 namespace keyloom::x11 {
 
@@ -30,6 +32,8 @@ public:
     // False on a server without XInput 2.
     bool startWatchingKeyReleases() override;
     void stopWatchingKeyReleases() override;
+    // The keys held down, known while key releases are watched.
+    const PressedKeys& pressedKeys() const { return m_pressed; }
 
     // Grabs every combination again on the keycode its key has now, where that changed: the
     // keyboard calls this after each layout change (new keymap, other active group).
@@ -55,7 +59,9 @@ private:
     bool grab(int keycode, unsigned mask);
     void ungrab(int keycode, unsigned mask, const LockMasks& locks);
     bool heldByUs(int keycode, unsigned mask) const;
-    void selectRawKeyReleases(bool on);
+    void selectRawKeyEvents(bool on);
+    void rawKeyEvent(XGenericEventCookie cookie);
+    void keyChanged(unsigned keycode, bool down, unsigned long serial);
 
     X11Connection& m_connection;
     std::function<int(std::uint8_t)> m_keycodeForVk;
@@ -63,6 +69,7 @@ private:
     LockMasks m_locks;
     int m_inputOpcode = 0;  // the XInput 2 extension's major opcode, 0 without it
     bool m_watchingReleases = false;
+    PressedKeys m_pressed;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

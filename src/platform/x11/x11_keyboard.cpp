@@ -58,10 +58,17 @@ X11Keyboard::X11Keyboard(X11Connection& connection, Host& host)
         // it then turns each keymap change into one MappingNotify as well.
         const unsigned mask = XkbMapNotifyMask | XkbNewKeyboardNotifyMask;
         XkbSelectEvents(m_display, XkbUseCoreKbd, mask, mask);
-        XkbSelectEventDetails(m_display, XkbUseCoreKbd, XkbStateNotify, XkbGroupStateMask,
-                              XkbGroupStateMask);
+        const unsigned long stateDetails = XkbGroupStateMask | XkbModifierLockMask;
+        XkbSelectEventDetails(m_display, XkbUseCoreKbd, XkbStateNotify, stateDetails, stateDetails);
+        m_capsLockTracking.emplace(m_display, eventBase);
     }
     rebuild();
+    // Xlib asks the server about XTest at its first use: not at the first key of a hotkey.
+    int xtestEvent = 0;
+    int xtestError = 0;
+    int xtestMajor = 0;
+    int xtestMinor = 0;
+    XTestQueryExtension(m_display, &xtestEvent, &xtestError, &xtestMajor, &xtestMinor);
     m_connection.addEventHandler([this](const XEvent& event) { onEvent(event); });
 }
 
@@ -157,13 +164,20 @@ int X11Keyboard::keycodeFor(std::uint8_t virtualKey) const {
     return keycodes.empty() ? 0 : static_cast<int>(keycodes.front());
 }
 
-bool X11Keyboard::isKeyDown(std::uint8_t virtualKey) const {
-    char keys[32] = {};
-    XQueryKeymap(m_display, keys);
-    return anyDown(keys, virtualKey);
+PressedKeys::Keymap X11Keyboard::keymap() const {
+    if (m_pressedKeys != nullptr && m_pressedKeys->known()) {
+        return m_pressedKeys->keymap();
+    }
+    PressedKeys::Keymap keys{};
+    XQueryKeymap(m_display, keys.data());
+    return keys;
 }
 
-bool X11Keyboard::anyDown(const char (&keys)[32], std::uint8_t virtualKey) const {
+bool X11Keyboard::isKeyDown(std::uint8_t virtualKey) const {
+    return anyDown(keymap(), virtualKey);
+}
+
+bool X11Keyboard::anyDown(const PressedKeys::Keymap& keys, std::uint8_t virtualKey) const {
     for (unsigned keycode : m_keycodesOf[virtualKey]) {
         if ((keys[keycode / 8] >> (keycode % 8)) & 1) {
             return true;
@@ -173,16 +187,14 @@ bool X11Keyboard::anyDown(const char (&keys)[32], std::uint8_t virtualKey) const
 }
 
 bool X11Keyboard::anyOfKeysDown(std::span<const std::uint8_t> virtualKeys) const {
-    char keys[32] = {};
-    XQueryKeymap(m_display, keys);
+    const PressedKeys::Keymap keys = keymap();
     return std::any_of(virtualKeys.begin(), virtualKeys.end(),
                        [&](std::uint8_t virtualKey) { return anyDown(keys, virtualKey); });
 }
 
 // One look at the keymap for every key, not one per key.
 bool X11Keyboard::anyKeyDown() const {
-    char keys[32] = {};
-    XQueryKeymap(m_display, keys);
+    const PressedKeys::Keymap keys = keymap();
     for (int key = 1; key < 0xFF; ++key) {
         if (anyDown(keys, static_cast<std::uint8_t>(key))) {
             return true;
@@ -227,6 +239,9 @@ void X11Keyboard::onEvent(const XEvent& event) {
         return;
     }
     const auto& xkbEvent = reinterpret_cast<const XkbEvent&>(event);
+    if (xkbEvent.any.xkb_type == XkbStateNotify && m_capsLockTracking) {
+        m_capsLockTracking->stateNotified(xkbEvent.state);
+    }
     if (xkbEvent.any.xkb_type == XkbNewKeyboardNotify ||
         (xkbEvent.any.xkb_type == XkbStateNotify &&
          (xkbEvent.state.changed & XkbGroupStateMask) != 0)) {

@@ -19,6 +19,7 @@
 #include "platform/platform.h"
 #include "platform/x11/x11_caps_lock.h"
 #include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_pressed_keys.h"
 #include "platform/x11/x11_spare_keycodes.h"
 
 namespace keyloom::x11 {
@@ -42,6 +43,8 @@ public:
     bool anyOfKeysDown(std::span<const std::uint8_t> virtualKeys) const override;
     bool anyKeyDown() const override;
     void typingFinished() override;
+    // Keys held down are read from `keys` while it knows them, instead of asking the server.
+    void followPressedKeys(const PressedKeys* keys) { m_pressedKeys = keys; }
 
     // The keycode that types a virtual key (0 when the layout has none), for hotkey grabs.
     int keycodeFor(std::uint8_t virtualKey) const;
@@ -68,8 +71,9 @@ private:
     void onEvent(const XEvent& event);
     void restoreWhenQuiet();
     void endCapsLockPause();
-    // Whether a keycode of the virtual key is down in a keymap from XQueryKeymap.
-    bool anyDown(const char (&keys)[32], std::uint8_t virtualKey) const;
+    PressedKeys::Keymap keymap() const;
+    // Whether a keycode of the virtual key is down in `keys`.
+    bool anyDown(const PressedKeys::Keymap& keys, std::uint8_t virtualKey) const;
 
     X11Connection& m_connection;
     Display* m_display;
@@ -77,8 +81,10 @@ private:
     // Caps Lock is off from the first key of a typing run to its end, or until typing has
     // been quiet for a moment (a scripted pause, the input box: the user may type then).
     CapsLockPause m_capsLock;
+    std::optional<CapsLockTracking> m_capsLockTracking;  // on a server with XKB
     std::unique_ptr<Timer> m_restoreTimer;
     std::unique_ptr<Timer> m_capsLockTimer;
+    const PressedKeys* m_pressedKeys = nullptr;
     int m_xkbEventBase = -1;
     int m_rebuilds = 0;
 
