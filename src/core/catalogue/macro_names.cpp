@@ -29,12 +29,13 @@ std::vector<std::string> otherSlotNames(const ProfileDocument& doc, int slot) {
 }
 
 std::vector<std::string> otherSlotNames(const Catalogue& catalogue, int slot) {
-    return otherSlotNames(catalogue.current(), slot);
+    return otherSlotNames(*catalogue.current(), slot);
 }
 
 std::optional<int> nextSlotNamed(const Catalogue& catalogue, std::string_view wanted, int from) {
     using namespace catalogue_keys;
-    const ProfileDocument& doc = catalogue.current();
+    const auto snapshot = catalogue.current();
+    const ProfileDocument& doc = *snapshot;
     const int entries = slotCount(doc);
     for (int slot = from; slot <= entries; ++slot) {
         if (text::equalsIgnoringAsciiCase(doc.readString(macroSection(slot), kName), wanted)) {

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 
-#include "core/catalogue/catalogue_keys.h"
-#include "core/catalogue/macro_files.h"
+#include "core/catalogue/macro.h"
 #include "core/playback/script_file.h"
 #include "core/scope_exit.h"
 
 namespace keyloom {
-
-using namespace catalogue_keys;
 
 Dispatcher::Dispatcher(Catalogue& catalogue, std::string programDirectory, Host& host,
                        platform::Desktop& desktop, ProgramState& state)
@@ -20,20 +17,19 @@ Dispatcher::Dispatcher(Catalogue& catalogue, std::string programDirectory, Host&
       m_state(state) {}
 
 void Dispatcher::ProcessHotKey(int slot) {
-    const std::string section = macroSection(slot);
-    const int type = m_catalogue.readInteger(section, kType, 0);
-    switch (type) {
-        case kLaunch:
+    const Macro macro = readMacro(*m_catalogue.current(), slot);
+    switch (macro.type) {
+        case MacroType::kLaunch:
             launch(slot);
             break;
-        case kRecordedKeys:
-        case kRecordedMouse:
-            playJournal(slot, type);
+        case MacroType::kRecordedKeys:
+        case MacroType::kRecordedMouse:
+            playJournal(slot, macro.type);
             break;
-        case kAdvanced: {
+        case MacroType::kAdvanced: {
             m_playing.push_back(slot);
             const ScopeExit leave([this] { m_playing.pop_back(); });
-            PlayAdvancedMacroFile(m_programDirectory + m_catalogue.readString(section, "Filename"));
+            PlayAdvancedMacroFile(m_programDirectory + macro.fileName);
             break;
         }
         default:
@@ -42,8 +38,7 @@ void Dispatcher::ProcessHotKey(int slot) {
 }
 
 void Dispatcher::launch(int slot) {
-    const LaunchValue value =
-        splitLaunchValue(m_catalogue.readString(macroSection(slot), "Filename"));
+    const LaunchValue value = readMacro(*m_catalogue.current(), slot).launch();
     if (const std::string failure =
             m_desktop.shell.open(value.command, value.parameters, value.folder);
         !failure.empty()) {
@@ -54,18 +49,18 @@ void Dispatcher::launch(int slot) {
     RecordFinished("NoRecord");
 }
 
-void Dispatcher::playJournal(int slot, int macroType) {
-    const std::string section = macroSection(slot);
+void Dispatcher::playJournal(int slot, MacroType macroType) {
+    const Macro macro = readMacro(*m_catalogue.current(), slot);
     platform::JournalRecorder& recorder = m_desktop.recorder;
-    recorder.PlayBackFileName = m_programDirectory + m_catalogue.readString(section, "Filename");
-    if (macroType == kRecordedKeys) {
+    recorder.PlayBackFileName = m_programDirectory + macro.fileName;
+    if (macroType == MacroType::kRecordedKeys) {
         recorder.HiSpeedPlayBack = true;  // keystroke recordings always play at high speed
     } else {
-        recorder.HiSpeedPlayBack = m_catalogue.readInteger(section, kSpeed, 1) == 2;
+        recorder.HiSpeedPlayBack = macro.speed == 2;
     }
     m_state.PlaybackDone = false;
     ++m_replaysPending;
-    if (macroType == kRecordedMouse) {
+    if (macroType == MacroType::kRecordedMouse) {
         recorder.KeyStrokesOnly = false;
     }
     recorder.StartPlayBack();
