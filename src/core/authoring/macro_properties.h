@@ -17,8 +17,8 @@ namespace keyloom {
 
 // What the dialog shows of a slot.
 struct MacroProperties {
-    MacroType type =
-        MacroType::kNone;  // as stored; a type the program does not make changes no field
+    // As stored; a type the program does not make changes no field.
+    MacroType type = MacroType::kNone;
     std::string name;
     std::uint16_t hotKey = 0;
     std::string trigger;
