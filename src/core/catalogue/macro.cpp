@@ -41,6 +41,10 @@ std::string macroName(const ProfileDocument& doc, int slot, std::string_view def
     return doc.readString(macroSection(slot), kName, defaultName);
 }
 
+std::string listedMacroName(const ProfileDocument& doc, int slot) {
+    return macroName(doc, slot, "Macro" + std::to_string(slot));
+}
+
 std::int32_t macroHotKey(const ProfileDocument& doc, int slot) {
     return doc.readInteger(macroSection(slot), kHotKey, 0);
 }

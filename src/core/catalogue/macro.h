@@ -35,6 +35,8 @@ Macro readMacro(const ProfileDocument& doc, int slot);
 void writeMacro(ProfileDocument& doc, int slot, const Macro& macro);
 
 std::string macroName(const ProfileDocument& doc, int slot, std::string_view defaultName = {});
+// The name as the macro list shows it: "Macro" and the number for a slot without one.
+std::string listedMacroName(const ProfileDocument& doc, int slot);
 std::int32_t macroHotKey(const ProfileDocument& doc, int slot);
 std::string macroTrigger(const ProfileDocument& doc, int slot);
 

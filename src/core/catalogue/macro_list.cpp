@@ -2,6 +2,7 @@
 
 #include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/hotkey_value.h"
+#include "core/catalogue/macro.h"
 #include "core/catalogue/slots.h"
 
 namespace keyloom {
@@ -37,7 +38,7 @@ std::vector<MacroRow> macroListRows(const Catalogue& catalogue,
         MacroRow row;
         row.image = imageForType(doc.readInteger(section, kType, 1));
         row.type = static_cast<MacroType>(doc.readInteger(section, kType, 0));
-        row.name = doc.readString(section, kName, "Macro" + std::to_string(slot));
+        row.name = listedMacroName(doc, slot);
         row.hotkeyText =
             hotkeyText(static_cast<std::uint16_t>(doc.readInteger(section, kHotKey, 0)), layout);
         row.trigger = doc.readString(section, kTrigger);

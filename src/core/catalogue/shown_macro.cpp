@@ -9,8 +9,7 @@ ShownMacro macroInSlot(const ProfileDocument& doc, int slot) {
     if (slot < 1 || slot > readSetting(doc, settings::kEntries)) {
         return ShownMacro{slot, {}, kNoSlot};
     }
-    return ShownMacro{slot, macroName(doc, slot, "Macro" + std::to_string(slot)),
-                      readMacro(doc, slot).type};
+    return ShownMacro{slot, listedMacroName(doc, slot), readMacro(doc, slot).type};
 }
 
 void expectShownMacro(const ProfileDocument& doc, const ShownMacro& shown) {
