@@ -2,14 +2,19 @@
 # X11 stays inside platform/x11, and only the composition of the program picks a desktop backend.
 cmake_policy(VERSION 3.25)
 
-# Reports each of the files after `what` that includes a header matching `pattern`.
-function(refuse_includes pattern what)
+# Reports each of the files after `what` that has a line matching `pattern`, as doing `what`.
+function(refuse_lines pattern what)
     foreach(f ${ARGN})
         file(STRINGS ${f} bad REGEX "${pattern}")
         if(bad)
-            message(SEND_ERROR "${f} includes ${what}: ${bad}")
+            message(SEND_ERROR "${f} ${what}: ${bad}")
         endif()
     endforeach()
+endfunction()
+
+# Reports each of the files after `what` that includes a header matching `pattern`.
+function(refuse_includes pattern what)
+    refuse_lines("${pattern}" "includes ${what}" ${ARGN})
 endfunction()
 
 file(GLOB_RECURSE core_files ${SRC}/core/*.h ${SRC}/core/*.cpp)
@@ -75,3 +80,12 @@ foreach(f ${core_files})
         endif()
     endforeach()
 endforeach()
+
+# The key names of the catalogue file belong to core/catalogue: every other part reads and
+# writes a macro and a setting through its typed face (macro.h, settings.h).
+file(GLOB_RECURSE outside_catalogue ${SRC}/*.h ${SRC}/*.cpp)
+list(FILTER outside_catalogue EXCLUDE REGEX "/core/catalogue/")
+refuse_includes("#include *\"core/catalogue/catalogue_keys.h\"" "the catalogue's key names"
+    ${outside_catalogue})
+refuse_lines("(\\.|->)(read|write)(String|Integer|Bool) *\\("
+    "reads or writes the catalogue by key name" ${outside_catalogue})

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
         const double rewrite =
             bestOf(fresh, [&] { catalogue.writeInteger("Main", "Round", ++round); });
         const double deletion = bestOf(fresh, [&] {
-            DeleteMacro(catalogue, dir.path().string(), macroInSlot(catalogue.current(), 1));
+            DeleteMacro(catalogue, dir.path().string(), macroInSlot(*catalogue.current(), 1));
         });
         if (catalogue.readString("Macro1", "Name") != "Macro number 2" ||
             catalogue.readInteger("Main", "Entries", 0) != slots - 1) {

@@ -29,6 +29,7 @@
 #include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/file_system.h"
 #include "core/catalogue/profile_document.h"
+#include "core/catalogue/settings.h"
 #include "core/catalogue/slots.h"
 #include "core/playback/dispatcher.h"
 #include "core/playback/window_search.h"
@@ -226,7 +227,7 @@ bool allFramed(Display* display, const std::vector<::Window>& windows) {
 // Slots whose trigger names an open window have already run for it, as after the first scan.
 void writeCatalogue(Catalogue& catalogue, int slots, const std::vector<::Window>& open) {
     catalogue.edit([&](ProfileDocument& doc) {
-        doc.writeInteger(kMain, kEntries, slots);
+        writeSetting(doc, settings::kEntries, slots);
         for (int n = 1; n <= slots; ++n) {
             const std::string section = macroSection(n);
             doc.writeString(section, kName, "m" + std::to_string(n));

@@ -424,10 +424,10 @@ TEST(LaunchValue, SplitsCommandParametersAndFolder) {
 }
 
 TEST(MacroFiles, FileNameIsTheNameWithoutBlanksAtItsEnds) {
-    EXPECT_EQ(macroFileName("Daily Report  \t", kAdvanced), "Daily Report.key");
-    EXPECT_EQ(macroFileName(" \tLead Blank", kAdvanced), "Lead Blank.key");
-    EXPECT_EQ(macroFileName("Mouse", kRecordedMouse), "Mouse.dat");
-    EXPECT_EQ(macroFileName("Keys", kRecordedKeys), "Keys.dat");
+    EXPECT_EQ(macroFileName("Daily Report  \t", MacroType::kAdvanced), "Daily Report.key");
+    EXPECT_EQ(macroFileName(" \tLead Blank", MacroType::kAdvanced), "Lead Blank.key");
+    EXPECT_EQ(macroFileName("Mouse", MacroType::kRecordedMouse), "Mouse.dat");
+    EXPECT_EQ(macroFileName("Keys", MacroType::kRecordedKeys), "Keys.dat");
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ void writeMacros(testing::TempDir& dir, const std::string& prefix, int count, Ma
     for (int i = 1; i <= count; ++i) {
         const std::string name = prefix + std::to_string(i);
         text += "[Macro" + std::to_string(i) + "]\nName=" + name +
-                "\nType=" + std::to_string(type) + "\nFileName=";
-        if (type == kAdvanced) {
+                "\nType=" + std::to_string(static_cast<int>(type)) + "\nFileName=";
+        if (type == MacroType::kAdvanced) {
             text += name + ".key\n";
             dir.write(name + ".key", name);
         } else {
@@ -83,7 +83,7 @@ private:
 std::vector<ShownMacro> macrosOf(const Catalogue& catalogue) {
     std::vector<ShownMacro> macros;
     for (int slot = 1; slot <= catalogue.slotCount(); ++slot) {
-        macros.push_back(macroInSlot(catalogue.current(), slot));
+        macros.push_back(macroInSlot(*catalogue.current(), slot));
     }
     return macros;
 }
@@ -92,7 +92,7 @@ std::vector<ShownMacro> macrosOf(const Catalogue& catalogue) {
 void expectWholeAdvancedMacros(const testing::TempDir& dir, const Catalogue& catalogue) {
     for (const ShownMacro& macro : macrosOf(catalogue)) {
         const std::string section = "Macro" + std::to_string(macro.slot);
-        ASSERT_EQ(macro.type, kAdvanced) << section << " " << macro.name;
+        ASSERT_EQ(macro.type, MacroType::kAdvanced) << section << " " << macro.name;
         ASSERT_EQ(catalogue.readString(section, "FileName"), macro.name + ".key") << section;
         ASSERT_EQ(dir.read(macro.name + ".key"), macro.name) << section;
     }
@@ -108,7 +108,7 @@ std::multiset<std::string> names(const Catalogue& catalogue) {
 
 TEST(ChangesFromTwoCopies, NewMacrosWhileAnotherCopyDeletesAreSavedWhole) {
     testing::TempDir dir;
-    writeMacros(dir, "Old ", 200, kAdvanced);
+    writeMacros(dir, "Old ", 200, MacroType::kAdvanced);
     Copy adder(dir, "adder", {"new", "New ", "200"});
     Copy deleter(dir, "deleter", {"delete-first", "200"});
     const std::vector<std::string> added = adder.deleted();
@@ -134,7 +134,7 @@ TEST(ChangesFromTwoCopies, NewMacrosWhileAnotherCopyDeletesAreSavedWhole) {
 // macro that was not deleted is there once, under its name or its new name.
 TEST(ChangesFromTwoCopies, RenamesWhileAnotherCopyDeletesRenameOnlyTheMacroShown) {
     testing::TempDir dir;
-    writeMacros(dir, "M", 150, kLaunch);
+    writeMacros(dir, "M", 150, MacroType::kLaunch);
     Copy renamer(dir, "renamer", {"rename-second", "100"});
     Copy deleter(dir, "deleter", {"delete-first", "100"});
     renamer.deleted();
@@ -165,7 +165,7 @@ TEST(ChangesFromTwoCopies, RenamesWhileAnotherCopyDeletesRenameOnlyTheMacroShown
 // other macro stays with its file.
 TEST(ChangesFromTwoCopies, DeletesFromListsOutOfDateDeleteOnlyTheMacrosChosen) {
     testing::TempDir dir;
-    writeMacros(dir, "D", 120, kAdvanced);
+    writeMacros(dir, "D", 120, MacroType::kAdvanced);
     std::vector<std::string> first{"delete"}, second{"delete"};
     std::set<std::string> kept;
     for (int i = 1; i <= 120; ++i) {

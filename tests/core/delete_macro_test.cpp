@@ -40,7 +40,7 @@ TEST_P(DeleteMacroTest, RenumbersInOneEdit) {
     Catalogue catalogue(dir.file("macros.ini"));
     const char* captions[] = {"", "A", "B", "C"};
     DeleteMacro(catalogue, dir.path().string() + "/",
-                ShownMacro{GetParam().slot, captions[GetParam().slot], 0});
+                ShownMacro{GetParam().slot, captions[GetParam().slot], MacroType::kNone});
     EXPECT_EQ(dir.read("macros.ini"), GetParam().expected);
     for (const char* name : {"A.key", "A.dat", "B.key", "C.dat"}) {
         const bool deleted = name[0] == captions[GetParam().slot][0];
@@ -75,7 +75,7 @@ TEST(DeleteMacro, AWrittenCatalogueReadsBackAfterTheRenumbering) {
             doc.writeInteger("Main", "Entries", n);
         });
     }
-    DeleteMacro(catalogue, dir.path().string() + "/", ShownMacro{2, "Macro2", 0});
+    DeleteMacro(catalogue, dir.path().string() + "/", ShownMacro{2, "Macro2", MacroType::kNone});
     EXPECT_EQ(catalogue.readInteger("Macro1", "HotKey", -1), 1);
     EXPECT_EQ(catalogue.readInteger("Macro2", "HotKey", -1), 3);
     EXPECT_EQ(catalogue.readInteger("Macro3", "HotKey", -1), -1);
@@ -90,7 +90,7 @@ TEST(DeleteMacro, OnlyTheSlotsFromTheDeletedOneToEntriesMove) {
               "[Main]\nEntries=3\n[MACRO1]\nName=A\n[Macro02]\nk=1\n[ macro2 ]\nName=B\n"
               "[Macros]\nk=2\n[macro3]\nName=C\n[Macro9]\nName=Z\n");
     Catalogue catalogue(dir.file("macros.ini"));
-    DeleteMacro(catalogue, dir.path().string(), ShownMacro{1, "A", 0});
+    DeleteMacro(catalogue, dir.path().string(), ShownMacro{1, "A", MacroType::kNone});
     EXPECT_EQ(dir.read("macros.ini"),
               "[Main]\nEntries=2\n[Macro02]\nk=1\n[Macro1]\nName=B\n[Macros]\nk=2\n"
               "[Macro2]\nName=C\n[Macro9]\nName=Z\n");
@@ -119,7 +119,8 @@ TEST_P(DeleteCaptionTest, NamesNoFileOutsideTheFolder) {
     dir.write("keyloom/..key", "x");
     dir.write("keyloom/...key", "x");
     Catalogue catalogue(dir.file("keyloom/macros.ini"));
-    DeleteMacro(catalogue, dir.file("keyloom") + "/", ShownMacro{1, GetParam().caption, 0});
+    DeleteMacro(catalogue, dir.file("keyloom") + "/",
+                ShownMacro{1, GetParam().caption, MacroType::kNone});
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "keyloom" / GetParam().fileThatStays));
     EXPECT_EQ(catalogue.readInteger("Main", "Entries", -1), 0);
 }
@@ -142,10 +143,10 @@ TEST(DeleteMacro, KeepsAFileThatAnotherSlotStillNames) {
     dir.write("Same.key", "script");
     dir.write("Same.dat", "journal");
     Catalogue catalogue(dir.file("macros.ini"));
-    DeleteMacro(catalogue, dir.path().string() + "/", ShownMacro{1, "Same", 4});
+    DeleteMacro(catalogue, dir.path().string() + "/", ShownMacro{1, "Same", MacroType::kAdvanced});
     EXPECT_TRUE(std::filesystem::exists(dir.file("Same.key")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("Same.dat")));
-    DeleteMacro(catalogue, dir.path().string() + "/", ShownMacro{1, "Same", 4});
+    DeleteMacro(catalogue, dir.path().string() + "/", ShownMacro{1, "Same", MacroType::kAdvanced});
     EXPECT_FALSE(std::filesystem::exists(dir.file("Same.key")));
     EXPECT_EQ(catalogue.readInteger("Main", "Entries", -1), 0);
 }
@@ -157,10 +158,11 @@ TEST(DeleteMacro, AMacroNoLongerInItsSlotDeletesNothing) {
         "[Main]\nEntries=2\n[Macro1]\nName=Yankee\nType=4\nFileName=Yankee.key\n"
         "[Macro2]\nName=Zulu\nType=4\nFileName=Zulu.key\n";
     const std::pair<const char*, ShownMacro> stale[] = {
-        {"the slot now holds the next macro", {2, "Yankee", 4}},
-        {"the slot is above Entries", {3, "Zulu", 4}},
-        {"the slot holds a macro of that name but another type", {1, "Yankee", 2}},
-        {"the slot holds a macro of another name", {1, "Xray", 4}},
+        {"the slot now holds the next macro", {2, "Yankee", MacroType::kAdvanced}},
+        {"the slot is above Entries", {3, "Zulu", MacroType::kAdvanced}},
+        {"the slot holds a macro of that name but another type",
+         {1, "Yankee", MacroType::kRecordedKeys}},
+        {"the slot holds a macro of another name", {1, "Xray", MacroType::kAdvanced}},
     };
     for (const auto& [what, shown] : stale) {
         testing::TempDir dir;
@@ -195,7 +197,7 @@ TEST(DeleteMacro, TakesAboutAsLongAsOneRewriteOfTheCatalogue) {
         rewrite = std::min(rewrite, Clock::now() - began);
     }
     const auto began = Clock::now();
-    DeleteMacro(catalogue, dir.path().string(), macroInSlot(catalogue.current(), 1));
+    DeleteMacro(catalogue, dir.path().string(), macroInSlot(*catalogue.current(), 1));
     const auto deletion = Clock::now() - began;
     EXPECT_EQ(catalogue.readString("Macro1", "Name"), "Macro number 2");
     EXPECT_EQ(catalogue.readString("Macro4999", "Name"), "Macro number 5000");

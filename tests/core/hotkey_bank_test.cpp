@@ -8,6 +8,7 @@
 #include "core/catalogue/delete_macro.h"
 #include "core/catalogue/hotkey_value.h"
 #include "core/catalogue/macro_files.h"
+#include "core/catalogue/settings.h"
 #include "core/sim_program.h"
 #include "core/triggers/hotkey_bank.h"
 #include "support/printable.h"
@@ -262,9 +263,10 @@ TEST_F(HotkeyBankTest, AfterADeletionLaterSlotsRunUnderTheirNewNumbers) {
     d.addLaunch(2, "second", kAltF7);
     d.addLaunch(3, "third", kCtrlShiftF5);
     bank.AssignMacroHotKeys();
-    DeleteMacro(d.catalogue, d.dir.path().string() + "/", ShownMacro{1, "first", kLaunch});
+    DeleteMacro(d.catalogue, d.dir.path().string() + "/",
+                ShownMacro{1, "first", MacroType::kLaunch});
     bank.AssignMacroHotKeys();
-    EXPECT_EQ(d.catalogue.readInteger(kMain, kEntries, 0), 2);
+    EXPECT_EQ(readSetting(d.catalogue, settings::kEntries), 2);
     EXPECT_EQ(bank.hotkeyOfSlot(1).HotKey(), kAltF7);
     EXPECT_EQ(bank.hotkeyOfSlot(2).HotKey(), kCtrlShiftF5);
     EXPECT_EQ(bank.hotkeyOfSlot(3).HotKey(), 0);
@@ -288,7 +290,7 @@ TEST_F(HotkeyBankTest, Slot101sHotkeyDoesNothing) {
 TEST_F(HotkeyBankTest, ASectionAboveEntriesStillRegistersWithinTheBank) {
     d.addLaunch(1, "one");
     d.addLaunch(7, "seven", kCtrlF6);
-    d.catalogue.writeInteger(kMain, kEntries, 1);
+    writeSetting(d.catalogue, settings::kEntries, 1);
     bank.AssignMacroHotKeys();
     press(kControl, 0x75);
     EXPECT_EQ(d.launched(), std::vector<std::string>{"seven"});
@@ -371,7 +373,7 @@ TEST_P(AssignRefreshes, RefreshOncePerStartedHundred) {
     int refreshes = 0;
     bank.onReloaded = [&] { ++refreshes; };
     d.addLaunch(2, "two", kCtrlF6);
-    d.catalogue.writeInteger(kMain, kEntries, GetParam().entries);
+    writeSetting(d.catalogue, settings::kEntries, GetParam().entries);
     bank.AssignMacroHotKeys();
     EXPECT_EQ(refreshes, GetParam().refreshes);
     EXPECT_EQ(bank.hotkeyOfSlot(2).HotKey(), GetParam().entries > 0 ? kCtrlF6 : 0);

@@ -35,7 +35,7 @@ void saveNew(Catalogue& catalogue, const std::string& folder, const std::string&
              int count) {
     for (int i = 1; i <= count; ++i) {
         NewMacro macro;
-        macro.kind = kAdvanced;
+        macro.kind = MacroType::kAdvanced;
         macro.name = prefix + std::to_string(i);
         macro.text = macro.name;
         saveNewMacro(catalogue, folder, macro);
@@ -44,7 +44,7 @@ void saveNew(Catalogue& catalogue, const std::string& folder, const std::string&
 
 void deleteFirst(Catalogue& catalogue, const std::string& folder, int count) {
     for (int done = 0; done < count && catalogue.slotCount() > 0;) {
-        const ShownMacro first = macroInSlot(catalogue.current(), 1);
+        const ShownMacro first = macroInSlot(*catalogue.current(), 1);
         try {
             DeleteMacro(catalogue, folder, first);
             deleted(first);
@@ -75,7 +75,7 @@ void deleteNames(Catalogue& catalogue, const std::string& folder, std::vector<st
     const auto readList = [&] {
         list.clear();
         for (int slot = 1; slot <= catalogue.slotCount(); ++slot) {
-            list.push_back(macroInSlot(catalogue.current(), slot));
+            list.push_back(macroInSlot(*catalogue.current(), slot));
         }
     };
     readList();

@@ -354,7 +354,8 @@ TEST(Confirm, AnotherMacroInTheShownSlotIsLeftAlone) {
     PropertiesFields fields = fieldsShown(folder.edit.show(2));
     fields.name = "Clicks";
     fields.hotKey = 1;
-    DeleteMacro(folder.catalogue, folder.folder(), ShownMacro{1, "Notes", kRecordedKeys});
+    DeleteMacro(folder.catalogue, folder.folder(),
+                ShownMacro{1, "Notes", MacroType::kRecordedKeys});
     const std::string before = folder.dir.read("macros.ini");
     const Files files = folder.files();
     EXPECT_THROW(folder.edit.confirm(fields, std::nullopt), CatalogueChanged);
@@ -455,23 +456,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ShowCase{"launch split in three",
                  "Name=Ed\nType=1\nFilename=gedit~~-s~~/tmp\nHotKey=0x4041\n",
-                 {1, "Ed", 16449, "", {"gedit", "-s", "/tmp"}, "", false}},
+                 {MacroType::kLaunch, "Ed", 16449, "", {"gedit", "-s", "/tmp"}, "", false}},
         ShowCase{"launch without separator",
                  "Name=Web\nType=1\nFileName=https://x.org\n",
-                 {1, "Web", 0, "", {"https://x.org", "", ""}, "", false}},
+                 {MacroType::kLaunch, "Web", 0, "", {"https://x.org", "", ""}, "", false}},
         ShowCase{"keystrokes",
                  "Name=K\nType=2\nFileName=K.dat\nTrigger=Mail\nSpeed=2\n",
-                 {2, "K", 0, "Mail", {}, "K.dat", false}},
+                 {MacroType::kRecordedKeys, "K", 0, "Mail", {}, "K.dat", false}},
         ShowCase{"mouse without Speed plays at the recorded speed",
                  "Name=M\nType=3\nFileName=M.dat\n",
-                 {3, "M", 0, "", {}, "M.dat", false}},
+                 {MacroType::kRecordedMouse, "M", 0, "", {}, "M.dat", false}},
         ShowCase{"mouse at high speed",
                  "Name=M\nType=3\nFileName=M.dat\nSpeed=2\n",
-                 {3, "M", 0, "", {}, "M.dat", true}},
-        ShowCase{"advanced", "Name=A\nType=4\nFileName=A.key\n", {4, "A", 0, "", {}, "", false}},
+                 {MacroType::kRecordedMouse, "M", 0, "", {}, "M.dat", true}},
+        ShowCase{"advanced",
+                 "Name=A\nType=4\nFileName=A.key\n",
+                 {MacroType::kAdvanced, "A", 0, "", {}, "", false}},
         ShowCase{"no type: nothing of a type",
                  "Name=X\nFileName=a~~b~~c\n",
-                 {0, "X", 0, "", {}, "", false}}));
+                 {MacroType::kNone, "X", 0, "", {}, "", false}}));
 
 // A slot of no known type leaves the type of the previous opening in place.
 TEST(Show, AnUnknownTypeKeepsTheEditedType) {
@@ -479,7 +482,7 @@ TEST(Show, AnUnknownTypeKeepsTheEditedType) {
     folder.catalogue.writeInteger("Macro4", "Type", 7);
     folder.edit.show(2);
     folder.edit.show(4);
-    EXPECT_EQ(folder.edit.editedMacroType(), 3);
+    EXPECT_EQ(folder.edit.editedMacroType(), MacroType::kRecordedMouse);
 }
 
 // The text saved in edit mode goes into the file the slot names; a Cancel afterwards leaves

@@ -27,7 +27,7 @@ protected:
         };
         addAdvanced(kMainSlot, "Main", "");
         addAdvanced(kInnerSlot, "Inner", "<<REP100000>>i<<ENDREP>>");
-        addSlot(kReplaySlot, "Replay", kRecordedMouse, "replay.dat", 0, "");
+        addSlot(kReplaySlot, "Replay", MacroType::kRecordedMouse, "replay.dat", 0, "");
         catalogue.writeInteger("Macro3", "Speed", 1);  // one event per pump
         sim.journal.journals[dir.path().string() + "/replay.dat"] =
             std::vector<std::string>(100'000, "move");

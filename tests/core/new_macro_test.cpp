@@ -27,19 +27,19 @@ NewMacro macroOf(MacroType kind, const std::string& name, std::uint16_t hotKey =
 
 NewMacro launchOf(const std::string& name, LaunchValue launch, std::uint16_t hotKey = 0,
                   const std::string& trigger = {}) {
-    NewMacro macro = macroOf(kLaunch, name, hotKey, trigger);
+    NewMacro macro = macroOf(MacroType::kLaunch, name, hotKey, trigger);
     macro.launch = std::move(launch);
     return macro;
 }
 
 NewMacro mouseOf(const std::string& name, bool highSpeed, std::uint16_t hotKey = 0) {
-    NewMacro macro = macroOf(kRecordedMouse, name, hotKey);
+    NewMacro macro = macroOf(MacroType::kRecordedMouse, name, hotKey);
     macro.highSpeed = highSpeed;
     return macro;
 }
 
 NewMacro advancedOf(const std::string& name, const std::string& text, std::uint16_t hotKey = 0) {
-    NewMacro macro = macroOf(kAdvanced, name, hotKey);
+    NewMacro macro = macroOf(MacroType::kAdvanced, name, hotKey);
     macro.text = text;
     return macro;
 }
@@ -64,7 +64,7 @@ const SaveCase kSaveCases[] = {
      "[Macro3]\nName=Editor\nType=1\nHotKey=32833\nFileName=mousepad~~-n~~/tmp\nTrigger=Mail\n"},
     {"a launch without parameters or folder", launchOf("Web", {"https://example.org", "", ""}),
      "[Macro3]\nName=Web\nType=1\nHotKey=0\nFileName=https://example.org~~~~\nTrigger=\n"},
-    {"keystrokes", macroOf(kRecordedKeys, "Typed  ", 24641, "Editor"),
+    {"keystrokes", macroOf(MacroType::kRecordedKeys, "Typed  ", 24641, "Editor"),
      "[Macro3]\nName=Typed\nType=2\nHotKey=24641\nTrigger=Editor\nFileName=Typed.dat\n"},
     {"mouse and keyboard at high speed", mouseOf("Clicks", true),
      "[Macro3]\nName=Clicks\nType=3\nHotKey=0\nTrigger=\nFileName=Clicks.dat\nSpeed=2\n"},
@@ -140,8 +140,9 @@ TEST(SaveNewMacro, ATextFileThatCannotBeCreatedWritesNoSlot) {
 // A recorded macro is saved only with its recording: one that failed or was never made (the
 // stop key pressed with nothing recording) leaves no journal, and no slot is written.
 TEST(SaveNewMacro, ARecordedMacroWithoutItsRecordingWritesNoSlot) {
-    for (const NewMacro& macro : {macroOf(kRecordedKeys, "Typed"), mouseOf("Clicks", false),
-                                  recordedUnder(macroOf(kRecordedKeys, "Typed"), "Draft")}) {
+    for (const NewMacro& macro :
+         {macroOf(MacroType::kRecordedKeys, "Typed"), mouseOf("Clicks", false),
+          recordedUnder(macroOf(MacroType::kRecordedKeys, "Typed"), "Draft")}) {
         TempDir dir;
         dir.write("macros.ini", kTwoSlots);
         Catalogue catalogue(dir.file("macros.ini"));
@@ -183,7 +184,7 @@ TEST(SaveNewMacro, ARecordingMadeUnderAnotherNameBecomesTheFinalNamesFile) {
         }
         Catalogue catalogue(dir.file("macros.ini"));
         saveNewMacro(catalogue, dir.path().string() + "/",
-                     recordedUnder(macroOf(kRecordedKeys, "Typed "), c.recordedUnder));
+                     recordedUnder(macroOf(MacroType::kRecordedKeys, "Typed "), c.recordedUnder));
         EXPECT_EQ(dir.read("Typed.dat"), "journal") << c.what;
         EXPECT_FALSE(std::filesystem::exists(dir.file(c.recordedUnder + ".dat"))) << c.what;
         EXPECT_EQ(catalogue.readString("Macro1", "FileName"), "Typed.dat") << c.what;

@@ -65,7 +65,9 @@ protected:
             nextEnabled = false;  // the page flow disables Next on entering a recording page
         } else {
             screen.properties = true;
-            control.propertiesShown(place == Place::kKeysMacro ? 2 : 3, "Old.dat");
+            control.propertiesShown(
+                place == Place::kKeysMacro ? MacroType::kRecordedKeys : MacroType::kRecordedMouse,
+                "Old.dat");
         }
     }
 

@@ -17,8 +17,8 @@ namespace keyloom::testing {
 
 struct SimProgram {
     // Writes slot n with these fields, raising the entry count to n when it is below.
-    void addSlot(int n, const std::string& name, int type, const std::string& fileName, int hotKey,
-                 const std::string& trigger);
+    void addSlot(int n, const std::string& name, MacroType type, const std::string& fileName,
+                 int hotKey, const std::string& trigger);
     // Writes slot n as a launch of `command` (the shell's record tells which slot ran).
     void addLaunch(int n, const std::string& command, int hotKey = 0,
                    const std::string& trigger = {});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/settings.h"
 #include "core/catalogue/slots.h"
 #include "core/playback/window_search.h"
 #include "core/sim_program.h"
@@ -111,7 +112,7 @@ TEST(TriggerIndex, FollowsTheCatalogueWhenItChanges) {
     EXPECT_EQ(index.matches(d.catalogue, d.sim.windows), (Matches{{2, log}, {3, report}}));
     EXPECT_EQ(index.slotsListingWindows(d.catalogue), std::vector<int>{3});
 
-    d.catalogue.writeInteger(kMain, kEntries, 2);  // slot 3 is no longer there
+    writeSetting(d.catalogue, settings::kEntries, 2);  // slot 3 is no longer there
     EXPECT_EQ(index.matches(d.catalogue, d.sim.windows), (Matches{{2, log}}));
     EXPECT_TRUE(index.slotsListingWindows(d.catalogue).empty());
 }

@@ -14,6 +14,7 @@
 
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/settings.h"
 #include "core/triggers/found_handles.h"
 #include "core/triggers/instance_lock.h"
 #include "support/process.h"
@@ -66,7 +67,7 @@ TEST_F(TriggerProcesses, TwoCopiesNeverBothRunAMacroForOneWindow) {
     constexpr int kSlots = 12;
     constexpr int kRounds = 25;
     catalogue.edit([](ProfileDocument& doc) {
-        doc.writeInteger(kMain, kEntries, kSlots);
+        writeSetting(doc, settings::kEntries, kSlots);
         for (int n = 1; n <= kSlots; ++n) {
             doc.writeString(macroSection(n), kName, "m" + std::to_string(n));
             doc.writeInteger(macroSection(n), kType, 1);
@@ -110,7 +111,7 @@ TEST_F(TriggerProcesses, TwoCopiesNeverBothRunAMacroForOneWindow) {
 }
 
 TEST_F(TriggerProcesses, OnlyACopyThatStartsAloneEmptiesTheSeenLists) {
-    catalogue.writeInteger(kMain, kEntries, 1);
+    writeSetting(catalogue, settings::kEntries, 1);
     catalogue.writeString("Macro1", kFoundHandle, "5");
     writeWindows("");
     std::vector<std::unique_ptr<testing::Process>> first;

@@ -9,6 +9,7 @@
 #include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/delete_macro.h"
 #include "core/catalogue/macro_files.h"
+#include "core/catalogue/settings.h"
 #include "core/sim_program.h"
 #include "core/triggers/found_handles.h"
 #include "core/triggers/window_trigger.h"
@@ -169,7 +170,7 @@ TEST_F(WindowTriggerTest, TheListsMoveWithTheSlotsWhenOneIsDeleted) {
     ASSERT_EQ(d.launched().size(), 200u);
     ASSERT_FALSE(
         foundHandlesContain(d.catalogue.readString("Macro2", kFoundHandle), opened.front()));
-    DeleteMacro(d.catalogue, d.dir.path().string(), ShownMacro{1, "gone", kLaunch},
+    DeleteMacro(d.catalogue, d.dir.path().string(), ShownMacro{1, "gone", MacroType::kLaunch},
                 [&](int slot) { trigger.slotDeleted(slot); });
     d.sim.windows.raise(opened.front());
     tick();
@@ -183,7 +184,7 @@ class NoInterval : public ::testing::TestWithParam<int> {};
 TEST_P(NoInterval, RunsNoScan) {
     testing::SimProgram d;
     WindowTrigger trigger(d.catalogue, d.dispatcher, d.host, d.sim.windows);
-    d.catalogue.writeInteger("Main", kSearchInterval, GetParam());
+    writeSetting(d.catalogue, settings::kSearchInterval, GetParam());
     d.addLaunch(1, "report", 0, "Report");
     d.sim.windows.open("Report");
     trigger.scanTimer().start(searchInterval(d.catalogue));

@@ -59,66 +59,66 @@ WizardStep nameRefused(const char* message) {
 
 const FlowCase kFlowCases[] = {
     // The start page.
-    {"start, Next", kAdvanced, P::kStart, Action::kNext, P::kName, kOnLaterPage,
+    {"start, Next", MacroType::kAdvanced, P::kStart, Action::kNext, P::kName, kOnLaterPage,
      focusOn(F::kMacroName)},
-    {"start, Back enables Next and stays", kAdvanced, P::kStart, Action::kBack, P::kStart, kOnStart,
-     kNothing},
+    {"start, Back enables Next and stays", MacroType::kAdvanced, P::kStart, Action::kBack,
+     P::kStart, kOnStart, kNothing},
     // The name page and its checks; every Next there resets the shortcut choice.
     {"name, Next",
-     kAdvanced,
+     MacroType::kAdvanced,
      P::kName,
      Action::kNext,
      P::kTriggers,
      kOnLaterPage,
      {"", F::kHotkey, true, false}},
-    {"name, Next with an empty name", kAdvanced, P::kName, Action::kNext, P::kName, kOnLaterPage,
-     nameRefused(kNoNameMessage), ""},
-    {"name, Next with blanks alone", kLaunch, P::kName, Action::kNext, P::kName, kOnLaterPage,
-     nameRefused(kNoNameMessage), "   "},
-    {"name, Next with a listed name in other letters", kRecordedKeys, P::kName, Action::kNext,
-     P::kName, kOnLaterPage, nameRefused(kExistingNameMessage), "mAIL"},
-    {"name, Next with a listed name and trailing blanks", kAdvanced, P::kName, Action::kNext,
-     P::kName, kOnLaterPage, nameRefused(kExistingNameMessage), "Mail  "},
-    {"name, Next with a slash", kAdvanced, P::kName, Action::kNext, P::kName, kOnLaterPage,
-     nameRefused(kNotAFileNameMessage), "a/b"},
-    {"name, Back", kAdvanced, P::kName, Action::kBack, P::kStart, kOnStart, kNothing},
+    {"name, Next with an empty name", MacroType::kAdvanced, P::kName, Action::kNext, P::kName,
+     kOnLaterPage, nameRefused(kNoNameMessage), ""},
+    {"name, Next with blanks alone", MacroType::kLaunch, P::kName, Action::kNext, P::kName,
+     kOnLaterPage, nameRefused(kNoNameMessage), "   "},
+    {"name, Next with a listed name in other letters", MacroType::kRecordedKeys, P::kName,
+     Action::kNext, P::kName, kOnLaterPage, nameRefused(kExistingNameMessage), "mAIL"},
+    {"name, Next with a listed name and trailing blanks", MacroType::kAdvanced, P::kName,
+     Action::kNext, P::kName, kOnLaterPage, nameRefused(kExistingNameMessage), "Mail  "},
+    {"name, Next with a slash", MacroType::kAdvanced, P::kName, Action::kNext, P::kName,
+     kOnLaterPage, nameRefused(kNotAFileNameMessage), "a/b"},
+    {"name, Back", MacroType::kAdvanced, P::kName, Action::kBack, P::kStart, kOnStart, kNothing},
     // The triggers page leads to the kind's content.
-    {"triggers, Next, advanced", kAdvanced, P::kTriggers, Action::kNext, P::kScript, kOnLaterPage,
-     focusOn(F::kScript)},
-    {"triggers, Next, launch", kLaunch, P::kTriggers, Action::kNext, P::kLaunch, kOnLaterPage,
-     focusOn(F::kBrowseForCommand)},
-    {"triggers, Next, keystrokes", kRecordedKeys, P::kTriggers, Action::kNext, P::kRecordingKind,
-     kOnLaterPage, kNothing},
-    {"triggers, Next, mouse and keyboard", kRecordedMouse, P::kTriggers, Action::kNext,
+    {"triggers, Next, advanced", MacroType::kAdvanced, P::kTriggers, Action::kNext, P::kScript,
+     kOnLaterPage, focusOn(F::kScript)},
+    {"triggers, Next, launch", MacroType::kLaunch, P::kTriggers, Action::kNext, P::kLaunch,
+     kOnLaterPage, focusOn(F::kBrowseForCommand)},
+    {"triggers, Next, keystrokes", MacroType::kRecordedKeys, P::kTriggers, Action::kNext,
      P::kRecordingKind, kOnLaterPage, kNothing},
-    {"triggers, Back", kLaunch, P::kTriggers, Action::kBack, P::kName, kOnLaterPage,
+    {"triggers, Next, mouse and keyboard", MacroType::kRecordedMouse, P::kTriggers, Action::kNext,
+     P::kRecordingKind, kOnLaterPage, kNothing},
+    {"triggers, Back", MacroType::kLaunch, P::kTriggers, Action::kBack, P::kName, kOnLaterPage,
      focusOn(F::kMacroName)},
     // The recording kind and the recording pages: Next waits for a stopped recording.
-    {"recording kind, Next, keystrokes", kRecordedKeys, P::kRecordingKind, Action::kNext,
+    {"recording kind, Next, keystrokes", MacroType::kRecordedKeys, P::kRecordingKind, Action::kNext,
      P::kRecordKeystrokes, kRecordingAwaited, kSummaryStep},
-    {"recording kind, Next, mouse and keyboard", kRecordedMouse, P::kRecordingKind, Action::kNext,
-     P::kRecordMouse, kRecordingAwaited, kSummaryStep},
-    {"recording kind, Back", kRecordedMouse, P::kRecordingKind, Action::kBack, P::kTriggers,
-     kOnLaterPage, kNothing},
-    {"keystrokes page, Next before a recording does nothing", kRecordedKeys, P::kRecordKeystrokes,
-     Action::kNext, P::kRecordKeystrokes, kRecordingAwaited, kNothing},
-    {"keystrokes page, Next after a recording", kRecordedKeys, P::kRecordKeystrokes, Action::kNext,
-     P::kSummary, kOnSummary, kSummaryStep, "Letter", "xterm", true},
-    {"mouse page, Next after a recording", kRecordedMouse, P::kRecordMouse, Action::kNext,
-     P::kSummary, kOnSummary, kSummaryStep, "Letter", "xterm", true},
-    {"keystrokes page, Back enables Next", kRecordedKeys, P::kRecordKeystrokes, Action::kBack,
-     P::kRecordingKind, kOnLaterPage, kNothing},
-    {"mouse page, Back after a recording", kRecordedMouse, P::kRecordMouse, Action::kBack,
-     P::kRecordingKind, kOnLaterPage, kNothing, "Letter", "xterm", true},
+    {"recording kind, Next, mouse and keyboard", MacroType::kRecordedMouse, P::kRecordingKind,
+     Action::kNext, P::kRecordMouse, kRecordingAwaited, kSummaryStep},
+    {"recording kind, Back", MacroType::kRecordedMouse, P::kRecordingKind, Action::kBack,
+     P::kTriggers, kOnLaterPage, kNothing},
+    {"keystrokes page, Next before a recording does nothing", MacroType::kRecordedKeys,
+     P::kRecordKeystrokes, Action::kNext, P::kRecordKeystrokes, kRecordingAwaited, kNothing},
+    {"keystrokes page, Next after a recording", MacroType::kRecordedKeys, P::kRecordKeystrokes,
+     Action::kNext, P::kSummary, kOnSummary, kSummaryStep, "Letter", "xterm", true},
+    {"mouse page, Next after a recording", MacroType::kRecordedMouse, P::kRecordMouse,
+     Action::kNext, P::kSummary, kOnSummary, kSummaryStep, "Letter", "xterm", true},
+    {"keystrokes page, Back enables Next", MacroType::kRecordedKeys, P::kRecordKeystrokes,
+     Action::kBack, P::kRecordingKind, kOnLaterPage, kNothing},
+    {"mouse page, Back after a recording", MacroType::kRecordedMouse, P::kRecordMouse,
+     Action::kBack, P::kRecordingKind, kOnLaterPage, kNothing, "Letter", "xterm", true},
     // The content pages.
-    {"advanced text, Next (an empty text is accepted)", kAdvanced, P::kScript, Action::kNext,
-     P::kSummary, kOnSummary, kSummaryStep},
-    {"advanced text, Back", kAdvanced, P::kScript, Action::kBack, P::kTriggers, kOnLaterPage,
-     kNothing},
-    {"application, Next", kLaunch, P::kLaunch, Action::kNext, P::kSummary, kOnSummary,
+    {"advanced text, Next (an empty text is accepted)", MacroType::kAdvanced, P::kScript,
+     Action::kNext, P::kSummary, kOnSummary, kSummaryStep},
+    {"advanced text, Back", MacroType::kAdvanced, P::kScript, Action::kBack, P::kTriggers,
+     kOnLaterPage, kNothing},
+    {"application, Next", MacroType::kLaunch, P::kLaunch, Action::kNext, P::kSummary, kOnSummary,
      kSummaryStep},
     {"application, Next without a command line",
-     kLaunch,
+     MacroType::kLaunch,
      P::kLaunch,
      Action::kNext,
      P::kLaunch,
@@ -127,7 +127,7 @@ const FlowCase kFlowCases[] = {
      "Letter",
      ""},
     {"application, Next with a command line of blanks",
-     kLaunch,
+     MacroType::kLaunch,
      P::kLaunch,
      Action::kNext,
      P::kLaunch,
@@ -135,28 +135,28 @@ const FlowCase kFlowCases[] = {
      {kNoCommandLineMessage, F::kBrowseForCommand, false, false},
      "Letter",
      "  "},
-    {"application, Back", kLaunch, P::kLaunch, Action::kBack, P::kTriggers, kOnLaterPage,
+    {"application, Back", MacroType::kLaunch, P::kLaunch, Action::kBack, P::kTriggers, kOnLaterPage,
      focusOn(F::kHotkey)},
     // The summary: Next is hidden; Back returns to the kind's content page.
-    {"summary, Next does nothing", kAdvanced, P::kSummary, Action::kNext, P::kSummary, kOnSummary,
-     kNothing},
-    {"summary, Back, advanced", kAdvanced, P::kSummary, Action::kBack, P::kScript, kOnLaterPage,
-     focusOn(F::kScript)},
-    {"summary, Back, launch", kLaunch, P::kSummary, Action::kBack, P::kLaunch, kOnLaterPage,
-     focusOn(F::kBrowseForCommand)},
-    {"summary, Back, keystrokes keeps the recording", kRecordedKeys, P::kSummary, Action::kBack,
-     P::kRecordKeystrokes, kOnLaterPage, kNothing},
-    {"summary, Back, mouse and keyboard keeps the recording", kRecordedMouse, P::kSummary,
-     Action::kBack, P::kRecordMouse, kOnLaterPage, kNothing},
+    {"summary, Next does nothing", MacroType::kAdvanced, P::kSummary, Action::kNext, P::kSummary,
+     kOnSummary, kNothing},
+    {"summary, Back, advanced", MacroType::kAdvanced, P::kSummary, Action::kBack, P::kScript,
+     kOnLaterPage, focusOn(F::kScript)},
+    {"summary, Back, launch", MacroType::kLaunch, P::kSummary, Action::kBack, P::kLaunch,
+     kOnLaterPage, focusOn(F::kBrowseForCommand)},
+    {"summary, Back, keystrokes keeps the recording", MacroType::kRecordedKeys, P::kSummary,
+     Action::kBack, P::kRecordKeystrokes, kOnLaterPage, kNothing},
+    {"summary, Back, mouse and keyboard keeps the recording", MacroType::kRecordedMouse,
+     P::kSummary, Action::kBack, P::kRecordMouse, kOnLaterPage, kNothing},
 };
 
 WizardChoices choicesFor(MacroType kind) {
     WizardChoices choices;
-    choices.start = kind == kAdvanced ? StartChoice::kAdvanced
-                    : kind == kLaunch ? StartChoice::kLaunch
-                                      : StartChoice::kRecording;
-    choices.record =
-        kind == kRecordedMouse ? RecordChoice::kMouseAndKeyboard : RecordChoice::kKeystrokes;
+    choices.start = kind == MacroType::kAdvanced ? StartChoice::kAdvanced
+                    : kind == MacroType::kLaunch ? StartChoice::kLaunch
+                                                 : StartChoice::kRecording;
+    choices.record = kind == MacroType::kRecordedMouse ? RecordChoice::kMouseAndKeyboard
+                                                       : RecordChoice::kKeystrokes;
     choices.name = "Letter";
     choices.commandLine = "xterm";
     choices.listedNames = kListed;
@@ -203,14 +203,14 @@ INSTANTIATE_TEST_SUITE_P(EveryPage, FlowTest, ::testing::ValuesIn(kFlowCases));
 TEST(FlowTest, OpeningForANewMacroStartsAfreshWhereverTheLastOneEnded) {
     WizardFlow flow;
     // Cancelled on a recording page before any recording: Next was disabled there.
-    reach(flow, choicesFor(kRecordedMouse), P::kRecordingKind);
-    flow.next(choicesFor(kRecordedMouse));
+    reach(flow, choicesFor(MacroType::kRecordedMouse), P::kRecordingKind);
+    flow.next(choicesFor(MacroType::kRecordedMouse));
     ASSERT_FALSE(flow.buttons().nextEnabled);
     flow.openForNewMacro();
     EXPECT_EQ(flow.page(), P::kStart);
     EXPECT_EQ(flow.buttons(), kOnStart);
     // Closed on the summary.
-    reach(flow, choicesFor(kAdvanced), P::kSummary);
+    reach(flow, choicesFor(MacroType::kAdvanced), P::kSummary);
     flow.openForNewMacro();
     EXPECT_EQ(flow.page(), P::kStart);
     EXPECT_EQ(flow.buttons(), kOnStart);
@@ -218,42 +218,42 @@ TEST(FlowTest, OpeningForANewMacroStartsAfreshWhereverTheLastOneEnded) {
 
 TEST(FlowTest, AStoppedRecordingEnablesNextOnlyWhenStopped) {
     WizardFlow flow;
-    reach(flow, choicesFor(kRecordedKeys), P::kRecordingKind);
-    flow.next(choicesFor(kRecordedKeys));
+    reach(flow, choicesFor(MacroType::kRecordedKeys), P::kRecordingKind);
+    flow.next(choicesFor(MacroType::kRecordedKeys));
     EXPECT_FALSE(flow.buttons().nextEnabled);
     flow.recordingStopped();
     EXPECT_TRUE(flow.buttons().nextEnabled);
     // Back to the kind page and forth again: the page waits for a recording once more.
-    flow.back(choicesFor(kRecordedKeys));
-    flow.next(choicesFor(kRecordedKeys));
+    flow.back(choicesFor(MacroType::kRecordedKeys));
+    flow.next(choicesFor(MacroType::kRecordedKeys));
     EXPECT_EQ(flow.page(), P::kRecordKeystrokes);
     EXPECT_FALSE(flow.buttons().nextEnabled);
 }
 
 TEST(FlowTest, AFailedRecordingTakesBackNextOnItsPageOnly) {
     WizardFlow flow;
-    reach(flow, choicesFor(kRecordedMouse), P::kRecordingKind);
-    flow.next(choicesFor(kRecordedMouse));
+    reach(flow, choicesFor(MacroType::kRecordedMouse), P::kRecordingKind);
+    flow.next(choicesFor(MacroType::kRecordedMouse));
     flow.recordingStopped();
     flow.recordingFailed();  // a second recording, which replaced the first, failed
     EXPECT_FALSE(flow.buttons().nextEnabled);
     // A recording that fails after Back to the kind page leaves that page's Next alone.
-    flow.back(choicesFor(kRecordedMouse));
+    flow.back(choicesFor(MacroType::kRecordedMouse));
     flow.recordingFailed();
     EXPECT_TRUE(flow.buttons().nextEnabled);
 }
 
 TEST(FlowTest, TheEditorShowsItsPageWithSaveAloneAndClosesWithoutAQuestion) {
     WizardFlow flow;
-    reach(flow, choicesFor(kLaunch), P::kLaunch);
+    reach(flow, choicesFor(MacroType::kLaunch), P::kLaunch);
     EXPECT_TRUE(flow.cancelAsks());
     flow.openForEditing();
     EXPECT_EQ(flow.page(), P::kScript);
     EXPECT_EQ(flow.buttons(), kInTheEditor);
     EXPECT_FALSE(flow.cancelAsks());
     // Next and Back are hidden there: Enter in the text area leads nowhere.
-    EXPECT_EQ(flow.next(choicesFor(kAdvanced)), kNothing);
-    EXPECT_EQ(flow.back(choicesFor(kAdvanced)), kNothing);
+    EXPECT_EQ(flow.next(choicesFor(MacroType::kAdvanced)), kNothing);
+    EXPECT_EQ(flow.back(choicesFor(MacroType::kAdvanced)), kNothing);
     EXPECT_EQ(flow.page(), P::kScript);
     flow.openForNewMacro();
     EXPECT_TRUE(flow.cancelAsks());
@@ -261,10 +261,13 @@ TEST(FlowTest, TheEditorShowsItsPageWithSaveAloneAndClosesWithoutAQuestion) {
 }
 
 TEST(FlowTest, TheKindFollowsTheTwoChoices) {
-    EXPECT_EQ(macroKind(StartChoice::kAdvanced, RecordChoice::kMouseAndKeyboard), kAdvanced);
-    EXPECT_EQ(macroKind(StartChoice::kLaunch, RecordChoice::kMouseAndKeyboard), kLaunch);
-    EXPECT_EQ(macroKind(StartChoice::kRecording, RecordChoice::kKeystrokes), kRecordedKeys);
-    EXPECT_EQ(macroKind(StartChoice::kRecording, RecordChoice::kMouseAndKeyboard), kRecordedMouse);
+    EXPECT_EQ(macroKind(StartChoice::kAdvanced, RecordChoice::kMouseAndKeyboard),
+              MacroType::kAdvanced);
+    EXPECT_EQ(macroKind(StartChoice::kLaunch, RecordChoice::kMouseAndKeyboard), MacroType::kLaunch);
+    EXPECT_EQ(macroKind(StartChoice::kRecording, RecordChoice::kKeystrokes),
+              MacroType::kRecordedKeys);
+    EXPECT_EQ(macroKind(StartChoice::kRecording, RecordChoice::kMouseAndKeyboard),
+              MacroType::kRecordedMouse);
 }
 
 struct SummaryCase {
@@ -277,14 +280,14 @@ struct SummaryCase {
 
 TEST(FlowTest, TheSummaryNamesTheKindAndSaysNoneForWhatIsNotSet) {
     const SummaryCase cases[] = {
-        {kAdvanced,
+        {MacroType::kAdvanced,
          0x4000 | 0x8000 | 'G',
          "Ctrl+Alt+G",
          "",
          {"Letter ", "Playback advanced macro", "Ctrl+Alt+G", "None"}},
-        {kLaunch, 0, "", "Mail", {"Letter ", "Start an Application", "None", "Mail"}},
-        {kRecordedKeys, 0, "", "", {"Letter ", "Playback keyboard", "None", "None"}},
-        {kRecordedMouse,
+        {MacroType::kLaunch, 0, "", "Mail", {"Letter ", "Start an Application", "None", "Mail"}},
+        {MacroType::kRecordedKeys, 0, "", "", {"Letter ", "Playback keyboard", "None", "None"}},
+        {MacroType::kRecordedMouse,
          0x2000 | 0x4000 | 0x7B,
          "Shift+Ctrl+F12",
          " x ",

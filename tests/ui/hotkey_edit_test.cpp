@@ -24,6 +24,7 @@
 
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/settings.h"
 #include "core/playback/dispatcher.h"
 #include "core/playback/program_state.h"
 #include "core/triggers/hotkey_bank.h"
@@ -257,7 +258,7 @@ TEST_F(HotKeyEditTest, CombinationAnotherClientGrabbedArrivesMarkedAsTaken) {
 }
 
 TEST_F(HotKeyEditTest, CombinationOfTheBankArrivesAndTheBankKeepsItsGrab) {
-    catalogue.writeInteger(kMain, kEntries, 1);
+    writeSetting(catalogue, settings::kEntries, 1);
     catalogue.writeString(macroSection(1), kName, "Mail");
     catalogue.writeInteger(macroSection(1), kType, 1);
     catalogue.writeInteger(macroSection(1), kHotKey, kCtrlAltM);

@@ -15,7 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/settings.h"
 #include "modal_watch.h"
 #include "support/temp_dir.h"
 #include "ui/app/frm_hint.h"
@@ -39,7 +39,7 @@ protected:
         page.mmoManKeys.setFocus();
     }
 
-    void setHints(bool on) { catalogue.writeBool(catalogue_keys::kMain, "Show Hints", on); }
+    void setHints(bool on) { writeSetting(catalogue, settings::kShowHints, on); }
 
     // The text with the caret at `caret`, or the range [from, caret) selected.
     void setText(const QString& text, int caret, int from = -1) {
@@ -171,7 +171,7 @@ TEST_F(ManualKeysPageTest, EnterPressesTheConnectedButtonAndNeverStartsALine) {
 
 TEST_F(ManualKeysPageTest, CommandDialogsWriteTheirCommandsAndKeepTheirFields) {
     setHints(false);
-    catalogue.writeString(catalogue_keys::kMain, catalogue_keys::kWaitForSeparator, "|");
+    writeSetting(catalogue, settings::kWaitForSeparator, "|");
     const auto type = [](QLineEdit& field, const QString& keys) {
         field.selectAll();
         field.del();

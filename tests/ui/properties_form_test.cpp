@@ -116,8 +116,8 @@ protected:
             QCoreApplication::installTranslator(&m_translator);
         }
         sim.addLaunch(1, "xterm");
-        sim.addSlot(2, "Keys", kRecordedKeys, "Keys.dat", 0, "");
-        sim.addSlot(3, "Mouse", kRecordedMouse, "Mouse.dat", 0, "");
+        sim.addSlot(2, "Keys", MacroType::kRecordedKeys, "Keys.dat", 0, "");
+        sim.addSlot(3, "Mouse", MacroType::kRecordedMouse, "Mouse.dat", 0, "");
         sim.addAdvanced(4, "Text", "hello");
     }
     void TearDown() override { QCoreApplication::removeTranslator(&m_translator); }

@@ -54,7 +54,7 @@ TEST_F(RecordingWidgetsTest, PanelReportsRecordingStartedAndStoppedOnce) {
     QObject::connect(&panel, &PnlRecord::recordingStarted, [&] { ++started; });
     QObject::connect(&panel, &PnlRecord::recordingStopped, [&] { ++stopped; });
     panel.mmoKeys->setPlainText("typed before");
-    panel.dialogShown(2, "Mail.dat");
+    panel.dialogShown(MacroType::kRecordedKeys, "Mail.dat");
     EXPECT_TRUE(panel.mmoKeys->toPlainText().isEmpty());
     panel.cmdRecord->click();
     EXPECT_EQ(started, 1);

@@ -254,7 +254,7 @@ TEST_F(TriggersOnX, SameCombinationRunsTheLowerSlotAndDeletionRenumbers) {
     bank.AssignMacroHotKeys();
     EXPECT_EQ(press("ctrl+F6"), std::vector<std::string>{"second"});
     DeleteMacro(program.catalogue, program.dir.path().string() + "/",
-                ShownMacro{2, "second", kLaunch});
+                ShownMacro{2, "second", MacroType::kLaunch});
     bank.AssignMacroHotKeys();
     EXPECT_EQ(press("ctrl+F6"), std::vector<std::string>{"third"});  // now slot 2
     EXPECT_EQ(press("shift+F7"), std::vector<std::string>{"first"});

@@ -1,25 +1,22 @@
 #include "core/app/hint_setting.h"
 
-#include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/settings.h"
 
 namespace keyloom {
 
-using catalogue_keys::kMain;
-using catalogue_keys::kShowHints;
-
 bool hintsShown(const Catalogue& catalogue) {
-    return catalogue.readBool(kMain, kShowHints, true);
+    return readSetting(catalogue, settings::kShowHints);
 }
 
 bool hintWindowClosed(Catalogue& catalogue, bool showHintTicked) {
     if (!showHintTicked) {
-        catalogue.writeBool(kMain, kShowHints, false);
+        writeSetting(catalogue, settings::kShowHints, false);
     }
     return showHintTicked;
 }
 
 bool showHintsChosen(Catalogue& catalogue, bool checked) {
-    catalogue.writeBool(kMain, kShowHints, !checked);
+    writeSetting(catalogue, settings::kShowHints, !checked);
     return !checked;
 }
 

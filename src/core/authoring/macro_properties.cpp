@@ -6,8 +6,8 @@
 #include "core/authoring/macro_name_rules.h"
 #include "core/authoring/new_macro.h"
 #include "core/authoring/wizard_flow.h"
-#include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/file_system.h"
+#include "core/catalogue/macro.h"
 #include "core/catalogue/macro_names.h"
 #include "core/error.h"
 #include "core/playback/script_file.h"
@@ -16,19 +16,7 @@
 
 namespace keyloom {
 
-using namespace catalogue_keys;
-
 namespace {
-
-constexpr std::string_view kLaunchSeparator = "~~";
-
-bool isRecorded(int type) {
-    return type == kRecordedKeys || type == kRecordedMouse;
-}
-
-bool hasOwnFile(int type) {
-    return isRecorded(type) || type == kAdvanced;
-}
 
 // A stored file name that is empty or leads out of the folder names no macro file: it is never
 // renamed or deleted.
@@ -43,40 +31,40 @@ MacroPropertiesEdit::MacroPropertiesEdit(Catalogue& catalogue, std::string folde
 
 MacroProperties MacroPropertiesEdit::show(int slot) {
     m_slot = slot;
-    const std::string section = macroSection(slot);
+    const auto doc = m_catalogue.current();  // one look at the file for the whole slot
+    const Macro stored = readMacro(*doc, slot);
     MacroProperties shown;
-    shown.type = m_catalogue.readInteger(section, kType, 0);
-    if (shown.type == kLaunch) {
-        shown.launch = splitLaunchValue(m_catalogue.readString(section, "Filename"));
+    shown.type = stored.type;
+    if (shown.type == MacroType::kLaunch) {
+        shown.launch = stored.launch();
     }
     if (isRecorded(shown.type)) {
-        shown.fileName = m_catalogue.readString(section, "Filename");
+        shown.fileName = stored.fileName;
     }
-    if (shown.type == kRecordedMouse) {
-        shown.highSpeed = m_catalogue.readInteger(section, kSpeed, 1) != 1;
+    if (shown.type == MacroType::kRecordedMouse) {
+        shown.highSpeed = stored.speed != 1;
     }
-    if (shown.type >= kLaunch && shown.type <= kAdvanced) {
+    if (isKnownType(shown.type)) {
         EditedMacroType = shown.type;
     }
-    shown.name = m_catalogue.readString(section, kName);
+    shown.name = stored.name;
     EditedMacroName = shown.name;
-    shown.hotKey = static_cast<std::uint16_t>(m_catalogue.readInteger(section, kHotKey, 0));
-    shown.trigger = m_catalogue.readString(section, kTrigger);
-    m_shown = macroInSlot(m_catalogue.current(), slot);
+    shown.hotKey = static_cast<std::uint16_t>(stored.hotKey);
+    shown.trigger = stored.trigger;
+    m_shown = macroInSlot(*doc, slot);
     return shown;
 }
 
 std::optional<PropertiesRefusal> MacroPropertiesEdit::confirm(
     const PropertiesFields& fields, const std::optional<std::string>& newRecording) {
-    const std::string section = macroSection(m_slot);
     const std::string name = storedMacroName(fields.name);
     // A name of blanks alone would be stored empty: it is no name.
     if (name.empty()) {
         return PropertiesRefusal{UserText::tr(kNoPropertiesNameMessage)};
     }
-    const int type = m_shown.type;
+    const MacroType type = m_shown.type;
     const std::string command = text::trimTrailingControl(fields.launch.command);
-    if (type == kLaunch && command.empty()) {
+    if (type == MacroType::kLaunch && command.empty()) {
         return PropertiesRefusal{UserText::tr(kNoCommandLineMessage), true};
     }
 
@@ -89,7 +77,8 @@ std::optional<PropertiesRefusal> MacroPropertiesEdit::confirm(
             expectShownMacro(doc, m_shown);
             // Blanks at the ends of the field are not stored: a name they alone change is no
             // rename.
-            const bool renamed = name != doc.readString(section, kName);
+            Macro macro = readMacro(doc, m_slot);
+            const bool renamed = name != macro.name;
             // Two slots of one name would name one file, and one of the macros would be lost.
             if (renamed) {
                 if (auto taken = nameRefusal(name, otherSlotNames(doc, m_slot))) {
@@ -97,30 +86,30 @@ std::optional<PropertiesRefusal> MacroPropertiesEdit::confirm(
                     return;
                 }
             }
-            doc.writeInteger(section, kHotKey, fields.hotKey);
-            const std::string storedFile = doc.readString(section, kFileName);
+            const std::string storedFile = macro.fileName;
             const std::string ownFile = hasOwnFile(type) ? fileFor(name, type, storedFile) : "";
             if (newRecording && isRecorded(type)) {
                 commitRecording(files, *newRecording, storedFile, ownFile);
             } else if (renamed && hasOwnFile(type)) {
                 files.rename(storedFile, ownFile);
             }
-            doc.writeString(section, kName, name);
-            if (type == kLaunch) {
-                doc.writeString(section, kFileName,
-                                command + std::string(kLaunchSeparator) + fields.launch.parameters +
-                                    std::string(kLaunchSeparator) + fields.launch.folder);
-            } else if (hasOwnFile(type)) {
-                doc.writeString(section, kFileName, ownFile);
-            }
-            if (type == kAdvanced) {
+            if (type == MacroType::kAdvanced) {
                 // The assistant's Save wrote the text under the stored name.
-                files.rename(macroFileName(EditedMacroName, kAdvanced), ownFile);
+                files.rename(macroFileName(EditedMacroName, MacroType::kAdvanced), ownFile);
             }
-            if (type == kRecordedMouse) {
-                doc.writeInteger(section, kSpeed, fields.highSpeed ? 2 : 1);
+            macro.name = name;
+            macro.hotKey = fields.hotKey;
+            macro.trigger = fields.trigger;
+            if (type == MacroType::kLaunch) {
+                macro.fileName =
+                    joinLaunchValue({command, fields.launch.parameters, fields.launch.folder});
+            } else if (hasOwnFile(type)) {
+                macro.fileName = ownFile;
             }
-            doc.writeString(section, kTrigger, fields.trigger);
+            if (type == MacroType::kRecordedMouse) {
+                macro.speed = fields.highSpeed ? 2 : 1;
+            }
+            writeMacro(doc, m_slot, macro);
         });
     } catch (...) {
         files.undo();
@@ -133,7 +122,7 @@ std::optional<PropertiesRefusal> MacroPropertiesEdit::confirm(
 // The file of the slot under its new name, unless a file that is not the slot's already has
 // that name (one left by a cancelled recording, say): a rename never replaces it, so the slot
 // keeps naming the file its macro is in.
-std::string MacroPropertiesEdit::fileFor(const std::string& name, int type,
+std::string MacroPropertiesEdit::fileFor(const std::string& name, MacroType type,
                                          const std::string& storedFile) const {
     const std::string wanted = macroFileName(name, type);
     std::error_code ignored;
@@ -165,11 +154,11 @@ void MacroPropertiesEdit::commitRecording(FileChanges& files, const std::string&
 }
 
 std::string MacroPropertiesEdit::advancedFile() const {
-    return m_folder + macroFileName(EditedMacroName, kAdvanced);
+    return m_folder + macroFileName(EditedMacroName, MacroType::kAdvanced);
 }
 
 std::string MacroPropertiesEdit::loadAdvancedText() const {
-    if (!isMacroFile(macroFileName(EditedMacroName, kAdvanced))) {
+    if (!isMacroFile(macroFileName(EditedMacroName, MacroType::kAdvanced))) {
         throw Error(UserText::tr("Cannot open file %1", {advancedFile()}));
     }
     std::string script = text::toUtf8(loadScriptFile(advancedFile()));
@@ -186,7 +175,7 @@ std::string MacroPropertiesEdit::loadAdvancedText() const {
 
 void MacroPropertiesEdit::saveAdvancedText(const std::string& text) const {
     const std::string path = advancedFile();
-    if (!isMacroFile(macroFileName(EditedMacroName, kAdvanced))) {
+    if (!isMacroFile(macroFileName(EditedMacroName, MacroType::kAdvanced))) {
         throw Error(UserText::tr("Cannot create file %1", {path}));
     }
     writeMacroText(path, text);

@@ -17,7 +17,8 @@ namespace keyloom {
 
 // What the dialog shows of a slot.
 struct MacroProperties {
-    int type = 0;  // the stored MacroType; another value than 1 to 4 changes no field
+    // As stored; a type the program does not make changes no field.
+    MacroType type = MacroType::kNone;
     std::string name;
     std::uint16_t hotKey = 0;
     std::string trigger;
@@ -74,12 +75,13 @@ public:
     void saveAdvancedText(const std::string& text) const;
 
     const std::string& editedMacroName() const { return EditedMacroName; }
-    int editedMacroType() const { return EditedMacroType; }
+    MacroType editedMacroType() const { return EditedMacroType; }
     int slot() const { return m_slot; }
 
 private:
     std::string advancedFile() const;
-    std::string fileFor(const std::string& name, int type, const std::string& storedFile) const;
+    std::string fileFor(const std::string& name, MacroType type,
+                        const std::string& storedFile) const;
     void commitRecording(FileChanges& files, const std::string& recording,
                          const std::string& storedFile, const std::string& ownFile) const;
 
@@ -88,7 +90,7 @@ private:
     int m_slot = 0;
     ShownMacro m_shown;           // what show() found in the slot: OK changes nothing else
     std::string EditedMacroName;  // the slot's Name as read when the dialog was shown
-    int EditedMacroType = 0;
+    MacroType EditedMacroType = MacroType::kNone;
 };
 
 }  // namespace keyloom

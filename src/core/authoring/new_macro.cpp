@@ -6,16 +6,15 @@
 #include <system_error>
 
 #include "core/authoring/macro_name_rules.h"
-#include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/file_system.h"
+#include "core/catalogue/macro.h"
 #include "core/catalogue/macro_names.h"
+#include "core/catalogue/settings.h"
 #include "core/error.h"
 #include "core/text/user_text.h"
 
 namespace keyloom {
 namespace {
-
-constexpr std::string_view kLaunchSeparator = "~~";
 
 // The recording was made under the name then typed; the slot names the file of the final
 // name, so the file follows. Like every rename of a macro file, a failure is silent. Returns
@@ -55,9 +54,8 @@ TShellFolder shortcutFolder(int choice) {
 }
 
 int saveNewMacro(Catalogue& catalogue, const std::string& folder, const NewMacro& macro) {
-    using namespace catalogue_keys;
-    const std::string stored = storedMacroName(macro.name);
-    const std::string file = macroFileName(stored, macro.kind);
+    const std::string name = storedMacroName(macro.name);
+    const std::string file = macroFileName(name, macro.kind);
     // The whole slot is one locked write: another copy that adds or deletes a macro meanwhile
     // sees no slot, or all of it, and never renumbers a slot half written. The macro's file is
     // put in place under the same lock, once the name is known to be free.
@@ -69,24 +67,16 @@ int saveNewMacro(Catalogue& catalogue, const std::string& folder, const NewMacro
             if (const auto refusal = nameRefusal(macro.name, otherSlotNames(doc, 0))) {
                 throw Error(*refusal);
             }
-            slot = doc.readInteger(kMain, kEntries, 0) + 1;
-            doc.writeInteger(kMain, kEntries, slot);
-            const std::string section = macroSection(slot);
-            doc.writeString(section, kName, stored);
-            doc.writeInteger(section, kType, macro.kind);
-            doc.writeString(section, kHotKey, std::to_string(macro.hotKey));
-            if (macro.kind == kLaunch) {
-                const LaunchValue& launch = macro.launch;
-                doc.writeString(section, kFileName,
-                                launch.command + std::string(kLaunchSeparator) + launch.parameters +
-                                    std::string(kLaunchSeparator) + launch.folder);
-                doc.writeString(section, kTrigger, macro.trigger);
-                return;
-            }
-            doc.writeString(section, kTrigger, macro.trigger);
-            if (macro.kind == kAdvanced) {
+            slot = readSetting(doc, settings::kEntries) + 1;
+            writeSetting(doc, settings::kEntries, slot);
+            Macro stored{
+                .name = name, .type = macro.kind, .hotKey = macro.hotKey, .trigger = macro.trigger};
+            if (macro.kind == MacroType::kLaunch) {
+                stored.fileName = joinLaunchValue(macro.launch);
+            } else if (macro.kind == MacroType::kAdvanced) {
                 writeMacroText(folder + file, macro.text);
                 textWritten = true;
+                stored.fileName = file;
             } else {
                 renamedFrom = renameRecording(folder, macro, file);
                 // A recording that failed, or was never made, left no journal: a macro
@@ -95,11 +85,10 @@ int saveNewMacro(Catalogue& catalogue, const std::string& folder, const NewMacro
                 if (!std::filesystem::is_regular_file(folder + file, ignored)) {
                     throw Error(UserText::tr("Cannot open file %1", {folder + file}));
                 }
+                stored.fileName = file;
+                stored.speed = macro.highSpeed ? 2 : 1;
             }
-            doc.writeString(section, kFileName, file);
-            if (macro.kind == kRecordedMouse) {
-                doc.writeInteger(section, kSpeed, macro.highSpeed ? 2 : 1);
-            }
+            writeMacro(doc, slot, stored);
         });
     } catch (...) {
         // No slot names the file: the text would be a stray file under a name still free, and

@@ -12,7 +12,7 @@
 namespace keyloom {
 
 struct NewMacro {
-    MacroType kind = kAdvanced;
+    MacroType kind = MacroType::kAdvanced;
     std::string name;  // as typed; stored without blanks at its ends
     std::uint16_t hotKey = 0;
     std::string trigger;  // as typed

@@ -18,13 +18,14 @@ WizardStep focusOn(WizardFocus focus) {
 MacroType macroKind(StartChoice start, RecordChoice record) {
     switch (start) {
         case StartChoice::kAdvanced:
-            return kAdvanced;
+            return MacroType::kAdvanced;
         case StartChoice::kLaunch:
-            return kLaunch;
+            return MacroType::kLaunch;
         case StartChoice::kRecording:
             break;
     }
-    return record == RecordChoice::kKeystrokes ? kRecordedKeys : kRecordedMouse;
+    return record == RecordChoice::kKeystrokes ? MacroType::kRecordedKeys
+                                               : MacroType::kRecordedMouse;
 }
 
 void WizardFlow::openForNewMacro() {
@@ -74,21 +75,21 @@ WizardStep WizardFlow::next(const WizardChoices& choices) {
             return WizardStep{"", WizardFocus::kHotkey, true, false};
         case WizardPage::kTriggers:
             switch (choices.kind()) {
-                case kAdvanced:
+                case MacroType::kAdvanced:
                     show(WizardPage::kScript);
                     return focusOn(WizardFocus::kScript);
-                case kLaunch:
+                case MacroType::kLaunch:
                     show(WizardPage::kLaunch);
                     return focusOn(WizardFocus::kBrowseForCommand);
-                case kRecordedKeys:
-                case kRecordedMouse:
+                case MacroType::kRecordedKeys:
+                case MacroType::kRecordedMouse:
                     break;
             }
             show(WizardPage::kRecordingKind);
             return {};
         case WizardPage::kRecordingKind:
-            show(choices.kind() == kRecordedKeys ? WizardPage::kRecordKeystrokes
-                                                 : WizardPage::kRecordMouse);
+            show(choices.kind() == MacroType::kRecordedKeys ? WizardPage::kRecordKeystrokes
+                                                            : WizardPage::kRecordMouse);
             // Until a recording is stopped there is nothing to finish.
             m_buttons.nextEnabled = false;
             return WizardStep{"", WizardFocus::kUnchanged, false, true};
@@ -139,16 +140,16 @@ WizardStep WizardFlow::back(const WizardChoices& choices) {
     m_buttons.finishedVisible = false;
     m_buttons.nextVisible = true;
     switch (choices.kind()) {
-        case kLaunch:
+        case MacroType::kLaunch:
             show(WizardPage::kLaunch);
             return focusOn(WizardFocus::kBrowseForCommand);
-        case kRecordedKeys:
+        case MacroType::kRecordedKeys:
             show(WizardPage::kRecordKeystrokes);
             return {};
-        case kRecordedMouse:
+        case MacroType::kRecordedMouse:
             show(WizardPage::kRecordMouse);
             return {};
-        case kAdvanced:
+        case MacroType::kAdvanced:
             break;
     }
     show(WizardPage::kScript);
@@ -168,16 +169,16 @@ void WizardFlow::recordingFailed() {
 WizardSummary summaryOf(const WizardChoices& choices, const std::string& hotkeyText) {
     const char* type = UserText::noop("Playback advanced macro");
     switch (choices.kind()) {
-        case kLaunch:
+        case MacroType::kLaunch:
             type = UserText::noop("Start an Application");
             break;
-        case kRecordedKeys:
+        case MacroType::kRecordedKeys:
             type = UserText::noop("Playback keyboard");
             break;
-        case kRecordedMouse:
+        case MacroType::kRecordedMouse:
             type = UserText::noop("Playback mouse and keyboard");
             break;
-        case kAdvanced:
+        case MacroType::kAdvanced:
             break;
     }
     const std::string none = UserText::tr("None");

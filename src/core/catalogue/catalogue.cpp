@@ -19,7 +19,7 @@ constexpr std::chrono::seconds kLockWait{3};
 struct CachedParse {
     fs::Found found = fs::Found::kNoFile;
     fs::FileStamp stamp;  // only for a file that was read
-    ProfileDocument document;
+    std::shared_ptr<const ProfileDocument> document = std::make_shared<const ProfileDocument>();
     std::uint64_t version = 0;
 };
 
@@ -44,12 +44,15 @@ const CachedParse& loadCurrent(const std::string& path) {
     auto contents = status.found == fs::Found::kNoFile ? fs::FileContents{} : fs::readFile(path);
     if (contents.found == fs::Found::kFile) {
         entry = CachedParse{fs::Found::kFile, contents.stamp,
-                            ProfileDocument::parse(std::move(contents.bytes)), nextVersion()};
+                            std::make_shared<const ProfileDocument>(
+                                ProfileDocument::parse(std::move(contents.bytes))),
+                            nextVersion()};
         return entry;
     }
     // Missing or unreadable: every read gives its default.
     if (entry.version == 0 || entry.found != contents.found) {
-        entry = CachedParse{contents.found, {}, ProfileDocument{}, nextVersion()};
+        entry = CachedParse{
+            contents.found, {}, std::make_shared<const ProfileDocument>(), nextVersion()};
     }
     return entry;
 }
@@ -58,7 +61,7 @@ const CachedParse& loadCurrent(const std::string& path) {
 
 Catalogue::Catalogue(std::string path) : m_path(std::move(path)) {}
 
-const ProfileDocument& Catalogue::current() const {
+std::shared_ptr<const ProfileDocument> Catalogue::current() const {
     return loadCurrent(m_path).document;
 }
 
@@ -67,21 +70,21 @@ std::uint64_t Catalogue::version() const {
 }
 
 int Catalogue::slotCount() const {
-    return keyloom::slotCount(current());
+    return keyloom::slotCount(*current());
 }
 
 std::string Catalogue::readString(std::string_view section, std::string_view key,
                                   std::string_view defaultValue) const {
-    return current().readString(section, key, defaultValue);
+    return loadCurrent(m_path).document->readString(section, key, defaultValue);
 }
 
 std::int32_t Catalogue::readInteger(std::string_view section, std::string_view key,
                                     std::int32_t defaultValue) const {
-    return current().readInteger(section, key, defaultValue);
+    return loadCurrent(m_path).document->readInteger(section, key, defaultValue);
 }
 
 bool Catalogue::readBool(std::string_view section, std::string_view key, bool defaultValue) const {
-    return current().readBool(section, key, defaultValue);
+    return loadCurrent(m_path).document->readBool(section, key, defaultValue);
 }
 
 void Catalogue::edit(const std::function<void(ProfileDocument&)>& change) {
@@ -96,7 +99,7 @@ void Catalogue::edit(const std::function<void(ProfileDocument&)>& change) {
     if (now.found == fs::Found::kUnreadable) {
         throw writeError;
     }
-    ProfileDocument document = now.document;
+    ProfileDocument document = *now.document;
     try {
         change(document);
     } catch (const std::invalid_argument&) {
@@ -111,7 +114,8 @@ void Catalogue::edit(const std::function<void(ProfileDocument&)>& change) {
     document.markUnchanged();
     const fs::FileStatus written = fs::statusOf(m_path);
     parseCache()[m_path] =
-        CachedParse{written.found, written.stamp, std::move(document), nextVersion()};
+        CachedParse{written.found, written.stamp,
+                    std::make_shared<const ProfileDocument>(std::move(document)), nextVersion()};
 }
 
 void Catalogue::removeLeftoverTemporaryFiles() {

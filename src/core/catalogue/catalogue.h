@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -42,8 +43,9 @@ public:
     // Left for a later start when another copy holds the lock too long.
     void removeLeftoverTemporaryFiles();
 
-    // The file as it is now (parsed once per version of the file); valid until the next call.
-    const ProfileDocument& current() const;
+    // The file as it is now (parsed once per version of the file): a snapshot that later reads
+    // and writes leave as it is.
+    std::shared_ptr<const ProfileDocument> current() const;
     // Changes whenever the file does: views built from the catalogue can tell they are stale.
     std::uint64_t version() const;
     // The macro slots to visit, 1..slotCount() (see slots.h: an absurd Entries is bounded).

@@ -7,6 +7,7 @@
 
 #include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/macro_names.h"
+#include "core/catalogue/settings.h"
 #include "core/catalogue/slots.h"
 
 namespace keyloom {
@@ -51,7 +52,7 @@ void DeleteMacro(Catalogue& catalogue, const std::string& programDirectory, cons
     catalogue.edit([&](ProfileDocument& doc) {
         expectShownMacro(doc, shown);
         files = filesToDelete(doc, shown);
-        const int entries = doc.readInteger(kMain, kEntries, 0);
+        const int entries = readSetting(doc, settings::kEntries);
         // One pass over the sections, whatever the number of slots that move.
         doc.renameSections([&](std::string_view name) -> std::optional<std::string> {
             const auto section = slotOfSection(name);
@@ -63,7 +64,7 @@ void DeleteMacro(Catalogue& catalogue, const std::string& programDirectory, cons
             }
             return macroSection(*section - 1);
         });
-        doc.writeInteger(kMain, kEntries, entries - 1);
+        writeSetting(doc, settings::kEntries, entries - 1);
     });
     for (const std::string& file : files) {
         std::error_code ignored;

@@ -4,8 +4,25 @@
 
 namespace keyloom {
 
+namespace {
+
+constexpr std::string_view kSeparator = "~~";
+
+}  // namespace
+
+bool isKnownType(MacroType type) {
+    return type >= MacroType::kLaunch && type <= MacroType::kAdvanced;
+}
+
+bool isRecorded(MacroType type) {
+    return type == MacroType::kRecordedKeys || type == MacroType::kRecordedMouse;
+}
+
+bool hasOwnFile(MacroType type) {
+    return isRecorded(type) || type == MacroType::kAdvanced;
+}
+
 LaunchValue splitLaunchValue(std::string_view value) {
-    constexpr std::string_view kSeparator = "~~";
     const auto first = value.find(kSeparator);
     if (first == std::string_view::npos) {
         return LaunchValue{std::string(value), {}, {}};
@@ -24,8 +41,13 @@ LaunchValue splitLaunchValue(std::string_view value) {
     return launch;
 }
 
-std::string macroFileName(std::string_view macroName, int macroType) {
-    const char* extension = macroType == kAdvanced ? ".key" : ".dat";
+std::string joinLaunchValue(const LaunchValue& launch) {
+    return launch.command + std::string(kSeparator) + launch.parameters + std::string(kSeparator) +
+           launch.folder;
+}
+
+std::string macroFileName(std::string_view macroName, MacroType macroType) {
+    const char* extension = macroType == MacroType::kAdvanced ? ".key" : ".dat";
     return storedMacroName(macroName) + extension;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/hotkey_value.h"
+#include "core/catalogue/macro.h"
 #include "core/catalogue/slots.h"
 
 namespace keyloom {
@@ -27,7 +28,8 @@ int imageForType(int type) {
 std::vector<MacroRow> macroListRows(const Catalogue& catalogue,
                                     const platform::KeyboardLayout& layout) {
     using namespace catalogue_keys;
-    const ProfileDocument& doc = catalogue.current();
+    const auto snapshot = catalogue.current();
+    const ProfileDocument& doc = *snapshot;
     const int entries = slotCount(doc);
     std::vector<MacroRow> rows;
     rows.reserve(static_cast<std::size_t>(entries));
@@ -35,8 +37,8 @@ std::vector<MacroRow> macroListRows(const Catalogue& catalogue,
         const std::string section = macroSection(slot);
         MacroRow row;
         row.image = imageForType(doc.readInteger(section, kType, 1));
-        row.type = doc.readInteger(section, kType, 0);
-        row.name = doc.readString(section, kName, "Macro" + std::to_string(slot));
+        row.type = static_cast<MacroType>(doc.readInteger(section, kType, 0));
+        row.name = listedMacroName(doc, slot);
         row.hotkeyText =
             hotkeyText(static_cast<std::uint16_t>(doc.readInteger(section, kHotKey, 0)), layout);
         row.trigger = doc.readString(section, kTrigger);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/catalogue/catalogue.h"
+#include "core/catalogue/macro_files.h"
 #include "platform/platform.h"
 
 namespace keyloom {
@@ -15,7 +16,7 @@ struct MacroRow {
     std::string name;
     std::string hotkeyText;
     std::string trigger;
-    int type = 0;  // the slot's Type, 0 when it has none
+    MacroType type = MacroType::kNone;  // the slot's Type
     bool operator==(const MacroRow&) const = default;
 };
 

@@ -1,6 +1,6 @@
 #include "core/catalogue/macro_names.h"
 
-#include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/macro.h"
 #include "core/catalogue/slots.h"
 #include "core/text/text.h"
 
@@ -16,28 +16,26 @@ bool namesFileInFolder(std::string_view name) {
 }
 
 std::vector<std::string> otherSlotNames(const ProfileDocument& doc, int slot) {
-    using namespace catalogue_keys;
     const int entries = slotCount(doc);
     std::vector<std::string> names;
     for (int other = 1; other <= entries; ++other) {
         if (other != slot) {
-            names.push_back(
-                doc.readString(macroSection(other), kName, "Macro" + std::to_string(other)));
+            names.push_back(listedMacroName(doc, other));
         }
     }
     return names;
 }
 
 std::vector<std::string> otherSlotNames(const Catalogue& catalogue, int slot) {
-    return otherSlotNames(catalogue.current(), slot);
+    return otherSlotNames(*catalogue.current(), slot);
 }
 
 std::optional<int> nextSlotNamed(const Catalogue& catalogue, std::string_view wanted, int from) {
-    using namespace catalogue_keys;
-    const ProfileDocument& doc = catalogue.current();
+    const auto snapshot = catalogue.current();
+    const ProfileDocument& doc = *snapshot;
     const int entries = slotCount(doc);
     for (int slot = from; slot <= entries; ++slot) {
-        if (text::equalsIgnoringAsciiCase(doc.readString(macroSection(slot), kName), wanted)) {
+        if (text::equalsIgnoringAsciiCase(macroName(doc, slot), wanted)) {
             return slot;
         }
     }

@@ -1,22 +1,20 @@
 #include "core/catalogue/shown_macro.h"
 
-#include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/macro.h"
+#include "core/catalogue/settings.h"
 
 namespace keyloom {
 
 ShownMacro macroInSlot(const ProfileDocument& doc, int slot) {
-    using namespace catalogue_keys;
-    if (slot < 1 || slot > doc.readInteger(kMain, kEntries, 0)) {
-        return ShownMacro{slot, {}, -1};
+    if (slot < 1 || slot > readSetting(doc, settings::kEntries)) {
+        return ShownMacro{slot, {}, kNoSlot};
     }
-    const std::string section = macroSection(slot);
-    return ShownMacro{slot, doc.readString(section, kName, "Macro" + std::to_string(slot)),
-                      doc.readInteger(section, kType, 0)};
+    return ShownMacro{slot, listedMacroName(doc, slot), readMacro(doc, slot).type};
 }
 
 void expectShownMacro(const ProfileDocument& doc, const ShownMacro& shown) {
     const ShownMacro now = macroInSlot(doc, shown.slot);
-    if (now.type == -1 || now != shown) {
+    if (now.type == kNoSlot || now != shown) {
         throw CatalogueChanged();
     }
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/catalogue/macro_files.h"
 #include "core/catalogue/profile_document.h"
 #include "core/error.h"
 #include "core/text/user_text.h"
@@ -14,10 +15,13 @@ namespace keyloom {
 inline constexpr const char* kCatalogueChangedMessage =
     UserText::noop("The macro list was changed by another copy of Keyloom; it has been reloaded.");
 
+// The type macroInSlot gives a slot the catalogue does not hold: no file holds it.
+inline constexpr MacroType kNoSlot = static_cast<MacroType>(-1);
+
 struct ShownMacro {
     int slot = 0;
     std::string name;  // Name as the list shows it: "Macro" and the number for a slot without
-    int type = 0;      // Type, 0 when the slot has none
+    MacroType type = MacroType::kNone;
     bool operator==(const ShownMacro&) const = default;
 };
 
@@ -28,7 +32,7 @@ public:
 };
 
 // Slot `slot` as the catalogue holds it now (a slot above Entries holds nothing: its name is
-// empty and its type -1, which no window shows).
+// empty and its type kNoSlot, which no window shows).
 ShownMacro macroInSlot(const ProfileDocument& doc, int slot);
 
 // Throws CatalogueChanged unless the slot holds the shown macro now.

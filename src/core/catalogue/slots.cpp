@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/settings.h"
 
 namespace keyloom {
 
@@ -32,8 +32,7 @@ std::optional<int> slotOfSection(std::string_view sectionName) {
 }
 
 int slotCount(const ProfileDocument& doc) {
-    using namespace catalogue_keys;
-    const int entries = std::min(doc.readInteger(kMain, kEntries, 0), kMostSlots);
+    const int entries = std::min(readSetting(doc, settings::kEntries), kMostSlots);
     return doc.lastSlotWithSection(entries);
 }
 

@@ -2,15 +2,12 @@
 
 #include <algorithm>
 
-#include "core/catalogue/catalogue_keys.h"
-#include "core/catalogue/macro_files.h"
+#include "core/catalogue/macro.h"
 #include "core/playback/script_file.h"
 #include "core/playback/send_key.h"
 #include "core/scope_exit.h"
 
 namespace keyloom {
-
-using namespace catalogue_keys;
 
 Dispatcher::Dispatcher(Catalogue& catalogue, std::string programDirectory, Host& host,
                        platform::Desktop& desktop, ProgramState& state)
@@ -22,25 +19,21 @@ Dispatcher::Dispatcher(Catalogue& catalogue, std::string programDirectory, Host&
       m_stop(catalogue, host, desktop.userKeys) {}
 
 void Dispatcher::ProcessHotKey(int slot) {
-    const std::string section = macroSection(slot);
-    const ProfileDocument& catalogue = m_catalogue.current();  // one look at the file
-    const int type = catalogue.readInteger(section, kType, 0);
-    switch (type) {
-        case kLaunch:
+    const Macro macro = readMacro(*m_catalogue.current(), slot);
+    switch (macro.type) {
+        case MacroType::kLaunch:
             launch(slot);
             break;
-        case kRecordedKeys:
-        case kRecordedMouse:
-            playJournal(slot, type);
+        case MacroType::kRecordedKeys:
+        case MacroType::kRecordedMouse:
+            playJournal(slot, macro.type);
             break;
-        case kAdvanced: {
-            // Read before anything else looks at the catalogue, which may load it anew.
-            const std::string file = m_programDirectory + catalogue.readString(section, "Filename");
+        case MacroType::kAdvanced: {
             m_playing.push_back(slot);
             const ScopeExit leave([this] { m_playing.pop_back(); });
             const MacroStop::Run run(m_stop);
             try {
-                PlayAdvancedMacroFile(file);
+                PlayAdvancedMacroFile(m_programDirectory + macro.fileName);
             } catch (const MacroStopped&) {
                 // Ended as a normal end is, so that a pending /CLOSE goes ahead; no prefix
                 // typed before the stop applies to the next macro's keys. The macros that run
@@ -58,8 +51,7 @@ void Dispatcher::ProcessHotKey(int slot) {
 }
 
 void Dispatcher::launch(int slot) {
-    const LaunchValue value =
-        splitLaunchValue(m_catalogue.readString(macroSection(slot), "Filename"));
+    const LaunchValue value = readMacro(*m_catalogue.current(), slot).launch();
     if (const std::string failure =
             m_desktop.shell.open(value.command, value.parameters, value.folder);
         !failure.empty()) {
@@ -70,18 +62,18 @@ void Dispatcher::launch(int slot) {
     RecordFinished("NoRecord");
 }
 
-void Dispatcher::playJournal(int slot, int macroType) {
-    const std::string section = macroSection(slot);
+void Dispatcher::playJournal(int slot, MacroType macroType) {
+    const Macro macro = readMacro(*m_catalogue.current(), slot);
     platform::JournalRecorder& recorder = m_desktop.recorder;
-    recorder.PlayBackFileName = m_programDirectory + m_catalogue.readString(section, "Filename");
-    if (macroType == kRecordedKeys) {
+    recorder.PlayBackFileName = m_programDirectory + macro.fileName;
+    if (macroType == MacroType::kRecordedKeys) {
         recorder.HiSpeedPlayBack = true;  // keystroke recordings always play at high speed
     } else {
-        recorder.HiSpeedPlayBack = m_catalogue.readInteger(section, kSpeed, 1) == 2;
+        recorder.HiSpeedPlayBack = macro.speed == 2;
     }
     m_state.PlaybackDone = false;
     ++m_replaysPending;
-    if (macroType == kRecordedMouse) {
+    if (macroType == MacroType::kRecordedMouse) {
         recorder.KeyStrokesOnly = false;
     }
     recorder.StartPlayBack();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/catalogue/catalogue.h"
+#include "core/catalogue/macro_files.h"
 #include "core/host.h"
 #include "core/playback/macro_stop.h"
 #include "core/playback/program_state.h"
@@ -45,7 +46,7 @@ public:
 
 private:
     void launch(int slot);
-    void playJournal(int slot, int macroType);
+    void playJournal(int slot, MacroType macroType);
 
     Catalogue& m_catalogue;
     std::string m_programDirectory;

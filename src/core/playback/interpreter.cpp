@@ -4,8 +4,9 @@
 #include <chrono>
 #include <ctime>
 
-#include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/macro.h"
 #include "core/catalogue/macro_names.h"
+#include "core/catalogue/settings.h"
 #include "core/error.h"
 #include "core/playback/date_time_format.h"
 #include "core/playback/window_search.h"
@@ -61,9 +62,7 @@ void ScriptInterpreter::SendKeys(const std::u32string& script) {
 
 void ScriptInterpreter::play(std::u32string_view script) {
     ScriptReader reader(script, [this] {
-        return text::toUtf32(m_catalogue.readString(catalogue_keys::kMain,
-                                                    catalogue_keys::kWaitForSeparator,
-                                                    catalogue_keys::kDefaultWaitForSeparator));
+        return text::toUtf32(readSetting(m_catalogue, settings::kWaitForSeparator));
     });
     while (!reader.atEnd()) {
         const ReadElement read = reader.next();
@@ -255,14 +254,13 @@ void ScriptInterpreter::sendTokens(std::u32string_view keys) {
 }
 
 void ScriptInterpreter::runMacros(const std::u32string& name) {
-    using namespace catalogue_keys;
     const std::string wanted = text::toUtf8(name);
     for (auto slot = nextSlotNamed(m_catalogue, wanted, 1); slot;
          slot = nextSlotNamed(m_catalogue, wanted, *slot + 1)) {
         // Macros running one another in a circle would nest until the stack runs out.
         if (m_dispatcher.isPlaying(*slot)) {
             throw Error(UserText::tr("Macro \"%1\" is already running",
-                                     {m_catalogue.readString(macroSection(*slot), kName)}));
+                                     {macroName(*m_catalogue.current(), *slot)}));
         }
         m_dispatcher.ProcessHotKey(*slot);
     }

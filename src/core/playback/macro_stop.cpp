@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/settings.h"
 
 namespace keyloom {
 
@@ -35,8 +35,7 @@ void MacroStop::runStarted() {
         return;
     }
     m_stopped = false;
-    using namespace catalogue_keys;
-    m_watchPending = m_watcher != nullptr && m_catalogue.readInteger(kMain, kStopOnEscape, 1) != 0;
+    m_watchPending = m_watcher != nullptr && readSetting(m_catalogue, settings::kStopOnEscape);
 }
 
 void MacroStop::runEnded() {

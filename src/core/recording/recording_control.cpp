@@ -133,18 +133,18 @@ void RecordingControl::playMouseRecording(bool highSpeed) {
     m_recorder.StartPlayBack();
 }
 
-void RecordingControl::propertiesShown(int macroType, const std::string& slotFileName) {
+void RecordingControl::propertiesShown(MacroType macroType, const std::string& slotFileName) {
     m_propertiesOpen = true;
     m_stopHotkey.setEnabled(true);
-    if (macroType >= kLaunch && macroType <= kAdvanced) {
+    if (isKnownType(macroType)) {
         m_editedMacroType = macroType;
     }
-    if (macroType == kRecordedKeys || macroType == kRecordedMouse) {
+    if (isRecorded(macroType)) {
         m_slotFile = m_folder + slotFileName;
         m_recorder.PlayBackFileName = m_slotFile;
         m_recorder.RecordFileName = temporaryRecording();
-        m_recorder.HiSpeedPlayBack = macroType == kRecordedKeys;
-        m_recorder.KeyStrokesOnly = macroType == kRecordedKeys;
+        m_recorder.HiSpeedPlayBack = macroType == MacroType::kRecordedKeys;
+        m_recorder.KeyStrokesOnly = macroType == MacroType::kRecordedKeys;
     }
 }
 
@@ -169,7 +169,7 @@ void RecordingControl::startPanelRecording() {
     m_newRecording = true;
     m_panel = kRecording;
     m_okCancelEnabled = false;
-    if (m_editedMacroType == kRecordedMouse) {
+    if (m_editedMacroType == MacroType::kRecordedMouse) {
         m_propertiesMouseRecording = true;
         call(windows.hideMainWindow);
         call(windows.hideProperties);
@@ -192,7 +192,7 @@ void RecordingControl::playPanelRecording(bool highSpeed) {
     if (m_newRecording) {
         m_recorder.PlayBackFileName = temporaryRecording();
     }
-    if (m_editedMacroType == kRecordedMouse) {
+    if (m_editedMacroType == MacroType::kRecordedMouse) {
         m_recorder.HiSpeedPlayBack = highSpeed;
     }
     m_recorder.StartPlayBack();
@@ -304,7 +304,7 @@ void RecordingControl::recordingFailed(RecordingPlace place) {
             m_panel = kStopped;
             m_okCancelEnabled = true;
             changed();
-            if (m_editedMacroType == kRecordedMouse) {
+            if (m_editedMacroType == MacroType::kRecordedMouse) {
                 call(windows.showMainWindow);
                 call(windows.showProperties);
             }

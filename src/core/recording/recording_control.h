@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/catalogue/macro_files.h"
 #include "core/playback/dispatcher.h"
 #include "core/triggers/tep_hotkey.h"
 #include "platform/platform.h"
@@ -81,7 +82,7 @@ public:
     // The properties dialog: its show, hide and close handlers' parts for a slot of
     // `macroType` whose "FileName" is `slotFileName`, and the same three of its recording
     // panel. A recording goes to "~temp.dat" until the dialog's OK puts it in the slot's place.
-    void propertiesShown(int macroType, const std::string& slotFileName);
+    void propertiesShown(MacroType macroType, const std::string& slotFileName);
     void propertiesHidden();
     void propertiesClosed();
     void startPanelRecording();
@@ -120,7 +121,7 @@ private:
     bool m_assistantRecording = false;
     bool m_propertiesMouseRecording = false;
     bool m_propertiesOpen = false;
-    int m_editedMacroType = 0;
+    MacroType m_editedMacroType = MacroType::kNone;
     std::string m_slotFile;  // the properties dialog's macro file, a full path
     bool m_newRecording = false;
     RecordButtons m_keystrokePage;

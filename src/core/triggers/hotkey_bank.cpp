@@ -6,13 +6,12 @@
 #include <span>
 #include <utility>
 
-#include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/hotkey_value.h"
+#include "core/catalogue/macro.h"
+#include "core/catalogue/settings.h"
 #include "core/catalogue/slots.h"
 
 namespace keyloom {
-
-using namespace catalogue_keys;
 
 namespace {
 
@@ -78,7 +77,7 @@ HotkeyBank::HotkeyBank(HotkeyRouter& router, const Catalogue& catalogue, Dispatc
 }
 
 void HotkeyBank::AssignMacroHotKeys() {
-    const int entries = m_catalogue.readInteger(kMain, kEntries, 0);
+    const int entries = readSetting(m_catalogue, settings::kEntries);
     for (auto& component : m_components) {
         component->setHotKey(0);
     }
@@ -89,9 +88,9 @@ void HotkeyBank::AssignMacroHotKeys() {
     const int passes = (std::min(entries, kMostSlots) + kSize - 1) / kSize;
     for (int pass = 0; pass < passes; ++pass) {
         std::array<std::int32_t, kSize> values{};
-        const ProfileDocument& doc = m_catalogue.current();  // one look at the file per pass
+        const auto doc = m_catalogue.current();  // one look at the file per pass
         for (int n = 1; n <= kSize; ++n) {
-            values[n - 1] = doc.readInteger(macroSection(n), kHotKey, 0);
+            values[n - 1] = macroHotKey(*doc, n);
         }
         for (int n = 1; n <= kSize; ++n) {
             hotkeyOfSlot(n).setHotKey(static_cast<std::uint16_t>(values[n - 1]));

@@ -1,7 +1,7 @@
 #include "core/triggers/hotkey_holder.h"
 
-#include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/hotkey_value.h"
+#include "core/catalogue/macro.h"
 #include "core/text/user_text.h"
 
 namespace keyloom {
@@ -34,8 +34,7 @@ std::string hotkeyTakenReason(const HotkeyHolder& holder, const Catalogue& catal
                 return {};
             }
             return UserText::tr("These keys already run the macro \"%1\".",
-                                {catalogue.readString(catalogue_keys::macroSection(holder.slot),
-                                                      catalogue_keys::kName, "")});
+                                {macroName(*catalogue.current(), holder.slot)});
         case HotkeyHolder::Kind::kOtherProgram:
             return UserText::tr(
                 "Another program uses these keys, so they will not run this macro.");

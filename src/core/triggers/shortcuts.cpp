@@ -1,6 +1,6 @@
 #include "core/triggers/shortcuts.h"
 
-#include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/macro.h"
 #include "core/error.h"
 #include "core/text/user_text.h"
 #include "core/triggers/desktop_entry.h"
@@ -22,8 +22,7 @@ std::string programIconFile(const std::string& programFolder) {
 
 void Shortcut_Create(TShellFolder folder, int slot, const Catalogue& catalogue,
                      const ShortcutPlaces& places) {
-    using namespace catalogue_keys;
-    const std::string name = catalogue.readString(macroSection(slot), kName, "Error");
+    const std::string name = macroName(*catalogue.current(), slot, "Error");
     const auto path = shellFolderPath(folder, places.user);
     const std::string fileName = shortcutFileName(folder, name);
     const ShortcutEntry entry{name, places.programFolder + "keyloom", places.keyloomFolder,

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/macro.h"
 #include "core/catalogue/slots.h"
 #include "core/playback/window_search.h"
 #include "core/text/text.h"
 
 namespace keyloom {
-
-using namespace catalogue_keys;
 
 namespace {
 
@@ -28,17 +26,17 @@ void TriggerIndex::update(const Catalogue& catalogue) {
     if (version == m_version) {
         return;
     }
-    const ProfileDocument& doc = catalogue.current();
+    const auto snapshot = catalogue.current();
+    const ProfileDocument& doc = *snapshot;
     const int entries = slotCount(doc);
     m_byTitle.clear();
     m_listing.clear();
     for (int n = 1; n <= entries; ++n) {
-        const std::string section = macroSection(n);
-        const std::string trigger = doc.readString(section, kTrigger);
+        const std::string trigger = macroTrigger(doc, n);
         if (!trigger.empty()) {
             m_byTitle.emplace_back(titleHash(trigger), n);
         }
-        if (!doc.readString(section, kFoundHandle).empty()) {
+        if (!foundHandles(doc, n).empty()) {
             m_listing.push_back(n);
         }
     }
@@ -50,7 +48,7 @@ std::vector<TriggerIndex::Match> TriggerIndex::matches(const Catalogue& catalogu
                                                        const platform::WindowSystem& windows,
                                                        int after) {
     update(catalogue);
-    const ProfileDocument& doc = catalogue.current();
+    const auto doc = catalogue.current();
     std::vector<Match> found;
     std::unordered_set<int> slotsFound;
     for (const auto window : windows.topLevelWindows()) {
@@ -62,8 +60,7 @@ std::vector<TriggerIndex::Match> TriggerIndex::matches(const Catalogue& catalogu
         for (auto it = first; it != m_byTitle.end() && it->first == hash; ++it) {
             const int slot = it->second;
             // Another title may share the hash: the slot's own trigger decides.
-            if (!slotsFound.contains(slot) &&
-                sameTitle(searched, doc.readString(macroSection(slot), kTrigger))) {
+            if (!slotsFound.contains(slot) && sameTitle(searched, macroTrigger(*doc, slot))) {
                 slotsFound.insert(slot);
                 found.push_back({slot, window});
             }

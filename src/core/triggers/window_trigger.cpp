@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <exception>
 
-#include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/macro.h"
 #include "core/catalogue/slots.h"
 #include "core/triggers/found_handles.h"
 
 namespace keyloom {
-
-using namespace catalogue_keys;
 
 void WindowTrigger::ScanTimer::start(int intervalMs) {
     m_intervalMs = intervalMs;
@@ -65,11 +63,9 @@ void WindowTrigger::scan() {
 }
 
 bool WindowTrigger::runOnce(int n, platform::WindowId window) {
-    const std::string section = macroSection(n);
-    const ProfileDocument& doc = m_catalogue.current();  // one look at the file for the three
-    const std::string found = doc.readString(section, kFoundHandle);
-    const std::string macro =
-        doc.readString(section, kName) + '\n' + doc.readString(section, kTrigger);
+    const auto doc = m_catalogue.current();  // one look at the file for the three
+    const std::string found = foundHandles(*doc, n);
+    const std::string macro = macroName(*doc, n) + '\n' + macroTrigger(*doc, n);
     SeenWindows& seen = m_seen[n];
     if (seen.macro != macro) {
         seen = SeenWindows{macro, {}};
@@ -83,7 +79,7 @@ bool WindowTrigger::runOnce(int n, platform::WindowId window) {
     if (!m_windows.isWindowVisible(window)) {
         return false;  // not recorded: it runs once it is shown
     }
-    const bool recordedHere = record(section, window);
+    const bool recordedHere = record(n, window);
     seen.handles.insert(foundHandleOf(window));
     if (!recordedHere) {
         return false;
@@ -93,12 +89,12 @@ bool WindowTrigger::runOnce(int n, platform::WindowId window) {
     return true;
 }
 
-bool WindowTrigger::record(const std::string& section, platform::WindowId window) {
+bool WindowTrigger::record(int slot, platform::WindowId window) {
     bool recorded = false;
     m_catalogue.edit([&](ProfileDocument& doc) {
-        const std::string found = doc.readString(section, kFoundHandle);
+        const std::string found = foundHandles(doc, slot);
         if (!foundHandlesContain(found, window)) {
-            doc.writeString(section, kFoundHandle, appendFoundHandle(found, window));
+            writeFoundHandles(doc, slot, appendFoundHandle(found, window));
             recorded = true;
         }
     });
@@ -111,20 +107,19 @@ void WindowTrigger::forget(platform::WindowId window) {
     }
     // Most windows that close never ran a trigger: look before taking the lock to write.
     const auto listedIn = [window](const ProfileDocument& doc, int slot) {
-        return foundHandlesContain(doc.readString(macroSection(slot), kFoundHandle), window);
+        return foundHandlesContain(foundHandles(doc, slot), window);
     };
     const std::vector<int>& listing = m_index.slotsListingWindows(m_catalogue);
-    const ProfileDocument& current = m_catalogue.current();
-    if (std::none_of(listing.begin(), listing.end(), [&](int n) { return listedIn(current, n); })) {
+    const auto current = m_catalogue.current();
+    if (std::none_of(listing.begin(), listing.end(),
+                     [&](int n) { return listedIn(*current, n); })) {
         return;
     }
     m_catalogue.edit([&](ProfileDocument& doc) {
         const int slots = slotCount(doc);
         for (int n = 1; n <= slots; ++n) {
             if (listedIn(doc, n)) {
-                const std::string section = macroSection(n);
-                doc.writeString(section, kFoundHandle,
-                                removeFoundHandle(doc.readString(section, kFoundHandle), window));
+                writeFoundHandles(doc, n, removeFoundHandle(foundHandles(doc, n), window));
             }
         }
     });

@@ -72,7 +72,7 @@ private:
     // window is hidden; true when it ran.
     bool runOnce(int slot, platform::WindowId window);
     // Records the window for the slot unless another copy has done so meanwhile.
-    bool record(const std::string& section, platform::WindowId window);
+    bool record(int slot, platform::WindowId window);
     void forget(platform::WindowId window);
 
     Catalogue& m_catalogue;

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/authoring/command_texts.h"
-#include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/settings.h"
 #include "ui/app/plain_dialogs.h"
 
 namespace keyloom::ui {
@@ -54,9 +54,7 @@ TfrmWaitforWindow::TfrmWaitforWindow(Catalogue& catalogue)
 void TfrmWaitforWindow::cmdOKClick() {
     const auto unit =
         optSeconds.isChecked() ? authoring::Unit::kSeconds : authoring::Unit::kMinutes;
-    const std::string separator =
-        m_catalogue.readString(catalogue_keys::kMain, catalogue_keys::kWaitForSeparator,
-                               catalogue_keys::kDefaultWaitForSeparator);
+    const std::string separator = readSetting(m_catalogue, settings::kWaitForSeparator);
     const auto written = authoring::waitForWindowCommand(edtWinTitle.text().toStdString(),
                                                          countFieldText(edtTime), unit, separator);
     if (const auto* refusal = std::get_if<authoring::WaitForWindowRefusal>(&written)) {

@@ -242,7 +242,7 @@ void TfrmWizard::recordingFailed() {
 
 std::string TfrmWizard::recordingFile() {
     m_recordedUnder = storedMacroName(m_name.edtMacroName->text().toStdString());
-    return m_program.macroFolder() + macroFileName(m_recordedUnder, kRecordedKeys);
+    return m_program.macroFolder() + macroFileName(m_recordedUnder, MacroType::kRecordedKeys);
 }
 
 WizardChoices TfrmWizard::choices() const {

@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/settings.h"
 #include "core/text/text.h"
 #include "ui/app/ui_text.h"
 #include "ui/authoring/command_dialog.h"
@@ -32,9 +32,7 @@ QString withoutMnemonic(std::string_view caption) {
 
 ManualKeysPage::ManualKeysPage(Catalogue& catalogue, Hints& hints, CommandDialogs dialogs)
     : mmoManKeys([&catalogue] {
-          return text::toUtf32(catalogue.readString(catalogue_keys::kMain,
-                                                    catalogue_keys::kWaitForSeparator,
-                                                    catalogue_keys::kDefaultWaitForSeparator));
+          return text::toUtf32(readSetting(catalogue, settings::kWaitForSeparator));
       }),
       cmdDelay(userText(authoring::delayButton().caption)),
       m_hints(hints),

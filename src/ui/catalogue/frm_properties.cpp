@@ -33,14 +33,14 @@ namespace keyloom::ui {
 
 namespace {
 
-const char* typeText(int type) {
+const char* typeText(MacroType type) {
     switch (type) {
-        case kLaunch:
+        case MacroType::kLaunch:
             return QT_TRANSLATE_NOOP("keyloom::ui::TfrmProperties",
                                      "Start an Application or Launch a Document");
-        case kRecordedKeys:
+        case MacroType::kRecordedKeys:
             return QT_TRANSLATE_NOOP("keyloom::ui::TfrmProperties", "Playback Keystrokes");
-        case kRecordedMouse:
+        case MacroType::kRecordedMouse:
             return QT_TRANSLATE_NOOP("keyloom::ui::TfrmProperties", "Playback Mouse and Keyboard");
         default:
             return QT_TRANSLATE_NOOP("keyloom::ui::TfrmProperties",
@@ -48,13 +48,13 @@ const char* typeText(int type) {
     }
 }
 
-const char* typePicture(int type) {
+const char* typePicture(MacroType type) {
     switch (type) {
-        case kLaunch:
+        case MacroType::kLaunch:
             return ":/catalogue/launch.svg";
-        case kRecordedKeys:
+        case MacroType::kRecordedKeys:
             return ":/catalogue/keystrokes.svg";
-        case kRecordedMouse:
+        case MacroType::kRecordedMouse:
             return ":/catalogue/mouse_and_keys.svg";
         default:
             return ":/catalogue/advanced.svg";
@@ -62,13 +62,13 @@ const char* typePicture(int type) {
 }
 
 // The type picture's object name, which says which picture shows.
-const char* pictureName(int type) {
+const char* pictureName(MacroType type) {
     switch (type) {
-        case kLaunch:
+        case MacroType::kLaunch:
             return "imgStartApp";
-        case kRecordedKeys:
+        case MacroType::kRecordedKeys:
             return "imgKeys";
-        case kRecordedMouse:
+        case MacroType::kRecordedMouse:
             return "imgRecorder";
         default:
             return "imgManKeys";
@@ -264,7 +264,9 @@ QWidget* TfrmProperties::createTypeControls() {
     for (QWidget* page : {static_cast<QWidget*>(m_launch), advanced, speeds, new QWidget}) {
         m_typeControls->addWidget(page);
     }
-    m_typePages = {{kLaunch, m_launch}, {kAdvanced, advanced}, {kRecordedMouse, speeds}};
+    m_typePages = {{MacroType::kLaunch, m_launch},
+                   {MacroType::kAdvanced, advanced},
+                   {MacroType::kRecordedMouse, speeds}};
     return m_typeControls;
 }
 
@@ -293,13 +295,13 @@ void TfrmProperties::FormShow() {
     edtMacroName->setFocus();
     const MacroProperties shown = m_edit.show(m_slot);
     pnlRecord->dialogShown(shown.type, shown.fileName);
-    if (shown.type >= kLaunch && shown.type <= kAdvanced) {
+    if (isKnownType(shown.type)) {
         showType(shown.type);
     }
-    if (shown.type == kLaunch) {
+    if (shown.type == MacroType::kLaunch) {
         m_launch->setValue(shown.launch);
     }
-    if (shown.type == kRecordedMouse) {
+    if (shown.type == MacroType::kRecordedMouse) {
         (shown.highSpeed ? optHighSpeed : optNormalSpeed)->setChecked(true);
     }
     m_nameLimit->show(fromUtf8(shown.name));
@@ -309,7 +311,7 @@ void TfrmProperties::FormShow() {
 }
 
 // Shows the controls of a type and hides the others.
-void TfrmProperties::showType(int type) {
+void TfrmProperties::showType(MacroType type) {
     lblMacroType->setText(tr(typeText(type)));
     imgType->setObjectName(pictureName(type));
     imgType->setAccessibleName(tr(typeText(type)));
@@ -318,8 +320,8 @@ void TfrmProperties::showType(int type) {
     m_typeControls->setCurrentIndex(page == m_typePages.end()
                                         ? m_typeControls->count() - 1
                                         : m_typeControls->indexOf(page->second));
-    lblTriggers->setVisible(type != kLaunch);
-    pnlRecord->setVisible(type == kRecordedKeys || type == kRecordedMouse);
+    lblTriggers->setVisible(type != MacroType::kLaunch);
+    pnlRecord->setVisible(isRecorded(type));
 }
 
 void TfrmProperties::Button2Click() {

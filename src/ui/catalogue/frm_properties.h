@@ -56,7 +56,7 @@ private:
     QLineEdit* addField(const char* name, const QString& label);
     QPushButton* addButton(const char* name, const QString& caption,
                            void (TfrmProperties::*handler)());
-    void showType(int type);
+    void showType(MacroType type);
     void enableOkCancel(bool enabled);
 
     void FormShow();
@@ -85,7 +85,7 @@ private:
     QLabel* lblTriggers = nullptr;
     QLabel* imgType = nullptr;
     QStackedWidget* m_typeControls = nullptr;
-    std::map<int, QWidget*> m_typePages;  // the type's own controls; other types show none
+    std::map<MacroType, QWidget*> m_typePages;  // the type's own controls; other types show none
 };
 
 }  // namespace keyloom::ui

@@ -35,7 +35,7 @@ PnlRecord::PnlRecord(RecordingControl& control, std::function<bool()> highSpeedS
     followRecordingControl(*this, control, [this] { update(); });
 }
 
-void PnlRecord::dialogShown(int macroType, const std::string& slotFileName) {
+void PnlRecord::dialogShown(MacroType macroType, const std::string& slotFileName) {
     mmoKeys->clear();
     m_control.propertiesShown(macroType, slotFileName);
 }

@@ -26,7 +26,7 @@ public:
     // FormShow, for every type (it registers the stop hotkey): empties the typing area; for
     // types 2 and 3 prepares the recorder for the slot's file (its "FileName" value) and a new
     // recording.
-    void dialogShown(int macroType, const std::string& slotFileName);
+    void dialogShown(MacroType macroType, const std::string& slotFileName);
     void dialogHidden();
     // FormClose, after the dialog's Cancel or OK: a keystroke recording still running stops.
     void dialogClosed();

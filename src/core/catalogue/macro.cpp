@@ -1,0 +1,64 @@
+#include "core/catalogue/macro.h"
+
+#include "core/catalogue/catalogue_keys.h"
+
+namespace keyloom {
+
+using namespace catalogue_keys;
+
+Macro readMacro(const ProfileDocument& doc, int slot) {
+    const std::string section = macroSection(slot);
+    Macro macro;
+    macro.name = doc.readString(section, kName);
+    macro.type = static_cast<MacroType>(doc.readInteger(section, kType, 0));
+    macro.hotKey = doc.readInteger(section, kHotKey, 0);
+    macro.fileName = doc.readString(section, kFileName);
+    macro.trigger = doc.readString(section, kTrigger);
+    macro.speed = doc.readInteger(section, kSpeed, 1);
+    return macro;
+}
+
+void writeMacro(ProfileDocument& doc, int slot, const Macro& macro) {
+    const std::string section = macroSection(slot);
+    doc.writeString(section, kName, macro.name);
+    if (macro.type != MacroType::kNone) {
+        doc.writeInteger(section, kType, static_cast<std::int32_t>(macro.type));
+    }
+    doc.writeInteger(section, kHotKey, macro.hotKey);
+    if (macro.type == MacroType::kLaunch) {
+        doc.writeString(section, kFileName, macro.fileName);
+    }
+    doc.writeString(section, kTrigger, macro.trigger);
+    if (hasOwnFile(macro.type)) {
+        doc.writeString(section, kFileName, macro.fileName);
+    }
+    if (macro.type == MacroType::kRecordedMouse) {
+        doc.writeInteger(section, kSpeed, macro.speed);
+    }
+}
+
+std::string macroName(const ProfileDocument& doc, int slot, std::string_view defaultName) {
+    return doc.readString(macroSection(slot), kName, defaultName);
+}
+
+std::string listedMacroName(const ProfileDocument& doc, int slot) {
+    return macroName(doc, slot, "Macro" + std::to_string(slot));
+}
+
+std::int32_t macroHotKey(const ProfileDocument& doc, int slot) {
+    return doc.readInteger(macroSection(slot), kHotKey, 0);
+}
+
+std::string macroTrigger(const ProfileDocument& doc, int slot) {
+    return doc.readString(macroSection(slot), kTrigger);
+}
+
+std::string foundHandles(const ProfileDocument& doc, int slot) {
+    return doc.readString(macroSection(slot), kFoundHandle);
+}
+
+void writeFoundHandles(ProfileDocument& doc, int slot, std::string_view handles) {
+    doc.writeString(macroSection(slot), kFoundHandle, handles);
+}
+
+}  // namespace keyloom
