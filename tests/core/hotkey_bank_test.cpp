@@ -352,7 +352,7 @@ TEST(TEPHotKey, DestructionAndZeroReleaseTheRegistration) {
     EXPECT_EQ(d.sim.hotkeys.registrationCount(), 0u);
 }
 
-// AssignMacroHotKeys: the refresh runs once per started hundred of slots, none for 0 slots.
+// AssignMacroHotKeys: one reload and one refresh, however many slots there are; none for 0 slots.
 struct RefreshCase {
     int entries;
     int refreshes;
@@ -364,7 +364,7 @@ void PrintTo(const RefreshCase& c, std::ostream* out) {
 
 class AssignRefreshes : public ::testing::TestWithParam<RefreshCase> {};
 
-TEST_P(AssignRefreshes, RefreshOncePerStartedHundred) {
+TEST_P(AssignRefreshes, RefreshOnceWhateverTheNumberOfSlots) {
     testing::SimProgram d;
     HotkeyRouter router(d.sim.hotkeys, d.host);
     HotkeyBank bank(router, d.catalogue, d.dispatcher, d.host, d.sim.keyboard, d.state);
@@ -379,8 +379,8 @@ TEST_P(AssignRefreshes, RefreshOncePerStartedHundred) {
 
 INSTANTIATE_TEST_SUITE_P(Entries, AssignRefreshes,
                          ::testing::Values(RefreshCase{-3, 0}, RefreshCase{0, 0}, RefreshCase{1, 1},
-                                           RefreshCase{100, 1}, RefreshCase{101, 2},
-                                           RefreshCase{250, 3}));
+                                           RefreshCase{100, 1}, RefreshCase{101, 1},
+                                           RefreshCase{250, 1}, RefreshCase{100000, 1}));
 
 }  // namespace
 }  // namespace keyloom

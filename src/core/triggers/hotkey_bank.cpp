@@ -1,6 +1,5 @@
 #include "core/triggers/hotkey_bank.h"
 
-#include <algorithm>
 #include <array>
 #include <functional>
 #include <span>
@@ -8,7 +7,6 @@
 
 #include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/hotkey_value.h"
-#include "core/catalogue/slots.h"
 
 namespace keyloom {
 
@@ -85,20 +83,16 @@ void HotkeyBank::AssignMacroHotKeys() {
     if (entries <= 0) {
         return;
     }
-    // Every started hundred of slots repeats the reload and the refresh, with the same result.
-    const int passes = (std::min(entries, kMostSlots) + kSize - 1) / kSize;
-    for (int pass = 0; pass < passes; ++pass) {
-        std::array<std::int32_t, kSize> values{};
-        const ProfileDocument& doc = m_catalogue.current();  // one look at the file per pass
-        for (int n = 1; n <= kSize; ++n) {
-            values[n - 1] = doc.readInteger(macroSection(n), kHotKey, 0);
-        }
-        for (int n = 1; n <= kSize; ++n) {
-            EPHotKey(n).setHotKey(static_cast<std::uint16_t>(values[n - 1]));
-        }
-        if (onReloaded) {
-            onReloaded();
-        }
+    std::array<std::int32_t, kSize> values{};
+    const ProfileDocument& doc = m_catalogue.current();  // one look at the file
+    for (int n = 1; n <= kSize; ++n) {
+        values[n - 1] = doc.readInteger(macroSection(n), kHotKey, 0);
+    }
+    for (int n = 1; n <= kSize; ++n) {
+        EPHotKey(n).setHotKey(static_cast<std::uint16_t>(values[n - 1]));
+    }
+    if (onReloaded) {
+        onReloaded();
     }
 }
 
