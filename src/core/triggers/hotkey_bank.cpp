@@ -83,17 +83,33 @@ void HotkeyBank::AssignMacroHotKeys() {
     if (entries <= 0) {
         return;
     }
-    std::array<std::int32_t, kSize> values{};
-    const ProfileDocument& doc = m_catalogue.current();  // one look at the file
+    const std::array<std::uint16_t, kSize> values = storedHotKeys();
     for (int n = 1; n <= kSize; ++n) {
-        values[n - 1] = doc.readInteger(macroSection(n), kHotKey, 0);
-    }
-    for (int n = 1; n <= kSize; ++n) {
-        EPHotKey(n).setHotKey(static_cast<std::uint16_t>(values[n - 1]));
+        EPHotKey(n).setHotKey(values[n - 1]);
     }
     if (onReloaded) {
         onReloaded();
     }
+}
+
+bool HotkeyBank::holdsStoredHotKeys() const {
+    const bool anySlot = m_catalogue.readInteger(kMain, kEntries, 0) > 0;
+    const std::array<std::uint16_t, kSize> values = storedHotKeys();
+    for (int n = 1; n <= kSize; ++n) {
+        if (m_components.at(n - 1)->HotKey() != (anySlot ? values[n - 1] : 0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::array<std::uint16_t, HotkeyBank::kSize> HotkeyBank::storedHotKeys() const {
+    std::array<std::uint16_t, kSize> values{};
+    const ProfileDocument& doc = m_catalogue.current();  // one look at the file
+    for (int n = 1; n <= kSize; ++n) {
+        values[n - 1] = static_cast<std::uint16_t>(doc.readInteger(macroSection(n), kHotKey, 0));
+    }
+    return values;
 }
 
 // The combination's own key counts as well: on X a press holds the keyboard grabbed until
