@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include "core/app/command_line.h"
 #include "core/app/placement.h"
@@ -246,6 +247,8 @@ void KeyloomApp::createTrayHost() {
     connectTrayHost(tray);
     m_host->processPendingEvents();
     tray.setShowHintsChecked(m_windows->hints->checkMark());
+    // After the command line's macros have started (as they play, for those that pump events).
+    QTimer::singleShot(0, &tray, &TKeyloom::showIcon);
     if (!m_parameters.empty()) {
         runGuarded([this] {
             DoCommandLine(m_parameters, m_catalogue, m_engine->dispatcher, *m_host, m_state);
