@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/summary_row.h"
 #include "bench/startup/launch_timing.h"
 #include "support/temp_dir.h"
 
@@ -67,6 +68,11 @@ bool measure(const std::string& keyloom, const std::string& bareQt) {
     const keyloom::testing::TempDir work;
     const fs::path mark = work.path() / "mark";
     bool withinBounds = true;
+    struct Row {
+        std::string measure, ours, peer, ratio, bound;
+        bool held;
+    };
+    std::vector<Row> rows;
 
     std::printf("start to launch, %d pairs run in turn (bare Qt Widgets: 11 windows)\n", kPairs);
     std::printf("%8s  %9s %9s  %9s %9s  %8s %8s  %s\n", "slots", "bare min", "bare med", "ours min",
@@ -94,6 +100,15 @@ bool measure(const std::string& keyloom, const std::string& bareQt) {
         withinBounds = withinBounds && !missed;
         std::printf("%8d  %9.1f %9.1f  %9.1f %9.1f  %8.2f %8.2f  %s\n", size.slots, b.min, b.median,
                     o.min, o.median, o.min / b.min, ratio, boundText(size.bound, missed).c_str());
+        if (size.bound > 0) {
+            rows.push_back(
+                {"/OPEN: to the launch, " + std::to_string(size.slots) + " slots (median)",
+                 figure(o.median, "ms", 1), figure(b.median, "ms", 1), times(ratio),
+                 boundText(size.bound, false), !missed});
+        }
+    }
+    for (const Row& row : rows) {
+        printSummaryRow(row.measure, row.ours, row.peer, row.ratio, row.bound, row.held);
     }
     return withinBounds;
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/delete_macro.h"
 #include "core/catalogue/hotkey_value.h"
@@ -354,7 +356,7 @@ TEST(TEPHotKey, DestructionAndZeroReleaseTheRegistration) {
     EXPECT_EQ(d.sim.hotkeys.registrationCount(), 0u);
 }
 
-// AssignMacroHotKeys: the refresh runs once per started hundred of slots, none for 0 slots.
+// AssignMacroHotKeys: one reload and one refresh, however many slots there are; none for 0 slots.
 struct RefreshCase {
     int entries;
     int refreshes;
@@ -366,7 +368,7 @@ void PrintTo(const RefreshCase& c, std::ostream* out) {
 
 class AssignRefreshes : public ::testing::TestWithParam<RefreshCase> {};
 
-TEST_P(AssignRefreshes, RefreshOncePerStartedHundred) {
+TEST_P(AssignRefreshes, RefreshOnceWhateverTheNumberOfSlots) {
     testing::SimProgram d;
     HotkeyRouter router(d.sim.hotkeys, d.host);
     HotkeyBank bank(router, d.catalogue, d.dispatcher, d.host, d.sim.keyboard, d.state);
@@ -381,8 +383,49 @@ TEST_P(AssignRefreshes, RefreshOncePerStartedHundred) {
 
 INSTANTIATE_TEST_SUITE_P(Entries, AssignRefreshes,
                          ::testing::Values(RefreshCase{-3, 0}, RefreshCase{0, 0}, RefreshCase{1, 1},
-                                           RefreshCase{100, 1}, RefreshCase{101, 2},
-                                           RefreshCase{250, 3}));
+                                           RefreshCase{100, 1}, RefreshCase{101, 1},
+                                           RefreshCase{250, 1}, RefreshCase{100000, 1}));
+
+// holdsStoredHotKeys after a reload, then a write by another copy: only a change of what the
+// bank would hold counts.
+struct HeldCase {
+    const char* write;
+    std::function<void(Catalogue&)> change;
+    bool held;
+};
+
+void PrintTo(const HeldCase& c, std::ostream* out) {
+    *out << c.write;
+}
+
+class HoldsStoredHotKeys : public ::testing::TestWithParam<HeldCase> {};
+
+TEST_P(HoldsStoredHotKeys, AfterAWrite) {
+    testing::SimProgram d;
+    HotkeyRouter router(d.sim.hotkeys, d.host);
+    HotkeyBank bank(router, d.catalogue, d.dispatcher, d.host, d.sim.keyboard, d.state);
+    d.addLaunch(2, "two", kCtrlF6);
+    bank.AssignMacroHotKeys();
+    GetParam().change(d.catalogue);
+    EXPECT_EQ(bank.holdsStoredHotKeys(), GetParam().held);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, HoldsStoredHotKeys,
+    ::testing::Values(
+        HeldCase{"nothing", [](Catalogue&) {}, true},
+        HeldCase{"a new name",
+                 [](Catalogue& c) { c.writeString(macroSection(2), kName, "renamed"); }, true},
+        HeldCase{"the placement", [](Catalogue& c) { writeSetting(c, settings::kWidth, 500); },
+                 true},
+        HeldCase{"a hotkey of slot 101",
+                 [](Catalogue& c) { c.writeInteger(macroSection(101), kHotKey, kAltF7); }, true},
+        HeldCase{"another hotkey",
+                 [](Catalogue& c) { c.writeInteger(macroSection(2), kHotKey, kAltF7); }, false},
+        HeldCase{"a hotkey for slot 1",
+                 [](Catalogue& c) { c.writeInteger(macroSection(1), kHotKey, kAltF7); }, false},
+        HeldCase{"no slots left", [](Catalogue& c) { writeSetting(c, settings::kEntries, 0); },
+                 false}));
 
 }  // namespace
 }  // namespace keyloom

@@ -93,8 +93,12 @@ TEST_F(WaylandKeyboardTest, LongTextsReachEveryNewWindowWhole) {
         ASSERT_TRUE(m_sway->focus(name));
         ASSERT_EQ(m_sway->wtype({"wtype"}), 0);
         testing::typeText(desktop().keyboard, desktop().injector, m_host, text);
-        eventually([&] { return m_dir.read(name) == "wtype" + expected; }, 10s);
-        ASSERT_EQ(m_dir.read(name), "wtype" + expected) << "round " << round;
+        // wtype now and then loses the first key after its keymap upload (a fault of its own):
+        // its word may come without its "w". Ours must come whole.
+        eventually([&] { return m_dir.read(name).ends_with(expected); }, 10s);
+        const std::string typed = m_dir.read(name);
+        ASSERT_TRUE(typed == "wtype" + expected || typed == "type" + expected)
+            << "round " << round << ": " << typed;
     }
 }
 

@@ -1,6 +1,5 @@
 #include "core/triggers/hotkey_bank.h"
 
-#include <algorithm>
 #include <array>
 #include <functional>
 #include <span>
@@ -84,21 +83,33 @@ void HotkeyBank::AssignMacroHotKeys() {
     if (entries <= 0) {
         return;
     }
-    // Every started hundred of slots repeats the reload and the refresh, with the same result.
-    const int passes = (std::min(entries, kMostSlots) + kSize - 1) / kSize;
-    for (int pass = 0; pass < passes; ++pass) {
-        std::array<std::int32_t, kSize> values{};
-        const auto doc = m_catalogue.current();  // one look at the file per pass
-        for (int n = 1; n <= kSize; ++n) {
-            values[n - 1] = macroHotKey(*doc, n);
-        }
-        for (int n = 1; n <= kSize; ++n) {
-            hotkeyOfSlot(n).setHotKey(static_cast<std::uint16_t>(values[n - 1]));
-        }
-        if (onReloaded) {
-            onReloaded();
+    const std::array<std::uint16_t, kSize> values = storedHotKeys();
+    for (int n = 1; n <= kSize; ++n) {
+        hotkeyOfSlot(n).setHotKey(values[n - 1]);
+    }
+    if (onReloaded) {
+        onReloaded();
+    }
+}
+
+bool HotkeyBank::holdsStoredHotKeys() const {
+    const bool anySlot = readSetting(m_catalogue, settings::kEntries) > 0;
+    const std::array<std::uint16_t, kSize> values = storedHotKeys();
+    for (int n = 1; n <= kSize; ++n) {
+        if (m_components.at(n - 1)->HotKey() != (anySlot ? values[n - 1] : 0)) {
+            return false;
         }
     }
+    return true;
+}
+
+std::array<std::uint16_t, HotkeyBank::kSize> HotkeyBank::storedHotKeys() const {
+    std::array<std::uint16_t, kSize> values{};
+    const auto doc = m_catalogue.current();  // one look at the file
+    for (int n = 1; n <= kSize; ++n) {
+        values[n - 1] = static_cast<std::uint16_t>(macroHotKey(*doc, n));
+    }
+    return values;
 }
 
 // The combination's own key counts as well: on X a press holds the keyboard grabbed until

@@ -31,11 +31,15 @@ public:
 
     // Reloads every bank component from the catalogue, lower slots first.
     void AssignMacroHotKeys();
+    // Whether every component holds what AssignMacroHotKeys would give it now.
+    bool holdsStoredHotKeys() const;
 
     // The hotkey component of slot n (1..100).
     TEPHotKey& hotkeyOfSlot(int n) { return *m_components.at(n - 1); }
 
 private:
+    // The HotKey values of slots 1 to 100 as the catalogue stores them.
+    std::array<std::uint16_t, kSize> storedHotKeys() const;
     void handlePress(TEPHotKey& sender);
     void waitUntilReleased(const TEPHotKey& sender);
     bool pressStillHeld(const TEPHotKey& sender) const;

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include "core/app/command_line.h"
 #include "core/app/placement.h"
@@ -66,7 +67,8 @@ struct Windows {
     OnFirstUse<TfrmExecute> frmExecute;
     LostWindowWatch lostWindowWatch;  // tells the dialogs when their X windows are destroyed
     bool macroListPlaced = false;     // shown on screen at least once
-    std::uint64_t listedVersion = 0;  // the catalogue version the list shows
+    std::uint64_t listedVersion = 0;  // the catalogue version the list's rows come from
+    std::uint64_t loadedVersion = 0;  // the catalogue version the hotkeys and list last took in
 };
 
 // What runs macros: the dispatcher, the engines behind it and the triggers in front of it.
@@ -225,6 +227,8 @@ void KeyloomApp::connectMacroListWindow(TfrmMain& frmMain) {
     });
     connect(&frmMain, &TfrmMain::newMacroRequested, this,
             [this] { m_windows->frmWizard->newMacro(); });
+    connect(&frmMain, &TfrmMain::rowsWanted, this,
+            [this] { runGuarded([this] { listMacros(); }); });
     connect(&frmMain, &TfrmMain::helpRequested, this, [] { openHelp(HelpPage::kOperation); });
     connect(&frmMain, &TfrmMain::hiddenByHide, this,
             [this] { runGuarded([this] { savePosition(); }); });
@@ -246,6 +250,8 @@ void KeyloomApp::createTrayHost() {
     connectTrayHost(tray);
     m_host->processPendingEvents();
     tray.setShowHintsChecked(m_windows->hints->checkMark());
+    // After the command line's macros have started (as they play, for those that pump events).
+    QTimer::singleShot(0, &tray, &TKeyloom::showIcon);
     if (!m_parameters.empty()) {
         runGuarded([this] {
             DoCommandLine(m_parameters, m_catalogue, m_engine->dispatcher, *m_host, m_state);
@@ -343,8 +349,16 @@ void KeyloomApp::openMacroList(bool activate) {
     }
 }
 
+// A hidden list is listed again when it is shown or printed: building the rows of a long
+// catalogue is most of a start that never shows them.
 void KeyloomApp::updateMacroList() {
-    // The hotkey bank refreshes once per hundred slots: rebuild only what has changed.
+    m_windows->loadedVersion = m_catalogue.version();
+    if (m_windows->frmMain->isVisible()) {
+        listMacros();
+    }
+}
+
+void KeyloomApp::listMacros() {
     const auto version = m_catalogue.version();
     if (m_windows->listedVersion == version) {
         return;
@@ -353,15 +367,22 @@ void KeyloomApp::updateMacroList() {
     m_windows->listedVersion = version;
 }
 
-// Most writes (the placement, the hints setting, the triggers' bookkeeping) change no row: the
-// list and the hotkeys are reloaded only when a macro has changed.
+// Most writes (the placement, the hints setting, the triggers' bookkeeping, a file beside the
+// catalogue) change no macro: the list and the hotkeys are reloaded only when one has changed.
+// Only the rows of a list on screen are compared: a hidden one is listed when it is shown.
 void KeyloomApp::reloadAfterOutsideChange() {
     const auto version = m_catalogue.version();
-    if (version == m_windows->listedVersion) {
+    if (version == m_windows->loadedVersion) {
         return;
     }
-    if (m_windows->frmMain->shows(macroListRows(m_catalogue, m_engine->desktop.keyboard))) {
-        m_windows->listedVersion = version;
+    const TfrmMain& frmMain = *m_windows->frmMain;
+    if (m_engine->bank.holdsStoredHotKeys() &&
+        (!frmMain.isVisible() ||
+         frmMain.shows(macroListRows(m_catalogue, m_engine->desktop.keyboard)))) {
+        m_windows->loadedVersion = version;
+        if (frmMain.isVisible()) {
+            m_windows->listedVersion = version;
+        }
         return;
     }
     reloadFromCatalogue();

@@ -65,6 +65,8 @@ private:
     // The recording pages in the assistant, and the recording told of its showing and closing.
     void placeRecordingPages(TfrmWizard& wizard);
     void showOrHideMacroListWindow();
+    // The list window's rows brought up to date with the catalogue, shown or not.
+    void listMacros();
     void openMacroList(bool activate);
     // The catalogue file has changed on disk, by this copy or another.
     void reloadAfterOutsideChange();

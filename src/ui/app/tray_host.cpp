@@ -36,11 +36,17 @@ TKeyloom::TKeyloom() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName("Keyloom");
     PlaybackTimer.setInterval(1000);
     createPopupMenu();
-    TrayIcon1.setIcon(programIcon());
-    TrayIcon1.setToolTip(trayTip(false, false));
-    TrayIcon1.setContextMenu(&PopupMenu1);
-    connect(&TrayIcon1, &QSystemTrayIcon::activated, this, &TKeyloom::TrayIcon1Activated);
-    TrayIcon1.show();
+}
+
+void TKeyloom::showIcon() {
+    if (TrayIcon1) {
+        return;
+    }
+    TrayIcon1 = std::make_unique<QSystemTrayIcon>();
+    showState();
+    TrayIcon1->setContextMenu(&PopupMenu1);
+    connect(TrayIcon1.get(), &QSystemTrayIcon::activated, this, &TKeyloom::TrayIcon1Activated);
+    TrayIcon1->show();
 }
 
 void TKeyloom::createPopupMenu() {
@@ -86,13 +92,21 @@ void TKeyloom::setRecording(bool recording) {
         return;
     }
     m_recording = recording;
-    TrayIcon1.setIcon(recording ? recordingIcon() : programIcon());
-    TrayIcon1.setToolTip(trayTip(recording, m_escapeStopsMacro));
+    if (TrayIcon1) {
+        showState();
+    }
 }
 
 void TKeyloom::setEscapeStopsMacro(bool stops) {
     m_escapeStopsMacro = stops;
-    TrayIcon1.setToolTip(trayTip(m_recording, stops));
+    if (TrayIcon1) {
+        showState();
+    }
+}
+
+void TKeyloom::showState() {
+    TrayIcon1->setIcon(m_recording ? recordingIcon() : programIcon());
+    TrayIcon1->setToolTip(trayTip(m_recording, m_escapeStopsMacro));
 }
 
 void TKeyloom::TrayIcon1Activated(QSystemTrayIcon::ActivationReason reason) {

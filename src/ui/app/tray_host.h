@@ -7,6 +7,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 
 class QAction;
 
@@ -16,6 +17,11 @@ class TKeyloom final : public QWidget {
     Q_OBJECT
 public:
     TKeyloom();
+
+    // Puts the icon, with its menu, in the notification area. Start-up leaves it to the first
+    // turn of the event loop: the icon looks for the area over D-Bus as it is made, and the
+    // macros of the command line need not wait for that.
+    void showIcon();
 
     // The close check, once a second once enabled; disabled at start.
     QTimer PlaybackTimer;
@@ -40,9 +46,11 @@ signals:
 
 private:
     void createPopupMenu();
+    // The picture and the tip for the recording state.
+    void showState();
     void TrayIcon1Activated(QSystemTrayIcon::ActivationReason reason);
 
-    QSystemTrayIcon TrayIcon1;
+    std::unique_ptr<QSystemTrayIcon> TrayIcon1;  // none until showIcon
     QMenu PopupMenu1;
     QAction* Open1 = nullptr;
     QAction* mnuShowHints = nullptr;

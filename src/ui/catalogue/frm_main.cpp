@@ -47,6 +47,9 @@ TfrmMain::TfrmMain(ProgramServices& program, QWidget* parent)
 }
 
 void TfrmMain::setVisible(bool visible) {
+    if (visible) {
+        emit rowsWanted();
+    }
     const bool first = visible && lvMacro == nullptr;
     if (first) {
         createControls();
@@ -362,6 +365,7 @@ void TfrmMain::mnuCreateShortcutClick(TShellFolder folder) {
 }
 
 void TfrmMain::PrintMacroList() {
+    emit rowsWanted();
     PrintDialog1.PrintMacroList(m_rows->rows());
 }
 

@@ -39,6 +39,9 @@ public:
     void PrintMacroList();
 
 Q_SIGNALS:
+    // The window is about to show its rows, or to print them: they are to be brought up to
+    // date with showRows (a hidden list is left as it is while the catalogue changes).
+    void rowsWanted();
     // "Hide" has hidden the window (or minimized it, with no notification area to reopen it
     // from); it is to save the placement.
     void hiddenByHide();

@@ -130,6 +130,32 @@ class TrayMenuTest(TrayTestCase):
         time.sleep(NOTHING_HAPPENS)
         self.assertFalse(has_state(window, pyatspi.STATE_ACTIVE), "Open activated the window")
 
+    def test_open_shows_what_changed_while_the_list_was_hidden(self):
+        def open_list():
+            self.choose(self.open_tray_menu(), "Open")
+            return self.program.control(self.program.window(LIST_WINDOW), "tree", "Macros")
+
+        def hide_list():
+            window = self.program.window(LIST_WINDOW)
+            click(self.program.control(window, "push button", "Hide"))
+            wait_for("the list window hidden",
+                     lambda: self.program.showing_window(LIST_WINDOW) is None)
+
+        # Another copy's writes, as a copy in another session makes them: first while the list
+        # has never been shown, then while it is hidden after a showing.
+        renamed = CATALOGUE.replace("Name=Greeting", "Name=Welcome")
+        self.program.write("macros.ini", renamed)
+        time.sleep(NOTHING_HAPPENS)
+        tree = open_list()
+        wait_for("the renamed macro listed", lambda: table_cells(tree) == [
+            ["Editor", "Ctrl+A", ""], ["Welcome", "", ""]])
+        hide_list()
+        self.program.write("macros.ini", renamed.replace("HotKey=16449", "HotKey=0"))
+        time.sleep(NOTHING_HAPPENS)
+        tree = open_list()
+        wait_for("the hotkey gone from the list", lambda: table_cells(tree) == [
+            ["Editor", "", ""], ["Welcome", "", ""]])
+
     def test_a_double_click_shows_the_list_and_activates_it(self):
         self.click_icon(1, repeat=2)
         window = self.program.window(LIST_WINDOW)
