@@ -8,8 +8,8 @@
 #include <regex>
 #include <string>
 
+#include "platform/common/journal_file.h"
 #include "platform/wayland/wayland_desktop.h"
-#include "platform/x11/journal_file.h"
 #include "support/printable.h"
 #include "support/real_time_host.h"
 #include "support/temp_dir.h"
@@ -19,7 +19,6 @@ namespace keyloom::wayland {
 namespace {
 
 using namespace std::chrono_literals;
-namespace journal = x11::journal;
 using journal::EventType;
 
 constexpr std::uint8_t kKeycodeOfX = 53;  // on an X server's evdev keymap, whose keysyms the

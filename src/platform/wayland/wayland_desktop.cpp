@@ -5,13 +5,13 @@
 
 #include <cstdlib>
 
+#include "platform/common/process_shell.h"
 #include "platform/wayland/sway_hotkeys.h"
 #include "platform/wayland/wayland_connection.h"
 #include "platform/wayland/wayland_journal_recorder.h"
 #include "platform/wayland/wayland_keyboard.h"
 #include "platform/wayland/wayland_pointer.h"
 #include "platform/wayland/wayland_windows.h"
-#include "platform/x11/x11_shell.h"
 #include "virtual-keyboard-unstable-v1-client.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-client.h"
 #include "wlr-virtual-pointer-unstable-v1-client.h"
@@ -34,7 +34,7 @@ public:
 struct WaylandDesktop::Parts {
     std::unique_ptr<WaylandConnection> connection;
     int epollFd = -1;
-    x11::X11Shell shell;
+    common::ProcessShell shell;
     std::unique_ptr<SwayHotkeys> swayHotkeys;
     std::string hotkeysMissing;  // why there are no sway hotkeys
     NoHotkeys noHotkeys;

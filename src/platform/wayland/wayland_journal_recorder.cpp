@@ -5,7 +5,7 @@
 namespace keyloom::wayland {
 namespace {
 
-using x11::journal::EventType;
+using journal::EventType;
 
 // High speed: the events injected between two looks at the event loop, before the compositor
 // is asked to catch up.
@@ -55,13 +55,13 @@ bool WaylandJournalRecorder::StartPlayBack() {
 void WaylandJournalRecorder::begin() {
     const Request request = m_queue.front();
     m_queue.pop_front();
-    auto read = x11::journal::readJournal(request.path);
+    auto read = journal::readJournal(request.path);
     if (!read.journal) {
         m_host.reportError(read.error);
         finish(false);
         return;
     }
-    m_journal = std::make_unique<x11::journal::Journal>(std::move(*read.journal));
+    m_journal = std::make_unique<journal::Journal>(std::move(*read.journal));
     bindCancelKey();
     m_next = 0;
     m_hiSpeed = request.hiSpeed;
@@ -118,7 +118,7 @@ void WaylandJournalRecorder::tick() {
     }
 }
 
-void WaylandJournalRecorder::inject(const x11::journal::Event& event) {
+void WaylandJournalRecorder::inject(const journal::Event& event) {
     switch (event.type) {
         case EventType::kKeyPress:
         case EventType::kKeyRelease: {
