@@ -1,5 +1,7 @@
 #include "platform/wayland/wayland_journal_recorder.h"
 
+#include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace keyloom::wayland {
@@ -11,6 +13,8 @@ using journal::EventType;
 // is asked to catch up.
 constexpr std::size_t kHiSpeedBatch = 64;
 constexpr std::uint32_t kKeysymEscape = 0xFF1B;
+// How long after a hotkey press a replay begins (see begin).
+constexpr auto kLetGoTime = std::chrono::milliseconds(400);
 
 }  // namespace
 
@@ -66,6 +70,12 @@ void WaylandJournalRecorder::begin() {
     m_next = 0;
     m_hiSpeed = request.hiSpeed;
     m_start = std::chrono::steady_clock::now();
+    // sway runs a binding on the press, and the user may still hold the combination: the keys
+    // we send carry our own keyboard's modifiers, but a click goes with the held ones. The
+    // first event waits until the user has had a moment to let go.
+    if (m_cancelKey != nullptr) {
+        m_start = std::max(m_start, m_cancelKey->lastPressTime() + kLetGoTime);
+    }
 }
 
 void WaylandJournalRecorder::bindCancelKey() {
@@ -93,6 +103,12 @@ void WaylandJournalRecorder::tick() {
         }
     }
     const auto& events = m_journal->events;
+    const auto untilStart =
+        std::chrono::ceil<std::chrono::milliseconds>(m_start - std::chrono::steady_clock::now());
+    if (untilStart.count() > 0) {
+        m_timer->start(static_cast<int>(untilStart.count()));
+        return;
+    }
     if (m_hiSpeed) {
         for (std::size_t n = 0; n < kHiSpeedBatch && m_next < events.size(); ++n) {
             inject(events[m_next++]);
