@@ -23,12 +23,14 @@ public:
     bool StartRecording() override;
     bool StartPlayBack() override;
     bool StopRecording() override;
+    bool canRecord() const override { return recordingPossible; }
 
     // Input "typed" while a recording runs goes into the recording's list.
     void input(const std::string& event);
 
     std::map<std::string, std::vector<std::string>> journals;  // file -> events
     bool diskFull = false;
+    bool recordingPossible = true;
     std::vector<std::string> played;
     struct Replay {
         std::string file;

@@ -38,6 +38,7 @@ public:
     bool StartRecording() override;
     bool StartPlayBack() override;
     bool StopRecording() override;
+    bool canRecord() const override { return false; }
 
     bool isPlaying() const { return m_journal != nullptr || !m_queue.empty(); }
 
