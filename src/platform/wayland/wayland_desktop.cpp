@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/common/process_shell.h"
+#include "platform/wayland/sway_bindings_probe.h"
 #include "platform/wayland/sway_hotkeys.h"
 #include "platform/wayland/wayland_connection.h"
 #include "platform/wayland/wayland_input_release.h"
@@ -148,8 +149,17 @@ std::uint8_t WaylandDesktop::virtualKeyOfKeycode(unsigned keycode) const {
 }
 
 std::unique_ptr<platform::HotkeyProbe> WaylandDesktop::openHotkeyProbe(std::string* error) {
-    *error = "this compositor's bindings cannot be read";
-    return nullptr;
+    const char* socket = std::getenv("SWAYSOCK");
+    if (socket == nullptr || m_parts->keyboard == nullptr) {
+        *error = "only sway's bindings can be read";
+        return nullptr;
+    }
+    return SwayBindingsProbe::open(
+        socket,
+        [keyboard = m_parts->keyboard.get()](std::uint8_t virtualKey) {
+            return keyboard->keysymName(virtualKey);
+        },
+        error);
 }
 
 std::string WaylandDesktop::capabilities() const {

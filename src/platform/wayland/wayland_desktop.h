@@ -35,7 +35,8 @@ public:
 
     // The toolkit's native key codes are the compositor's: evdev codes + 8.
     std::uint8_t virtualKeyOfKeycode(unsigned keycode) const override;
-    // On sway, its bindings as its configuration names them; elsewhere none can be read.
+    // On sway, the bindings of its configuration (SwayBindingsProbe); elsewhere none can be
+    // read.
     std::unique_ptr<platform::HotkeyProbe> openHotkeyProbe(std::string* error) override;
 
     // A Wayland client has no say over the taskbar.
