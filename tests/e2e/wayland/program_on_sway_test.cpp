@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -210,6 +212,39 @@ TEST_P(JournalOnSway, ReplaysAJournalRecordedOnX11IntoAClientThatLogsTheClicks) 
 
 INSTANTIATE_TEST_SUITE_P(Speeds, JournalOnSway, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "HighSpeed" : "Recorded"; });
+
+// Told to end in the middle of a replay that holds a key and a button down, the program lets
+// go of both: the terminal that reports the mouse sees the button come up, and the key does
+// not repeat.
+TEST_F(ProgramOnSway, EndingInTheMiddleOfAReplayLeavesNothingDown) {
+    m_keyloom.writeCatalogue(
+        "[Main]\nEntries=1\nFirstRun=0\n[Macro1]\nName=Hold\nType=3\nFileName=Hold.dat\n"
+        "Speed=1\nHotKey=" +
+        std::to_string(kCtrlAltG) + "\n");
+    std::vector<journal::Event> events{{0, journal::EventType::kKeyPress, kKeycodeOfX, 400, 300},
+                                       {50, journal::EventType::kButtonPress, 1, 400, 300}};
+    for (std::uint32_t ms = 100; ms <= 10000; ms += 100) {
+        events.push_back({ms, journal::EventType::kMotion, 0, 400, 300});
+    }
+    writeX11Journal(m_keyloom.folder() + "Hold.dat", events);
+    auto keyloom = startWithListWindow();  // its virtual pointer before the logging terminal
+    const std::string file = m_dir.file("mouse");
+    auto logger =
+        m_sway->openTerminal("Mouse", "stty raw -echo; printf '\\033[?1000h\\033[?1006h'; : > '" +
+                                          file + ".ready'; exec cat > '" + file + "'");
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(file + ".ready"); }, 10s));
+    ASSERT_TRUE(m_sway->focus("Mouse"));
+    m_sway->swaymsg({"fullscreen", "enable"});
+    ASSERT_EQ(m_sway->wtype({"-M", "ctrl", "-M", "alt", "g", "-m", "alt", "-m", "ctrl"}), 0);
+    const std::regex pressed("x\x1b\\[<0;(\\d+);(\\d+)M");
+    ASSERT_TRUE(eventually([&] { return std::regex_match(m_dir.read("mouse"), pressed); }, 10s))
+        << printable(m_dir.read("mouse"));
+    keyloom->signal(SIGTERM);
+    ASSERT_TRUE(keyloom->waitFor(5s).has_value());
+    std::this_thread::sleep_for(1500ms);  // past the compositor's repeat delay
+    const std::regex released("x\x1b\\[<0;(\\d+);(\\d+)M\x1b\\[<0;\\1;\\2m");
+    EXPECT_TRUE(std::regex_match(m_dir.read("mouse"), released)) << printable(m_dir.read("mouse"));
+}
 
 }  // namespace
 }  // namespace keyloom::testing
