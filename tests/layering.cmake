@@ -22,6 +22,14 @@ refuse_includes("#include *<(Q[A-Za-z]+|X11/|xcb/|qt)" "a Qt or X11 header" ${co
 file(GLOB_RECURSE all_files ${SRC}/*.h ${SRC}/*.cpp)
 list(FILTER all_files EXCLUDE REGEX "/platform/x11/")
 refuse_includes("#include *<X11/" "an X11 header outside platform/x11" ${all_files})
+# The other backends and what they share stand beside the X11 one, not on it.
+file(GLOB_RECURSE other_platform_files ${SRC}/platform/*.h ${SRC}/platform/*.cpp)
+list(FILTER other_platform_files EXCLUDE REGEX "/platform/x11/")
+refuse_includes("#include *\"platform/x11/" "the X11 backend outside platform/x11"
+    ${other_platform_files})
+file(GLOB_RECURSE common_files ${SRC}/platform/common/*.h ${SRC}/platform/common/*.cpp)
+refuse_includes("#include *\"platform/(x11|wayland|sim)/" "a desktop backend in platform/common"
+    ${common_files})
 
 # One place picks the desktop: no other file of the program's windows includes a backend's
 # header, and no library of them links a backend (the program itself does).

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "common/summary_row.h"
-#include "platform/x11/journal_file.h"
+#include "platform/common/journal_file.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_input_monitor.h"
 #include "platform/x11/x11_journal_player.h"
@@ -39,7 +39,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-using x11::journal::EventType;
+using journal::EventType;
 
 constexpr int kPairs = 5;
 constexpr std::uint64_t kLargeBytes = 1ull << 30;
@@ -53,11 +53,11 @@ void writeJournal(x11::X11Connection& connection, const std::string& path, std::
     const auto keycode = static_cast<std::uint8_t>(XKeysymToKeycode(connection.display(), XK_a));
     std::string block;
     for (int i = 0; i < 87380; ++i) {  // about 1 MiB, an even number of records
-        block += x11::journal::encodeEvent(
+        block += journal::encodeEvent(
             {0, i % 2 == 0 ? EventType::kKeyPress : EventType::kKeyRelease, keycode, 0, 0});
     }
     std::ofstream out(path, std::ios::binary);
-    out << x11::journal::encodeHeader(x11::currentJournalHeader(connection, true));
+    out << journal::encodeHeader(x11::currentJournalHeader(connection, true));
     for (std::uint64_t written = 0; written + block.size() <= bytes; written += block.size()) {
         out << block;
     }

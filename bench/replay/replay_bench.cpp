@@ -45,8 +45,8 @@ namespace keyloom::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using x11::journal::Event;
-using x11::journal::EventType;
+using journal::Event;
+using journal::EventType;
 
 constexpr std::size_t kEventCount = 1000;
 constexpr std::size_t kKeyEventCount = 100000;
@@ -214,8 +214,8 @@ private:
 // Key taps on letters, all at time 0: a keystroke journal always plays at high speed.
 void writeKeyJournal(x11::X11Connection& connection, const std::string& path) {
     std::string error;
-    auto writer = x11::journal::JournalWriter::create(
-        path, x11::currentJournalHeader(connection, true), &error);
+    auto writer =
+        journal::JournalWriter::create(path, x11::currentJournalHeader(connection, true), &error);
     if (!writer) {
         std::fprintf(stderr, "%s\n", error.c_str());
         std::exit(1);
@@ -355,14 +355,14 @@ int run(const std::string& keyloomProgram, const std::string& rawReplayer) {
     recorder.StartRecording();
     injectPlan(plan, host);
     recorder.StopRecording();
-    const auto mouse = x11::journal::readJournal(mousePath);
+    const auto mouse = journal::readJournal(mousePath);
     if (!mouse.journal) {
         std::fprintf(stderr, "%s\n", mouse.error.c_str());
         return 1;
     }
     const auto& events = mouse.journal->events;
     writeKeyJournal(*connection, keysPath);
-    const auto keys = x11::journal::readJournal(keysPath);
+    const auto keys = journal::readJournal(keysPath);
 
     // How the recording kept the known gaps.
     std::vector<Event> planned;

@@ -11,11 +11,11 @@ namespace {
 // match for an event is looked for only this far ahead of the last match.
 constexpr std::size_t kLookAhead = 8;
 
-bool sameEvent(const x11::journal::Event& recorded, const SeenEvent& seen) {
+bool sameEvent(const journal::Event& recorded, const SeenEvent& seen) {
     if (recorded.type != seen.type) {
         return false;
     }
-    if (recorded.type == x11::journal::EventType::kMotion) {
+    if (recorded.type == journal::EventType::kMotion) {
         return recorded.x == seen.x && recorded.y == seen.y;
     }
     return recorded.detail == seen.detail;
@@ -32,7 +32,7 @@ double percentile(std::vector<double> values, double fraction) {
 
 }  // namespace
 
-ReplayStats compareReplay(const std::vector<x11::journal::Event>& journal,
+ReplayStats compareReplay(const std::vector<journal::Event>& journal,
                           const std::vector<SeenEvent>& seen) {
     ReplayStats stats;
     stats.expected = journal.size();

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/x11/journal_file.h"
+#include "platform/common/journal_file.h"
 
 namespace keyloom::bench {
 
 struct SeenEvent {
-    x11::journal::EventType type = x11::journal::EventType::kKeyPress;
+    journal::EventType type = journal::EventType::kKeyPress;
     std::uint8_t detail = 0;
     std::int16_t x = 0;
     std::int16_t y = 0;
@@ -29,7 +29,7 @@ struct ReplayStats {
     double eventsPerSecond = 0;  // arrived over the span seen (at least 1 ms)
 };
 
-ReplayStats compareReplay(const std::vector<x11::journal::Event>& journal,
+ReplayStats compareReplay(const std::vector<journal::Event>& journal,
                           const std::vector<SeenEvent>& seen);
 
 }  // namespace keyloom::bench

@@ -193,6 +193,8 @@ public:
 
     virtual bool StartRecording() = 0;
     virtual bool StartPlayBack() = 0;
+    // Whether the desktop lets a program see the input a recording takes (Wayland does not).
+    virtual bool canRecord() const { return true; }
     virtual bool StopRecording() = 0;
 
     std::function<void(bool userCancel)> OnFinished;

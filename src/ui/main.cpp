@@ -1,4 +1,4 @@
-// Keyloom: a desktop macro recorder and player for X11.
+// Keyloom: a desktop macro recorder and player for X11 and Wayland (wlroots compositors).
 
 #include <cstdio>
 #include <string_view>
@@ -10,8 +10,8 @@
 #include "ui/app/keyloom_app.h"
 #include "ui/app/paths.h"
 #include "ui/app/shutdown.h"
-#include "ui/desktop_choice.h"
 #include "ui/app/translations.h"
+#include "ui/desktop_choice.h"
 
 namespace {
 
@@ -26,12 +26,15 @@ void printUsage(const std::string& folder) {
         "  --version         the version (when no macro has that name)\n"
         "Files: the catalogue %smacros.ini, and beside it\n"
         "each macro's own .key or .dat file.\n"
-        "Keyloom needs an X11 display (DISPLAY).\n",
-        folder.c_str());
+        "Keyloom runs on an X11 display (DISPLAY) or, with WAYLAND_DISPLAY set, on a Wayland\n"
+        "compositor built on wlroots (sway, Hyprland, river, labwc, Wayfire);\n"
+        "KEYLOOM_DESKTOP=x11 or KEYLOOM_DESKTOP=wayland picks one.\n"
+        "%s\n",
+        folder.c_str(), keyloom::ui::describeDesktop().c_str());
 }
 
-// --help and --version are answered without a display and without touching any file; true when
-// one was.
+// --help and --version are answered without touching any file, and without a display too (they
+// say which desktop they found, connecting to it for a moment); true when one was.
 bool answeredInformationRequest(const std::vector<std::string>& parameters) {
     const std::string folder = keyloom::ui::keyloomFolderPath();
     auto request = keyloom::InformationRequest::kNone;
@@ -46,7 +49,8 @@ bool answeredInformationRequest(const std::vector<std::string>& parameters) {
             printUsage(folder);
             return true;
         case keyloom::InformationRequest::kVersion:
-            std::printf("keyloom %s\n", KEYLOOM_VERSION);
+            std::printf("keyloom %s\n%s\n", KEYLOOM_VERSION,
+                        keyloom::ui::describeDesktop().c_str());
             return true;
         case keyloom::InformationRequest::kNone:
             break;

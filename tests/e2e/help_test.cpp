@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "e2e/keyloom_session.h"
-#include "platform/x11/x11_shell.h"
+#include "platform/common/process_shell.h"
 #include "support/temp_dir.h"
 #include "ui/app/about.h"
 #include "ui/app/help.h"
@@ -129,7 +129,7 @@ public:
 
 private:
     TempDir m_dir;
-    x11::X11Shell m_shell;
+    common::ProcessShell m_shell;
 };
 
 TEST(Help, OpeningAPageHandsItsFileAddressToTheDefaultBrowser) {

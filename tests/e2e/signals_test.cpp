@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "e2e/keyloom_session.h"
-#include "platform/x11/journal_file.h"
+#include "platform/common/journal_file.h"
 #include "support/caps_lock.h"
 #include "support/x_clients.h"
 
@@ -46,7 +46,7 @@ protected:
     // Moves onto the click window, presses Shift and the button, and lets go of them only
     // after a minute.
     void writeHoldingJournal() const {
-        namespace j = x11::journal;
+        namespace j = journal;
         j::Header header;
         header.keysyms.assign(256 - header.minKeycode, 0);
         header.keysyms[m_shift - header.minKeycode] = 0xffe1;  // XK_Shift_L

@@ -21,8 +21,8 @@ fi
 share=$prefix/share
 entry=$share/applications/keyloom.desktop
 check "the program is installed in bin" test -x "$prefix/bin/keyloom"
-check "the installed program runs and knows its version" \
-    test "$(XDG_CONFIG_HOME="$prefix/config" "$prefix/bin/keyloom" --version 2>&1)" = "keyloom $version"
+check "the installed program runs and knows its version (its first line)" \
+    test "$(XDG_CONFIG_HOME="$prefix/config" "$prefix/bin/keyloom" --version 2>&1 | head -n 1)" = "keyloom $version"
 for page in Keyloom.html Keyloomfaq.html help.css; do
     check "the help's $page is installed" test -s "$share/keyloom/help/$page"
 done

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -70,6 +71,29 @@ TEST_F(RecordingWidgetsTest, PanelReportsRecordingStartedAndStoppedOnce) {
     panel.cmdPlay->click();
     ASSERT_EQ(sim.journal.replays.size(), 1u);
     EXPECT_EQ(sim.journal.replays[0].file, panel.temporaryRecording());
+}
+
+// Where the desktop cannot record (Wayland), the pages and the panel say so and cannot start
+// a recording; elsewhere they say nothing of it. Playback stays as it was.
+TEST_F(RecordingWidgetsTest, WhereNothingCanBeRecordedThePagesSaySo) {
+    for (const bool possible : {true, false}) {
+        SCOPED_TRACE(possible ? "X11" : "Wayland");
+        sim.journal.recordingPossible = possible;
+        RecordKeysPage keys(control, [this] { return dir.file("Typed.dat"); });
+        RecordMousePage mouse(control, [this] { return dir.file("Clicked.dat"); });
+        PnlRecord panel(control, [] { return false; });
+        const std::pair<QWidget*, QPushButton*> places[] = {
+            {&keys, keys.cmdStartKeys}, {&mouse, mouse.cmdRecordMouse}, {&panel, panel.cmdRecord}};
+        for (const auto& [place, start] : places) {
+            SCOPED_TRACE(place->objectName().toStdString());
+            auto* note = place->findChild<QLabel*>("lblRecordingUnavailable");
+            ASSERT_NE(note, nullptr);
+            EXPECT_EQ(note->text(), "Recording needs an X11 session");
+            EXPECT_EQ(note->isVisibleTo(place), !possible);
+            EXPECT_EQ(start->isEnabled(), possible);
+        }
+        EXPECT_TRUE(mouse.cmdPlayMouse->isEnabled());
+    }
 }
 
 TEST_F(RecordingWidgetsTest, BothPagesShowTheButtonsOfTheirOwnPlace) {

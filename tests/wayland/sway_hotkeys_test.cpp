@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/wayland/sway_bindings_probe.h"
 #include "platform/wayland/sway_hotkeys.h"
 #include "platform/wayland/sway_ipc.h"
 #include "platform/wayland/wayland_desktop.h"
@@ -98,6 +100,37 @@ TEST(SwayComboText, NamesModifiersInSwaysNotation) {
               "Ctrl+Shift+F12");
     EXPECT_EQ(SwayHotkeys::comboText(0, "Escape"), "Escape");
     EXPECT_EQ(SwayHotkeys::comboText(modifier::kControl, ""), "");
+}
+
+// The HotKey field's probe sees the bindings of sway's configuration (the harness binds
+// $mod+Return and Ctrl+Alt+t), not those made at run time, ours among them.
+TEST_F(SwayHotkeysTest, TheProbeSeesTheBindingsOfTheConfiguration) {
+    hotkeys();
+    ASSERT_TRUE(hotkeys().registerHotkey(7, modifier::kControl | modifier::kAlt, 'G'));
+    std::string error;
+    auto probe = m_wayland->openHotkeyProbe(&error);
+    ASSERT_NE(probe, nullptr) << error;
+    EXPECT_TRUE(probe->heldElsewhere(modifier::kControl | modifier::kAlt, 'T'));
+    EXPECT_FALSE(probe->heldElsewhere(modifier::kControl | modifier::kAlt | modifier::kShift, 'T'));
+    EXPECT_FALSE(probe->heldElsewhere(modifier::kControl | modifier::kAlt, 'G'));
+}
+
+TEST(SwayBindings, ConfigurationLinesGiveTheCombinationsOutsideModes) {
+    const std::string config =
+        "set $mod Mod4\n"
+        "set $left h\n"
+        "  bindsym $mod+$left focus left\n"
+        "bindsym --no-repeat --to-code Ctrl+Shift+F12 nop\n"
+        "bindsym Control+Mod1+Delete exec x\n"
+        "bindcode 36 exec y\n"
+        "mode \"resize\" {\n"
+        "    bindsym Ctrl+r resize\n"
+        "}\n"
+        "bindsym Alt+Return exec foot\n";
+    EXPECT_EQ(
+        SwayBindingsProbe::boundCombos(config),
+        (std::set<std::string>{"h+super", "ctrl+f12+shift", "alt+ctrl+delete", "alt+return"}));
+    EXPECT_EQ(SwayBindingsProbe::comboKey("Ctrl+Alt+Delete"), "alt+ctrl+delete");
 }
 
 }  // namespace

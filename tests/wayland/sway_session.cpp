@@ -69,8 +69,12 @@ std::unique_ptr<SwaySession> SwaySession::start(std::string* skipReason) {
     }
     session->m_runtime = runtime;
     const std::string config = session->m_runtime + "/config";
+    // Bindings of the configuration's own, for the HotKey field's probe.
     std::ofstream(config) << "output HEADLESS-1 resolution 1280x800\n"
-                             "focus_follows_mouse no\n";
+                             "focus_follows_mouse no\n"
+                             "set $mod Mod4\n"
+                             "bindsym $mod+Return exec foot\n"
+                             "bindsym --to-code Control+Mod1+t exec foot\n";
     std::vector<std::string> command;
     if (geteuid() == 0) {
         gid_t group = 0;

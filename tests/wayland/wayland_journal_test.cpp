@@ -8,24 +8,22 @@
 #include <regex>
 #include <string>
 
+#include "platform/common/journal_file.h"
 #include "platform/wayland/wayland_desktop.h"
-#include "platform/x11/journal_file.h"
 #include "support/printable.h"
 #include "support/real_time_host.h"
 #include "support/temp_dir.h"
 #include "wayland/sway_session.h"
+#include "wayland/x11_journals.h"
 
 namespace keyloom::wayland {
 namespace {
 
 using namespace std::chrono_literals;
-namespace journal = x11::journal;
 using journal::EventType;
 
-constexpr std::uint8_t kKeycodeOfX = 53;  // on an X server's evdev keymap, whose keysyms the
-constexpr std::uint32_t kKeysymX = 0x78;  // journal's header carries
-constexpr std::uint8_t kKeycodeOfEscape = 9;
-constexpr std::uint32_t kKeysymEscape = 0xFF1B;
+using testing::kKeycodeOfEscape;
+using testing::kKeycodeOfX;
 
 class WaylandJournalTest : public ::testing::TestWithParam<bool> {
 protected:
@@ -55,35 +53,9 @@ protected:
     platform::JournalRecorder& recorder() { return m_wayland->desktop(m_host).recorder; }
 
     std::string writeJournal(const std::string& name, const std::vector<journal::Event>& events) {
-        journal::Header header;
-        header.minKeycode = 8;
-        header.keysyms.assign(248, 0);
-        header.keysyms[kKeycodeOfX - header.minKeycode] = kKeysymX;
-        header.keysyms[kKeycodeOfEscape - header.minKeycode] = kKeysymEscape;
         const std::string path = m_dir.file(name);
-        std::string error;
-        auto writer = journal::JournalWriter::create(path, header, &error);
-        EXPECT_NE(writer, nullptr) << error;
-        for (const auto& event : events) {
-            writer->append(event);
-        }
-        EXPECT_TRUE(writer->close());
+        testing::writeX11Journal(path, events);
         return path;
-    }
-
-    std::string writeMouseJournal() {
-        return writeJournal("mouse.dat", {
-                                             {0, EventType::kMotion, 0, 300, 200},
-                                             {50, EventType::kMotion, 0, 400, 300},
-                                             {100, EventType::kButtonPress, 1, 400, 300},
-                                             {150, EventType::kButtonRelease, 1, 400, 300},
-                                             {200, EventType::kButtonPress, 3, 600, 400},
-                                             {250, EventType::kButtonRelease, 3, 600, 400},
-                                             {300, EventType::kButtonPress, 5, 600, 400},
-                                             {310, EventType::kButtonRelease, 5, 600, 400},
-                                             {400, EventType::kKeyPress, kKeycodeOfX, 600, 400},
-                                             {450, EventType::kKeyRelease, kKeycodeOfX, 600, 400},
-                                         });
     }
 
     testing::TempDir m_dir;
@@ -97,7 +69,7 @@ TEST_P(WaylandJournalTest, ReplaysClicksWheelAndKeysIntoAWaylandClient) {
     const bool hiSpeed = GetParam();
     int finished = 0;
     recorder().OnFinished = [&](bool) { ++finished; };
-    recorder().PlayBackFileName = writeMouseJournal();
+    recorder().PlayBackFileName = writeJournal("mouse.dat", testing::mouseJournal());
     recorder().HiSpeedPlayBack = hiSpeed;
     ASSERT_TRUE(recorder().StartPlayBack());
     EXPECT_EQ(finished, 0);  // from the event loop, never inside the call
@@ -105,13 +77,7 @@ TEST_P(WaylandJournalTest, ReplaysClicksWheelAndKeysIntoAWaylandClient) {
     m_host.runFor(100ms);
     EXPECT_EQ(finished, 1);
 
-    // Left press and release at one cell, right press and release at a cell further right and
-    // down, the wheel down (foot reports a wheel click as several lines), then the key.
-    const std::regex expected(
-        "\x1b\\[<0;(\\d+);(\\d+)M\x1b\\[<0;\\1;\\2m"
-        "\x1b\\[<2;(\\d+);(\\d+)M\x1b\\[<2;\\3;\\4m"
-        "(\x1b\\[<65;\\3;\\4M)+"
-        "x");
+    const std::regex& expected = testing::mouseJournalLog();
     std::string logged;
     testing::eventually(
         [&] {

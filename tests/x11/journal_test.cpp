@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/x11/journal_file.h"
+#include "platform/common/journal_file.h"
 #include "platform/x11/x11_journal_player.h"
 #include "support/printable.h"
 #include "support/real_time_host.h"

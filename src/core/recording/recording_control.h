@@ -90,6 +90,8 @@ public:
     void playPanelRecording(bool highSpeed);
     const RecordButtons& panel() const { return m_panel; }
     bool okCancelEnabled() const { return m_okCancelEnabled; }
+    // Whether this desktop can record at all; where it cannot, Start Recording stays disabled.
+    bool canRecord() const { return m_recorder.canRecord(); }
     // A recording was made in this opening of the dialog; its OK and Cancel clear it.
     bool NewRecording() const { return m_newRecording; }
     void clearNewRecording();

@@ -25,6 +25,7 @@ public:
     bool StartRecording() override;
     bool StartPlayBack() override;
     bool StopRecording() override;
+    bool canRecord() const override { return recordingPossible; }
 
     // The user's Esc: as on X11, it cancels the running replay and those queued behind it when
     // AllowCancel is set.
@@ -34,6 +35,7 @@ public:
 
     std::map<std::string, std::vector<std::string>> journals;  // file -> events
     bool diskFull = false;
+    bool recordingPossible = true;
     std::vector<std::string> played;
     struct Replay {
         std::string file;

@@ -122,6 +122,7 @@ void SwayHotkeys::dispatchEvents() {
         }
         const int id = std::atoi(event.payload.c_str() + at + m_marker.size());
         if (m_combos.count(id) != 0 && onHotkey) {
+            m_lastPress = std::chrono::steady_clock::now();
             onHotkey(id);
         }
     }

@@ -5,6 +5,7 @@
 // onHotkey from the event loop. The bindings go when they are unregistered and when the
 // object goes. The same way, Esc cancels a replay while one runs.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -42,6 +43,9 @@ public:
     // Calls onHotkey for every press of ours that has arrived.
     void dispatchEvents();
 
+    // When the last press of one of ours came (the epoch before any).
+    std::chrono::steady_clock::time_point lastPressTime() const { return m_lastPress; }
+
     // The combination in sway's notation ("Ctrl+Alt+g"), "" when the key has no name.
     static std::string comboText(unsigned modifiers, const std::string& keyName);
 
@@ -56,6 +60,7 @@ private:
     std::string m_marker;                 // "keyloom-hotkey-PID-": ours, not another copy's
     std::map<int, std::string> m_combos;  // by id
     std::function<void()> m_onCancel;     // while the cancel key is bound
+    std::chrono::steady_clock::time_point m_lastPress;
 };
 
 }  // namespace keyloom::wayland

@@ -39,6 +39,8 @@ public:
     void flush();
     // Reads what the compositor has sent, without blocking, and dispatches it.
     void dispatchPendingEvents();
+    // Dispatches what has been read already, without reading or writing.
+    void dispatchQueuedEvents() { wl_display_dispatch_pending(m_display); }
 
     // The size of the output layout: the box around every output, in layout coordinates.
     struct Size {

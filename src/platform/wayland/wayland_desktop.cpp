@@ -5,13 +5,15 @@
 
 #include <cstdlib>
 
+#include "platform/common/process_shell.h"
+#include "platform/wayland/sway_bindings_probe.h"
 #include "platform/wayland/sway_hotkeys.h"
 #include "platform/wayland/wayland_connection.h"
+#include "platform/wayland/wayland_input_release.h"
 #include "platform/wayland/wayland_journal_recorder.h"
 #include "platform/wayland/wayland_keyboard.h"
 #include "platform/wayland/wayland_pointer.h"
 #include "platform/wayland/wayland_windows.h"
-#include "platform/x11/x11_shell.h"
 #include "virtual-keyboard-unstable-v1-client.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-client.h"
 #include "wlr-virtual-pointer-unstable-v1-client.h"
@@ -34,7 +36,7 @@ public:
 struct WaylandDesktop::Parts {
     std::unique_ptr<WaylandConnection> connection;
     int epollFd = -1;
-    x11::X11Shell shell;
+    common::ProcessShell shell;
     std::unique_ptr<SwayHotkeys> swayHotkeys;
     std::string hotkeysMissing;  // why there are no sway hotkeys
     NoHotkeys noHotkeys;
@@ -50,6 +52,7 @@ WaylandDesktop::WaylandDesktop() : m_parts(std::make_unique<Parts>()) {}
 // The recorder goes first: it gives back the keys and buttons a replay holds.
 WaylandDesktop::~WaylandDesktop() {
     Parts& p = *m_parts;
+    WaylandInputRelease::track(nullptr, nullptr);
     p.desktop.reset();
     p.recorder.reset();
     p.windows.reset();
@@ -96,6 +99,10 @@ int WaylandDesktop::connectionFd() const {
     return m_parts->epollFd;
 }
 
+void WaylandDesktop::dispatchQueuedEvents() {
+    m_parts->connection->dispatchQueuedEvents();
+}
+
 void WaylandDesktop::dispatchPendingEvents() {
     m_parts->connection->dispatchPendingEvents();
     if (m_parts->swayHotkeys) {
@@ -109,6 +116,7 @@ platform::Desktop& WaylandDesktop::desktop(Host& host) {
         WaylandConnection& connection = *p.connection;
         p.keyboard = std::make_unique<WaylandKeyboard>(connection);
         p.pointer = std::make_unique<WaylandPointer>(connection);
+        WaylandInputRelease::track(p.keyboard.get(), p.pointer.get());
         p.windows = std::make_unique<WaylandWindows>(connection);
         const char* socket = std::getenv("SWAYSOCK");
         p.swayHotkeys = SwayHotkeys::open(
@@ -130,6 +138,28 @@ platform::Desktop& WaylandDesktop::desktop(Host& host) {
             platform::Desktop{*p.keyboard, *p.keyboard, hotkeys, *p.windows, p.shell, *p.recorder});
     }
     return *p.desktop;
+}
+
+std::unique_ptr<platform::InputRelease> WaylandDesktop::openInputRelease(std::string*) {
+    return std::make_unique<WaylandInputRelease>();
+}
+
+std::uint8_t WaylandDesktop::virtualKeyOfKeycode(unsigned keycode) const {
+    return m_parts->keyboard ? m_parts->keyboard->virtualKeyAt(keycode) : 0;
+}
+
+std::unique_ptr<platform::HotkeyProbe> WaylandDesktop::openHotkeyProbe(std::string* error) {
+    const char* socket = std::getenv("SWAYSOCK");
+    if (socket == nullptr || m_parts->keyboard == nullptr) {
+        *error = "only sway's bindings can be read";
+        return nullptr;
+    }
+    return SwayBindingsProbe::open(
+        socket,
+        [keyboard = m_parts->keyboard.get()](std::uint8_t virtualKey) {
+            return keyboard->keysymName(virtualKey);
+        },
+        error);
 }
 
 std::string WaylandDesktop::capabilities() const {

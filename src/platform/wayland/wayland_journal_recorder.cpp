@@ -1,16 +1,20 @@
 #include "platform/wayland/wayland_journal_recorder.h"
 
+#include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace keyloom::wayland {
 namespace {
 
-using x11::journal::EventType;
+using journal::EventType;
 
 // High speed: the events injected between two looks at the event loop, before the compositor
 // is asked to catch up.
 constexpr std::size_t kHiSpeedBatch = 64;
 constexpr std::uint32_t kKeysymEscape = 0xFF1B;
+// How long after a hotkey press a replay begins (see begin).
+constexpr auto kLetGoTime = std::chrono::milliseconds(400);
 
 }  // namespace
 
@@ -55,17 +59,23 @@ bool WaylandJournalRecorder::StartPlayBack() {
 void WaylandJournalRecorder::begin() {
     const Request request = m_queue.front();
     m_queue.pop_front();
-    auto read = x11::journal::readJournal(request.path);
+    auto read = journal::readJournal(request.path);
     if (!read.journal) {
         m_host.reportError(read.error);
         finish(false);
         return;
     }
-    m_journal = std::make_unique<x11::journal::Journal>(std::move(*read.journal));
+    m_journal = std::make_unique<journal::Journal>(std::move(*read.journal));
     bindCancelKey();
     m_next = 0;
     m_hiSpeed = request.hiSpeed;
     m_start = std::chrono::steady_clock::now();
+    // sway runs a binding on the press, and the user may still hold the combination: the keys
+    // we send carry our own keyboard's modifiers, but a click goes with the held ones. The
+    // first event waits until the user has had a moment to let go.
+    if (m_cancelKey != nullptr) {
+        m_start = std::max(m_start, m_cancelKey->lastPressTime() + kLetGoTime);
+    }
 }
 
 void WaylandJournalRecorder::bindCancelKey() {
@@ -93,6 +103,12 @@ void WaylandJournalRecorder::tick() {
         }
     }
     const auto& events = m_journal->events;
+    const auto untilStart =
+        std::chrono::ceil<std::chrono::milliseconds>(m_start - std::chrono::steady_clock::now());
+    if (untilStart.count() > 0) {
+        m_timer->start(static_cast<int>(untilStart.count()));
+        return;
+    }
     if (m_hiSpeed) {
         for (std::size_t n = 0; n < kHiSpeedBatch && m_next < events.size(); ++n) {
             inject(events[m_next++]);
@@ -118,7 +134,7 @@ void WaylandJournalRecorder::tick() {
     }
 }
 
-void WaylandJournalRecorder::inject(const x11::journal::Event& event) {
+void WaylandJournalRecorder::inject(const journal::Event& event) {
     switch (event.type) {
         case EventType::kKeyPress:
         case EventType::kKeyRelease: {

@@ -16,11 +16,11 @@
 #include <string>
 
 #include "core/host.h"
+#include "platform/common/journal_file.h"
 #include "platform/platform.h"
 #include "platform/wayland/sway_hotkeys.h"
 #include "platform/wayland/wayland_keyboard.h"
 #include "platform/wayland/wayland_pointer.h"
-#include "platform/x11/journal_file.h"
 
 namespace keyloom::wayland {
 
@@ -38,6 +38,7 @@ public:
     bool StartRecording() override;
     bool StartPlayBack() override;
     bool StopRecording() override;
+    bool canRecord() const override { return false; }
 
     bool isPlaying() const { return m_journal != nullptr || !m_queue.empty(); }
 
@@ -48,7 +49,7 @@ private:
     };
     void tick();
     void begin();
-    void inject(const x11::journal::Event& event);
+    void inject(const journal::Event& event);
     void finish(bool userCancel);
     void bindCancelKey();
 
@@ -60,7 +61,7 @@ private:
     bool m_cancelled = false;  // the user's Esc came; acted on at the next tick
     std::unique_ptr<Timer> m_timer;
     std::deque<Request> m_queue;
-    std::unique_ptr<x11::journal::Journal> m_journal;  // the one playing
+    std::unique_ptr<journal::Journal> m_journal;  // the one playing
     std::size_t m_next = 0;
     bool m_hiSpeed = false;
     std::chrono::steady_clock::time_point m_start;

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/wayland/wayland_input_release.h"
 #include "virtual-keyboard-unstable-v1-client.h"
 
 namespace keyloom::wayland {
@@ -83,6 +84,7 @@ std::string WaylandKeyboard::keyName(std::uint16_t scanCode) const {
 }
 
 void WaylandKeyboard::injectKey(const platform::KeyEvent& event) {
+    std::lock_guard hold(inputLock());  // a keymap upload too
     const bool packet = event.virtualKey == vk::kPacket;
     const HeldKey key{event.virtualKey, packet ? event.character : U'\0'};
     std::uint32_t keycode = 0;
@@ -101,6 +103,7 @@ void WaylandKeyboard::injectKey(const platform::KeyEvent& event) {
 }
 
 void WaylandKeyboard::injectKeysym(std::uint32_t keysym, bool release) {
+    std::lock_guard hold(inputLock());  // a keymap upload too
     const HeldKey key{kKeysymKey + keysym, U'\0'};
     auto held = m_held.find(key);
     const std::uint32_t keycode = held != m_held.end() ? held->second
@@ -121,6 +124,7 @@ bool WaylandKeyboard::isKeyDown(std::uint8_t virtualKey) const {
 }
 
 void WaylandKeyboard::releaseAll() {
+    std::lock_guard hold(inputLock());
     while (!m_held.empty()) {
         const auto [key, keycode] = *m_held.begin();
         press(key, keycode, true);
@@ -129,6 +133,7 @@ void WaylandKeyboard::releaseAll() {
 }
 
 void WaylandKeyboard::press(const HeldKey& key, std::uint32_t keycode, bool release) {
+    std::lock_guard hold(inputLock());
     if (release) {
         m_held.erase(key);
     } else {

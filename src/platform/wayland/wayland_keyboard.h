@@ -51,6 +51,11 @@ public:
     // Presses or releases the key of a keysym, for journals: by keysym, so that the keys
     // recorded on any keymap arrive as they were.
     void injectKeysym(std::uint32_t keysym, bool release);
+    // The virtual key at a key code of the keyboard the user types on (evdev code + 8, as the
+    // compositor's keymaps and the toolkit's key events number them), on a US keyboard.
+    std::uint8_t virtualKeyAt(std::uint32_t keycode) const {
+        return m_keymap.virtualKeyAt(keycode);
+    }
     // Releases every key this keyboard holds.
     void releaseAll();
     // Keymap uploads so far.

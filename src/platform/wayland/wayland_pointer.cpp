@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/wayland/wayland_input_release.h"
 #include "platform/wayland/wayland_keyboard.h"
 #include "wlr-virtual-pointer-unstable-v1-client.h"
 
@@ -36,6 +37,7 @@ WaylandPointer::~WaylandPointer() {
 }
 
 void WaylandPointer::moveTo(int x, int y) {
+    std::lock_guard hold(inputLock());
     const WaylandConnection::Size layout = m_connection.layoutSize();
     if (layout.width <= 0 || layout.height <= 0) {
         return;
@@ -51,6 +53,7 @@ void WaylandPointer::moveTo(int x, int y) {
 }
 
 void WaylandPointer::button(std::uint8_t xButton, bool release) {
+    std::lock_guard hold(inputLock());
     if (xButton >= 4 && xButton <= 7) {
         if (!release) {  // a wheel click is a press and a release; the press scrolls
             const std::uint32_t axis = xButton <= 5 ? kAxisVertical : kAxisHorizontal;
@@ -89,6 +92,7 @@ void WaylandPointer::button(std::uint8_t xButton, bool release) {
 }
 
 void WaylandPointer::releaseAll() {
+    std::lock_guard hold(inputLock());
     while (!m_held.empty()) {
         button(*m_held.begin(), true);
     }

@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 
+#include "platform/common/process_shell.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_hotkey_probe.h"
 #include "platform/x11/x11_hotkeys.h"
 #include "platform/x11/x11_input_release.h"
 #include "platform/x11/x11_journal_recorder.h"
 #include "platform/x11/x11_keyboard.h"
-#include "platform/x11/x11_shell.h"
 #include "platform/x11/x11_user_keys.h"
 #include "platform/x11/x11_windows.h"
 
@@ -16,7 +16,7 @@ namespace keyloom::x11 {
 
 struct X11Desktop::Parts {
     std::unique_ptr<X11Connection> connection;
-    X11Shell shell;
+    common::ProcessShell shell;
     std::unique_ptr<X11Keyboard> keyboard;
     std::unique_ptr<X11Hotkeys> hotkeys;
     std::unique_ptr<X11Windows> windows;

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/x11/journal_file.h"
+#include "platform/common/journal_file.h"
 #include "platform/x11/x11_connection.h"
 
 namespace keyloom::x11 {

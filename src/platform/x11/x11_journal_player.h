@@ -11,7 +11,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/x11/journal_file.h"
+#include "platform/common/journal_file.h"
 #include "platform/x11/x11_caps_lock.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_input_monitor.h"

@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "core/host.h"
+#include "platform/common/journal_file.h"
 #include "platform/platform.h"
-#include "platform/x11/journal_file.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_input_monitor.h"
 #include "platform/x11/x11_journal_player.h"

@@ -24,6 +24,7 @@ PnlRecord::PnlRecord(RecordingControl& control, std::function<bool()> highSpeedS
     buttons->addWidget(cmdStop);
     buttons->addWidget(cmdPlay);
     layout->addLayout(buttons);
+    layout->addWidget(recordingUnavailableNote(control, this));
     mmoKeys->setObjectName("mmoKeys");
     mmoKeys->setAccessibleName(tr("Keys"));
     layout->addWidget(mmoKeys, 1);
@@ -59,7 +60,7 @@ void PnlRecord::cmdPlayClick() {
 }
 
 void PnlRecord::update() {
-    showButtons(m_control.panel(), *cmdRecord, *cmdStop, *cmdPlay);
+    showButtons(m_control, m_control.panel(), *cmdRecord, *cmdStop, *cmdPlay);
     if (m_control.okCancelEnabled() != m_okCancelEnabled) {
         m_okCancelEnabled = m_control.okCancelEnabled();
         if (m_okCancelEnabled) {

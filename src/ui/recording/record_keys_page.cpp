@@ -30,6 +30,7 @@ RecordKeysPage::RecordKeysPage(RecordingControl& control, std::function<std::str
     buttons->addWidget(cmdStopKeys);
     buttons->addWidget(cmdPlayKeys);
     layout->addLayout(buttons);
+    layout->addWidget(recordingUnavailableNote(control, this));
     mmoKeys->setObjectName("mmoKeys");
     mmoKeys->setAccessibleName(tr("Keys"));
     layout->addWidget(mmoKeys, 1);
@@ -43,7 +44,8 @@ RecordKeysPage::RecordKeysPage(RecordingControl& control, std::function<std::str
                       [this](StopPress press) { m_control.stopKeystrokeRecording(press); });
     connect(cmdPlayKeys, &QPushButton::clicked, this, &RecordKeysPage::cmdPlayKeysClick);
     followRecordingControl(*this, control, [this] {
-        showButtons(m_control.keystrokePage(), *cmdStartKeys, *cmdStopKeys, *cmdPlayKeys);
+        showButtons(m_control, m_control.keystrokePage(), *cmdStartKeys, *cmdStopKeys,
+                    *cmdPlayKeys);
     });
 }
 

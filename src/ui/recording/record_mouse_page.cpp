@@ -31,6 +31,7 @@ RecordMousePage::RecordMousePage(RecordingControl& control, std::function<std::s
     buttons->addWidget(cmdStopMouse);
     buttons->addWidget(cmdPlayMouse);
     layout->addLayout(buttons);
+    layout->addWidget(recordingUnavailableNote(control, this));
     optNormalSpeed->setChecked(true);
     layout->addWidget(optNormalSpeed);
     layout->addWidget(optHighSpeed);
@@ -43,7 +44,8 @@ RecordMousePage::RecordMousePage(RecordingControl& control, std::function<std::s
             [this] { m_control.playMouseRecording(optHighSpeed->isChecked()); });
     connect(optHighSpeed, &QRadioButton::toggled, this, &RecordMousePage::speedChosen);
     followRecordingControl(*this, control, [this] {
-        showButtons(m_control.mousePage(), *cmdRecordMouse, *cmdStopMouse, *cmdPlayMouse);
+        showButtons(m_control, m_control.mousePage(), *cmdRecordMouse, *cmdStopMouse,
+                    *cmdPlayMouse);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "ui/recording/recording_widgets.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
 #include <utility>
@@ -70,6 +71,15 @@ QLabel* pageText(const QString& text, QWidget* parent) {
     return label;
 }
 
+QLabel* recordingUnavailableNote(const RecordingControl& control, QWidget* parent) {
+    QLabel* label = boldLabel(QCoreApplication::translate("keyloom::ui::RecordingPages",
+                                                          "Recording needs an X11 session"),
+                              parent);
+    label->setObjectName("lblRecordingUnavailable");
+    label->setVisible(!control.canRecord());
+    return label;
+}
+
 void followRecordingControl(QObject& owner, RecordingControl& control,
                             std::function<void()> update) {
     update();
@@ -77,9 +87,9 @@ void followRecordingControl(QObject& owner, RecordingControl& control,
     QObject::connect(&owner, &QObject::destroyed, [&control, id] { control.removeListener(id); });
 }
 
-void showButtons(const RecordButtons& buttons, QPushButton& start, QPushButton& stop,
-                 QPushButton& play) {
-    start.setEnabled(buttons.start);
+void showButtons(const RecordingControl& control, const RecordButtons& buttons, QPushButton& start,
+                 QPushButton& stop, QPushButton& play) {
+    start.setEnabled(buttons.start && control.canRecord());
     stop.setEnabled(buttons.stop);
     play.setEnabled(buttons.play);
 }

@@ -26,7 +26,11 @@ QLabel* pageText(const QString& text, QWidget* parent);
 void followRecordingControl(QObject& owner, RecordingControl& control,
                             std::function<void()> update);
 
-void showButtons(const RecordButtons& buttons, QPushButton& start, QPushButton& stop,
-                 QPushButton& play);
+// Start Recording is enabled only where the desktop can record.
+void showButtons(const RecordingControl& control, const RecordButtons& buttons, QPushButton& start,
+                 QPushButton& stop, QPushButton& play);
+
+// "Recording needs an X11 session", shown only where the desktop cannot record.
+QLabel* recordingUnavailableNote(const RecordingControl& control, QWidget* parent);
 
 }  // namespace keyloom::ui

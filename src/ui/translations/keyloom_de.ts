@@ -493,6 +493,13 @@
     </message>
 </context>
 <context>
+    <name>keyloom::ui::RecordingPages</name>
+    <message>
+        <source>Recording needs an X11 session</source>
+        <translation>Die Aufnahme braucht eine X11-Sitzung</translation>
+    </message>
+</context>
+<context>
     <name>keyloom::ui::RecordKeysPage</name>
     <message>
         <source>&amp;Start Recording</source>

@@ -1,6 +1,6 @@
-#include "platform/x11/split_arguments.h"
+#include "platform/common/split_arguments.h"
 
-namespace keyloom::x11 {
+namespace keyloom::common {
 
 std::vector<std::string> splitArguments(std::string_view parameters) {
     std::vector<std::string> words;
@@ -48,4 +48,4 @@ std::vector<std::string> splitArguments(std::string_view parameters) {
     return words;
 }
 
-}  // namespace keyloom::x11
+}  // namespace keyloom::common

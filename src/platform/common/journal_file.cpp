@@ -1,4 +1,4 @@
-#include "platform/x11/journal_file.h"
+#include "platform/common/journal_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 
 #include "core/catalogue/file_system.h"
 
-namespace keyloom::x11::journal {
+namespace keyloom::journal {
 namespace {
 
 constexpr std::string_view kMagic = "KEYLOOMJ";
@@ -347,4 +347,4 @@ std::string JournalWriter::failure() const {
     return "Cannot write journal file " + m_path + ": " + std::strerror(m_errno);
 }
 
-}  // namespace keyloom::x11::journal
+}  // namespace keyloom::journal

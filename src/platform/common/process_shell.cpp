@@ -1,4 +1,4 @@
-#include "platform/x11/x11_shell.h"
+#include "platform/common/process_shell.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "core/catalogue/retry_interrupted.h"
-#include "platform/x11/split_arguments.h"
+#include "platform/common/split_arguments.h"
 
-namespace keyloom::x11 {
+namespace keyloom::common {
 namespace {
 
 bool isExecutableFile(const std::string& path) {
@@ -120,8 +120,8 @@ std::string startFailure(const std::string& what, const std::string& command,
 
 }  // namespace
 
-std::string X11Shell::open(const std::string& command, const std::string& parameters,
-                           const std::string& folder) {
+std::string ProcessShell::open(const std::string& command, const std::string& parameters,
+                               const std::string& folder) {
     if (command.empty()) {
         return {};
     }
@@ -140,4 +140,4 @@ std::string X11Shell::open(const std::string& command, const std::string& parame
                         spawnDetached(*opener, {*opener, command}, folder));
 }
 
-}  // namespace keyloom::x11
+}  // namespace keyloom::common

@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/x11/split_arguments.h"
-#include "platform/x11/x11_shell.h"
+#include "platform/common/process_shell.h"
+#include "platform/common/split_arguments.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
-namespace keyloom::x11 {
+namespace keyloom::common {
 namespace {
 
 using namespace std::chrono_literals;
@@ -52,7 +52,7 @@ protected:
     }
 
     testing::TempDir dir;
-    X11Shell shell;
+    ProcessShell shell;
 };
 
 TEST_F(ShellTest, ExecutableGetsItsArgumentsAndFolderAndNoShell) {
@@ -144,4 +144,4 @@ TEST_F(ShellTest, AMissingOrBrokenOpenerIsReported) {
 }
 
 }  // namespace
-}  // namespace keyloom::x11
+}  // namespace keyloom::common

@@ -1,6 +1,6 @@
 // The journal file format without a display: round trips, crash leftovers, damage, modes.
 
-#include "platform/x11/journal_file.h"
+#include "platform/common/journal_file.h"
 #include "support/printable.h"
 #include "support/temp_dir.h"
 
@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace keyloom::x11::journal {
+namespace keyloom::journal {
 namespace {
 
 Header sampleHeader() {
@@ -328,4 +328,4 @@ TEST(JournalRead, MissingFileOrAFolderIsReported) {
 }
 
 }  // namespace
-}  // namespace keyloom::x11::journal
+}  // namespace keyloom::journal

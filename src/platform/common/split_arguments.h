@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-namespace keyloom::x11 {
+namespace keyloom::common {
 
 std::vector<std::string> splitArguments(std::string_view parameters);
 
-}  // namespace keyloom::x11
+}  // namespace keyloom::common

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace keyloom::x11::journal {
+namespace keyloom::journal {
 
 constexpr std::uint16_t kFormatVersion = 1;
 constexpr std::uint16_t kFlagKeyStrokesOnly = 1;
@@ -133,4 +133,4 @@ private:
     int m_errno = 0;  // of the first failure
 };
 
-}  // namespace keyloom::x11::journal
+}  // namespace keyloom::journal

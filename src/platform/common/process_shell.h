@@ -6,12 +6,12 @@
 
 #include "platform/platform.h"
 
-namespace keyloom::x11 {
+namespace keyloom::common {
 
-class X11Shell final : public platform::Shell {
+class ProcessShell final : public platform::Shell {
 public:
     std::string open(const std::string& command, const std::string& parameters,
                      const std::string& folder) override;
 };
 
-}  // namespace keyloom::x11
+}  // namespace keyloom::common
