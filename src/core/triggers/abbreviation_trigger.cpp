@@ -1,0 +1,106 @@
+#include "core/triggers/abbreviation_trigger.h"
+
+#include <array>
+
+#include "core/catalogue/catalogue_keys.h"
+#include "core/catalogue/slots.h"
+#include "core/playback/send_key.h"
+#include "core/scope_exit.h"
+#include "core/text/text.h"
+
+namespace keyloom {
+
+using namespace catalogue_keys;
+
+AbbreviationTrigger::AbbreviationTrigger(platform::TypingWatch& watch, const Catalogue& catalogue,
+                                         Dispatcher& dispatcher, Host& host,
+                                         platform::Desktop& desktop, ProgramState& state)
+    : m_watch(watch),
+      m_catalogue(catalogue),
+      m_dispatcher(dispatcher),
+      m_host(host),
+      m_desktop(desktop),
+      m_state(state),
+      m_pause(host.createTimer([this] { forget(); })) {
+    m_watch.onCharacter = [this](char32_t character) { typed(character); };
+    m_watch.onCaretMoved = [this] { forget(); };
+}
+
+AbbreviationTrigger::~AbbreviationTrigger() {
+    if (m_watching) {
+        m_watch.stop();
+    }
+    m_watch.onCharacter = nullptr;
+    m_watch.onCaretMoved = nullptr;
+}
+
+void AbbreviationTrigger::reload() {
+    std::vector<AbbreviationMatcher::Abbreviation> abbreviations;
+    const ProfileDocument& doc = m_catalogue.current();
+    const int entries = slotCount(doc);
+    for (int slot = 1; slot <= entries; ++slot) {
+        const std::string stored = doc.readString(macroSection(slot), kAbbreviation);
+        if (!stored.empty()) {
+            abbreviations.push_back({text::toUtf32(stored), slot});
+        }
+    }
+    m_matcher.setAbbreviations(abbreviations);
+    const bool wanted = !m_matcher.empty();
+    if (wanted && !m_watching) {
+        m_watching = m_watch.start();
+    } else if (!wanted && m_watching) {
+        m_watch.stop();
+        m_watching = false;
+    }
+}
+
+void AbbreviationTrigger::forget() {
+    m_matcher.reset();
+    m_pause->stop();
+}
+
+void AbbreviationTrigger::typed(char32_t character) {
+    // While a macro runs from here, the keys are its own; a paused trigger starts afresh.
+    if (m_state.HotKeyBusy || (paused && paused())) {
+        forget();
+        return;
+    }
+    const auto completed = m_matcher.type(character);
+    if (!completed) {
+        m_pause->start(kForgetAfterMs);
+        return;
+    }
+    forget();
+    run(*completed);
+}
+
+// As a hotkey press runs its macro: not while hotkeys are suspended, and once the modifier keys
+// the user typed the abbreviation with are up, so that the macro does not type into them.
+void AbbreviationTrigger::run(const AbbreviationMatcher::Completed& completed) {
+    if (m_state.HotKeysSuspended) {
+        return;
+    }
+    m_state.HotKeyBusy = true;
+    const ScopeExit notBusy([this] { m_state.HotKeyBusy = false; });
+    static constexpr std::array<std::uint8_t, 3> kModifiers = {
+        platform::vk::kControl, platform::vk::kMenu, platform::vk::kShift};
+    m_host.processPendingEvents();
+    while (m_desktop.injector.anyOfKeysDown(kModifiers)) {
+        m_host.sleepMs(kKeyPollMs);
+        m_host.processPendingEvents();
+    }
+    erase(completed.characters);
+    m_dispatcher.ProcessHotKey(completed.slot);
+}
+
+void AbbreviationTrigger::erase(std::size_t characters) {
+    for (std::size_t i = 0; i < characters; ++i) {
+        for (const bool release : {false, true}) {
+            m_desktop.injector.injectKey(
+                makeKeyEvent(m_desktop.keyboard, platform::vk::kBack, release, 0));
+        }
+    }
+    m_desktop.injector.typingFinished();
+}
+
+}  // namespace keyloom
