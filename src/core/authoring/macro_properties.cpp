@@ -13,6 +13,7 @@
 #include "core/playback/script_file.h"
 #include "core/text/text.h"
 #include "core/text/user_text.h"
+#include "core/triggers/abbreviation_rules.h"
 
 namespace keyloom {
 
@@ -62,6 +63,7 @@ MacroProperties MacroPropertiesEdit::show(int slot) {
     EditedMacroName = shown.name;
     shown.hotKey = static_cast<std::uint16_t>(m_catalogue.readInteger(section, kHotKey, 0));
     shown.trigger = m_catalogue.readString(section, kTrigger);
+    shown.abbreviation = m_catalogue.readString(section, kAbbreviation);
     m_shown = macroInSlot(m_catalogue.current(), slot);
     return shown;
 }
@@ -97,6 +99,12 @@ std::optional<PropertiesRefusal> MacroPropertiesEdit::confirm(
                     return;
                 }
             }
+            const std::string abbreviation = storedAbbreviation(fields.abbreviation);
+            if (auto refused =
+                    abbreviationRefusal(abbreviation, otherSlotAbbreviations(doc, m_slot))) {
+                refusal = PropertiesRefusal{*refused, false, true};
+                return;
+            }
             doc.writeInteger(section, kHotKey, fields.hotKey);
             const std::string storedFile = doc.readString(section, kFileName);
             const std::string ownFile = hasOwnFile(type) ? fileFor(name, type, storedFile) : "";
@@ -121,6 +129,10 @@ std::optional<PropertiesRefusal> MacroPropertiesEdit::confirm(
                 doc.writeInteger(section, kSpeed, fields.highSpeed ? 2 : 1);
             }
             doc.writeString(section, kTrigger, fields.trigger);
+            // A macro that never had one keeps its section as an older Keyloom wrote it.
+            if (!abbreviation.empty() || !doc.readString(section, kAbbreviation).empty()) {
+                doc.writeString(section, kAbbreviation, abbreviation);
+            }
         });
     } catch (...) {
         files.undo();

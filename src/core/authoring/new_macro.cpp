@@ -11,6 +11,7 @@
 #include "core/catalogue/macro_names.h"
 #include "core/error.h"
 #include "core/text/user_text.h"
+#include "core/triggers/abbreviation_rules.h"
 
 namespace keyloom {
 namespace {
@@ -32,6 +33,15 @@ std::optional<std::string> renameRecording(const std::string& folder, const NewM
     std::error_code failed;
     std::filesystem::rename(folder + recorded, folder + file, failed);
     return failed ? std::nullopt : std::optional(recorded);
+}
+
+// Only a macro that has one gets the key: the others' sections stay as an older Keyloom
+// writes them.
+void writeAbbreviation(ProfileDocument& doc, const std::string& section, std::string_view typed) {
+    const std::string stored = storedAbbreviation(typed);
+    if (!stored.empty()) {
+        doc.writeString(section, catalogue_keys::kAbbreviation, stored);
+    }
 }
 
 }  // namespace
@@ -69,6 +79,10 @@ int saveNewMacro(Catalogue& catalogue, const std::string& folder, const NewMacro
             if (const auto refusal = nameRefusal(macro.name, otherSlotNames(doc, 0))) {
                 throw Error(*refusal);
             }
+            if (const auto refusal =
+                    abbreviationRefusal(macro.abbreviation, otherSlotAbbreviations(doc, 0))) {
+                throw Error(*refusal);
+            }
             slot = doc.readInteger(kMain, kEntries, 0) + 1;
             doc.writeInteger(kMain, kEntries, slot);
             const std::string section = macroSection(slot);
@@ -81,9 +95,11 @@ int saveNewMacro(Catalogue& catalogue, const std::string& folder, const NewMacro
                                 launch.command + std::string(kLaunchSeparator) + launch.parameters +
                                     std::string(kLaunchSeparator) + launch.folder);
                 doc.writeString(section, kTrigger, macro.trigger);
+                writeAbbreviation(doc, section, macro.abbreviation);
                 return;
             }
             doc.writeString(section, kTrigger, macro.trigger);
+            writeAbbreviation(doc, section, macro.abbreviation);
             if (macro.kind == kAdvanced) {
                 writeMacroText(folder + file, macro.text);
                 textWritten = true;
