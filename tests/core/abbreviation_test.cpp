@@ -189,15 +189,20 @@ TEST_F(AbbreviationTriggerTest, TypingCountsForNothingWhilePausedSuspendedOrBusy
     d.state.HotKeyBusy = true;  // a hotkey's macro types
     watch.userTypes(U" ;sig");
     d.state.HotKeyBusy = false;
+    d.state.PlaybackDone = false;  // a replay types
+    watch.userTypes(U" ;sig");
+    d.state.PlaybackDone = true;
     EXPECT_TRUE(d.launched().empty());
     EXPECT_EQ(backSpaces(), 0);
 }
 
-TEST_F(AbbreviationTriggerTest, RunsOnceTheModifiersAreUp) {
+TEST_F(AbbreviationTriggerTest, RunsOnceTheUsersKeysAreUp) {
     d.sim.keyboard.setPhysicalKeyDown(platform::vk::kShift, true);
+    d.sim.keyboard.setPhysicalKeyDown('G', true);
     d.host.post([this] { d.sim.keyboard.setPhysicalKeyDown(platform::vk::kShift, false); }, 50);
+    d.host.post([this] { d.sim.keyboard.setPhysicalKeyDown('G', false); }, 80);
     watch.userTypes(U";sig");
-    EXPECT_GE(d.host.elapsedMs(), 50);
+    EXPECT_GE(d.host.elapsedMs(), 80);
     EXPECT_EQ(d.launched(), std::vector<std::string>{"signature"});
     EXPECT_TRUE(d.sim.keyboard.keysLeftDown().empty());
 }

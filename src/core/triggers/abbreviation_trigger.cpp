@@ -1,7 +1,5 @@
 #include "core/triggers/abbreviation_trigger.h"
 
-#include <array>
-
 #include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/slots.h"
 #include "core/playback/send_key.h"
@@ -60,8 +58,9 @@ void AbbreviationTrigger::forget() {
 }
 
 void AbbreviationTrigger::typed(char32_t character) {
-    // While a macro runs from here, the keys are its own; a paused trigger starts afresh.
-    if (m_state.HotKeyBusy || (paused && paused())) {
+    // While a macro runs from here or a replay plays, the keys are theirs; a paused trigger
+    // starts afresh.
+    if (m_state.HotKeyBusy || !m_state.PlaybackDone || (paused && paused())) {
         forget();
         return;
     }
@@ -74,18 +73,18 @@ void AbbreviationTrigger::typed(char32_t character) {
     run(*completed);
 }
 
-// As a hotkey press runs its macro: not while hotkeys are suspended, and once the modifier keys
-// the user typed the abbreviation with are up, so that the macro does not type into them.
+// As a hotkey press runs its macro: not while hotkeys are suspended, and once the keys the user
+// typed the abbreviation with are up (its last key, and Shift or AltGr with it), so that the
+// macro does not type into them: a key the macro presses while the user's is still down would
+// type nothing.
 void AbbreviationTrigger::run(const AbbreviationMatcher::Completed& completed) {
     if (m_state.HotKeysSuspended) {
         return;
     }
     m_state.HotKeyBusy = true;
     const ScopeExit notBusy([this] { m_state.HotKeyBusy = false; });
-    static constexpr std::array<std::uint8_t, 3> kModifiers = {
-        platform::vk::kControl, platform::vk::kMenu, platform::vk::kShift};
     m_host.processPendingEvents();
-    while (m_desktop.injector.anyOfKeysDown(kModifiers)) {
+    while (m_desktop.injector.anyKeyDown()) {
         m_host.sleepMs(kKeyPollMs);
         m_host.processPendingEvents();
     }

@@ -19,7 +19,7 @@ class AbbreviationTrigger final {
 public:
     // A pause this long forgets what was typed.
     static constexpr int kForgetAfterMs = 5000;
-    // Pause between two looks at the modifier keys before the macro runs.
+    // Pause between two looks at the keys still held before the macro runs.
     static constexpr int kKeyPollMs = 5;
 
     AbbreviationTrigger(platform::TypingWatch& watch, const Catalogue& catalogue,
