@@ -194,8 +194,11 @@ void TfrmProperties::createControls() {
     edtAbbreviation = addField("edtAbbreviation", tr("Abbreviation:"));
     edtAbbreviation->setPlaceholderText(tr("typed in any window, for example ;sig"));
     lblAbbreviation->setBuddy(edtAbbreviation);
-    fields->addWidget(lblAbbreviation, 6, 0);
-    fields->addWidget(edtAbbreviation, 6, 1, 1, 2);
+    // A row of its own across the columns: the longer label leaves the others' column as it is.
+    auto* abbreviationRow = new QHBoxLayout;
+    abbreviationRow->addWidget(lblAbbreviation);
+    abbreviationRow->addWidget(edtAbbreviation, 1);
+    fields->addLayout(abbreviationRow, 6, 0, 1, 3);
 
     pnlRecord = new PnlRecord(m_program.recording(), [this] { return optHighSpeed->isChecked(); });
     pnlRecord->setMinimumSize(342, 96);
