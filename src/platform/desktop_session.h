@@ -32,6 +32,15 @@ public:
     [[noreturn]] virtual void endProcess(int exitCode) = 0;
 };
 
+// The user's typing (see TypingWatch) on a connection of its own, which the event loop watches
+// for readability as well.
+class DesktopTypingWatch : public TypingWatch {
+public:
+    virtual int connectionFd() const = 0;
+    // Hands what the connection has received to the handlers.
+    virtual void dispatchPendingEvents() = 0;
+};
+
 class DesktopSession {
 public:
     virtual ~DesktopSession() = default;
@@ -59,6 +68,13 @@ public:
     virtual std::uint8_t virtualKeyOfKeycode(unsigned keycode) const = 0;
     // After desktop(): the probe of the hotkey field; nullptr and a message when it cannot be had.
     virtual std::unique_ptr<HotkeyProbe> openHotkeyProbe(std::string* error) = 0;
+
+    // After desktop(): the watch of the user's typing, made at the first call and kept by the
+    // session; nullptr and a message when the desktop cannot watch other programs' keys.
+    virtual DesktopTypingWatch* typingWatch(std::string* error) {
+        *error = "this desktop does not show other programs' keys";
+        return nullptr;
+    }
 
     // Keeps a window of ours (the toolkit's native window id) out of the taskbar and the pager.
     virtual void hideFromTaskbar(std::uint64_t window) = 0;

@@ -138,6 +138,21 @@ public:
     std::function<void()> onKeyReleased;
 };
 
+// The user's own typing, for abbreviations: each character typed on the keyboard (through the
+// current layout, dead keys and compose applied: one character for an accent and its letter),
+// and what leaves the caret somewhere else. Keys the program injects itself never count.
+// Handlers are called from the event loop; no event comes while the watch is stopped.
+class TypingWatch {
+public:
+    virtual ~TypingWatch() = default;
+    // False when the desktop does not let the program see other programs' keys.
+    virtual bool start() = 0;
+    virtual void stop() = 0;
+    std::function<void(char32_t character)> onCharacter;
+    // A key that types no character (arrows, Home, Ctrl+...), a click, another focused window.
+    std::function<void()> onCaretMoved;
+};
+
 class WindowSystem {
 public:
     virtual ~WindowSystem() = default;

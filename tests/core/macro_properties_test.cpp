@@ -15,6 +15,7 @@
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/delete_macro.h"
 #include "core/error.h"
+#include "core/triggers/abbreviation_rules.h"
 #include "support/temp_dir.h"
 
 namespace keyloom {
@@ -26,7 +27,7 @@ constexpr const char* kCatalogue =
     "[Main]\nEntries=4\n"
     "[Macro1]\nName=Notes\nType=2\nHotKey=16449\nFileName=Notes.dat\n"
     "[Macro2]\nName=Mouse\nType=3\nHotKey=0\nFileName=Mouse.dat\nTrigger=Report\nSpeed=2\n"
-    "[Macro3]\nName=Greeting\nType=4\nHotKey=32839\nFileName=Greeting.key\n"
+    "[Macro3]\nName=Greeting\nType=4\nHotKey=32839\nFileName=Greeting.key\nAbbreviation=;hi\n"
     "[Macro4]\nName=Editor\nType=1\nFileName=gedit~~-s~~/tmp\n";
 
 // A Keyloom folder with the catalogue above and the files of its macros.
@@ -64,7 +65,8 @@ public:
 
 // The fields as FormShow fills them.
 PropertiesFields fieldsShown(const MacroProperties& shown) {
-    return PropertiesFields{shown.name, shown.hotKey, shown.trigger, shown.launch, shown.highSpeed};
+    return PropertiesFields{shown.name,   shown.hotKey,    shown.trigger,
+                            shown.launch, shown.highSpeed, shown.abbreviation};
 }
 
 struct ConfirmCase {
@@ -141,7 +143,26 @@ INSTANTIATE_TEST_SUITE_P(
                      {"FileName", "Notes.dat"},
                      {"HotKey", "24641"},
                      {"Trigger", ""},
-                     {"Speed", "(none)"}},
+                     {"Speed", "(none)"},
+                     {"Abbreviation", "(none)"}},
+                    filesWith({})},
+        ConfirmCase{"keystrokes, abbreviation trimmed, letter case kept",
+                    1,
+                    [](PropertiesFields& f) { f.abbreviation = " ;Hi\t"; },
+                    {},
+                    {{"Abbreviation", ";Hi"}, {"FileName", "Notes.dat"}},
+                    filesWith({})},
+        ConfirmCase{"advanced, abbreviation kept",
+                    3,
+                    [](PropertiesFields& f) { f.name = "Hello"; },
+                    {},
+                    {{"Abbreviation", ";hi"}},
+                    filesWith({{"Hello.key", "hello"}}, {"Greeting.key"})},
+        ConfirmCase{"advanced, abbreviation emptied",
+                    3,
+                    [](PropertiesFields& f) { f.abbreviation = "  "; },
+                    {},
+                    {{"Abbreviation", ""}},
                     filesWith({})},
         ConfirmCase{"keystrokes, a hotkey with Alt is written unsigned",
                     1,
@@ -262,6 +283,10 @@ const PropertiesRefusal kNoLaunch{
 const PropertiesRefusal kTaken{
     "You have selected a name of an existing macro, please select another."};
 const PropertiesRefusal kNotAFile{kNotAFileNameMessage};
+const PropertiesRefusal kShortAbbreviation{kAbbreviationTooShortMessage, false, true};
+const PropertiesRefusal kBlankInAbbreviation{kAbbreviationBlanksMessage, false, true};
+const PropertiesRefusal kTakenAbbreviation{
+    "The macro \"Greeting\" uses this abbreviation already, please type another.", false, true};
 
 struct RefusalCase {
     const char* what;
@@ -273,7 +298,8 @@ struct RefusalCase {
 }  // namespace
 
 void PrintTo(const PropertiesRefusal& refusal, std::ostream* out) {
-    *out << '"' << refusal.message << '"' << (refusal.focusesBrowse ? " at Browse" : "");
+    *out << '"' << refusal.message << '"' << (refusal.focusesBrowse ? " at Browse" : "")
+         << (refusal.focusesAbbreviation ? " at the abbreviation" : "");
 }
 
 namespace {
@@ -323,7 +349,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"another macro's name after blanks", 1,
                     [](PropertiesFields& f) { f.name = "  greeting"; }, kTaken},
         RefusalCase{"a name in quotes", 3, [](PropertiesFields& f) { f.name = "'Hello'"; },
-                    kNotAFile}));
+                    kNotAFile},
+        RefusalCase{"an abbreviation of one character", 1,
+                    [](PropertiesFields& f) { f.abbreviation = " ; "; }, kShortAbbreviation},
+        RefusalCase{"an abbreviation with a blank", 2,
+                    [](PropertiesFields& f) { f.abbreviation = ";a b"; }, kBlankInAbbreviation},
+        RefusalCase{"another macro's abbreviation", 1,
+                    [](PropertiesFields& f) { f.abbreviation = ";hi "; }, kTakenAbbreviation}));
 
 // Only a changed name is checked: macros that share a name already (made by hand) keep it.
 TEST(Confirm, AnUnchangedNameIsNotCheckedAgainstTheOthers) {
@@ -448,6 +480,7 @@ TEST_P(ShowTest, ReadsTheFieldsOfTheType) {
     EXPECT_EQ(shown.launch.folder, expected.launch.folder);
     EXPECT_EQ(shown.fileName, expected.fileName);
     EXPECT_EQ(shown.highSpeed, expected.highSpeed);
+    EXPECT_EQ(shown.abbreviation, expected.abbreviation);
     EXPECT_EQ(edit.editedMacroName(), expected.name);
 }
 
@@ -472,6 +505,9 @@ INSTANTIATE_TEST_SUITE_P(
         ShowCase{"advanced",
                  "Name=A\nType=4\nFileName=A.key\n",
                  {MacroType::kAdvanced, "A", 0, "", {}, "", false}},
+        ShowCase{"advanced with an abbreviation",
+                 "Name=A\nType=4\nFileName=A.key\nAbbreviation=;A\n",
+                 {MacroType::kAdvanced, "A", 0, "", {}, "", false, ";A"}},
         ShowCase{"no type: nothing of a type",
                  "Name=X\nFileName=a~~b~~c\n",
                  {MacroType::kNone, "X", 0, "", {}, "", false}}));

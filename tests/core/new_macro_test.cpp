@@ -44,6 +44,11 @@ NewMacro advancedOf(const std::string& name, const std::string& text, std::uint1
     return macro;
 }
 
+NewMacro withAbbreviation(NewMacro macro, const std::string& abbreviation) {
+    macro.abbreviation = abbreviation;
+    return macro;
+}
+
 NewMacro recordedUnder(NewMacro macro, const std::string& name) {
     macro.recordedUnder = name;
     return macro;
@@ -72,6 +77,10 @@ const SaveCase kSaveCases[] = {
      "[Macro3]\nName=Clicks\nType=3\nHotKey=49223\nTrigger=\nFileName=Clicks.dat\nSpeed=1\n"},
     {"an advanced macro", advancedOf("Greeting \t", "hello<<ENTER>>", 49223),
      "[Macro3]\nName=Greeting\nType=4\nHotKey=49223\nTrigger=\nFileName=Greeting.key\n"},
+    {"an abbreviation, trimmed", withAbbreviation(advancedOf("Sig", "Regards"), " ;Sig "),
+     "[Macro3]\nName=Sig\nType=4\nHotKey=0\nTrigger=\nAbbreviation=;Sig\nFileName=Sig.key\n"},
+    {"a launch's abbreviation", withAbbreviation(launchOf("Web", {"x", "", ""}), "@@"),
+     "[Macro3]\nName=Web\nType=1\nHotKey=0\nFileName=x~~~~\nTrigger=\nAbbreviation=@@\n"},
     {"blanks before the name", advancedOf("  Lead Blank", "", 49223),
      "[Macro3]\nName=Lead Blank\nType=4\nHotKey=49223\nTrigger=\nFileName=Lead Blank.key\n"},
 };
@@ -163,6 +172,17 @@ TEST(SaveNewMacro, ANameTakenMeanwhileIsRefusedAndLeavesTheOtherMacrosFile) {
                  Error);
     EXPECT_EQ(dir.read("Mail.key"), "theirs");
     EXPECT_EQ(catalogue.readInteger("Main", "Entries", 0), 1);
+}
+
+TEST(SaveNewMacro, AnAbbreviationTakenMeanwhileIsRefused) {
+    TempDir dir;
+    dir.write("macros.ini", "[Main]\nEntries=1\n[Macro1]\nName=Mail\nAbbreviation=;m\n");
+    Catalogue catalogue(dir.file("macros.ini"));
+    const std::string folder = dir.path().string() + "/";
+    EXPECT_THROW(saveNewMacro(catalogue, folder, withAbbreviation(advancedOf("M2", "x"), ";m")),
+                 Error);
+    EXPECT_EQ(catalogue.readInteger("Main", "Entries", 0), 1);
+    EXPECT_FALSE(std::filesystem::exists(folder + "M2.key"));
 }
 
 TEST(SaveNewMacro, ARecordingMadeUnderAnotherNameBecomesTheFinalNamesFile) {

@@ -260,6 +260,34 @@ TEST(FlowTest, TheEditorShowsItsPageWithSaveAloneAndClosesWithoutAQuestion) {
     EXPECT_EQ(flow.buttons(), kOnStart);
 }
 
+// The triggers page keeps its page and takes the focus to the abbreviation it refuses.
+TEST(FlowTest, TheTriggersPageRefusesAnAbbreviationByItsRules) {
+    struct Case {
+        const char* abbreviation;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {";s", ""},
+        {";", kAbbreviationTooShortMessage},
+        {"; s", kAbbreviationBlanksMessage},
+        {" ;sig", "The macro \"Mail\" uses this abbreviation already, please type another."},
+        {";SIG", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.abbreviation);
+        WizardFlow flow;
+        WizardChoices choices = choicesFor(MacroType::kAdvanced);
+        reach(flow, choices, P::kTriggers);
+        choices.abbreviation = c.abbreviation;
+        choices.listedAbbreviations = {{"Mail", ";sig"}};
+        const WizardStep step = flow.next(choices);
+        EXPECT_EQ(step.error, c.error);
+        EXPECT_EQ(flow.page(), *c.error ? P::kTriggers : P::kScript);
+        EXPECT_EQ(step.focus, *c.error ? F::kAbbreviation : F::kScript);
+    }
+}
+
 TEST(FlowTest, TheKindFollowsTheTwoChoices) {
     EXPECT_EQ(macroKind(StartChoice::kAdvanced, RecordChoice::kMouseAndKeyboard),
               MacroType::kAdvanced);

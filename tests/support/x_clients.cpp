@@ -67,8 +67,9 @@ bool XClient::focus() const {
     return false;
 }
 
-CatXterm::CatXterm(const std::string& titleStart, std::string outputFile)
+CatXterm::CatXterm(const std::string& titleStart, std::string outputFile, Mode mode)
     : m_path(std::move(outputFile)) {
+    const std::string stty = mode == Mode::kRaw ? "stty raw -echo" : "stty -echo";
     const std::string ready = m_path + ".ready";
     // NOTE: an xterm started within a moment of a fresh Xvfb and openbox sometimes never runs
     // its command; a second one does.
@@ -78,8 +79,8 @@ CatXterm::CatXterm(const std::string& titleStart, std::string outputFile)
         const std::string title = uniqueTitle(titleStart);
         auto process = std::make_unique<Process>(
             std::vector<std::string>{"xterm", "-u8", "-T", title, "-e", "sh", "-c",
-                                     "stty raw -echo && touch \"$1.ready\" && exec cat > \"$1\"",
-                                     "sh", m_path},
+                                     stty + " && touch \"$1.ready\" && exec cat > \"$1\"", "sh",
+                                     m_path},
             std::vector<std::string>{"LC_ALL=C.UTF-8"}, "/dev/null");
         const std::uint64_t window = waitForWindow(title);
         const bool started =

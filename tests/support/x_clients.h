@@ -36,10 +36,12 @@ private:
 
 // An xterm in a UTF-8 locale running `stty raw -echo; cat > outputFile`: every byte the keys
 // it receives produce ends up in that file unchanged. Its window title is `titleStart` and a
-// number unique to the run.
+// number unique to the run. In cooked mode the terminal edits each line as a user sees it
+// (BackSpace erases a character) and the file gets the line at its end.
 class CatXterm final {
 public:
-    CatXterm(const std::string& titleStart, std::string outputFile);
+    enum class Mode { kRaw, kCooked };
+    CatXterm(const std::string& titleStart, std::string outputFile, Mode mode = Mode::kRaw);
 
     // cat runs on the raw terminal and the window was found.
     bool ready() const { return m_client != nullptr; }

@@ -13,6 +13,7 @@
 #include "core/playback/script_file.h"
 #include "core/text/text.h"
 #include "core/text/user_text.h"
+#include "core/triggers/abbreviation_rules.h"
 
 namespace keyloom {
 
@@ -51,6 +52,7 @@ MacroProperties MacroPropertiesEdit::show(int slot) {
     EditedMacroName = shown.name;
     shown.hotKey = static_cast<std::uint16_t>(stored.hotKey);
     shown.trigger = stored.trigger;
+    shown.abbreviation = stored.abbreviation;
     m_shown = macroInSlot(*doc, slot);
     return shown;
 }
@@ -86,6 +88,12 @@ std::optional<PropertiesRefusal> MacroPropertiesEdit::confirm(
                     return;
                 }
             }
+            const std::string abbreviation = storedAbbreviation(fields.abbreviation);
+            if (auto refused =
+                    abbreviationRefusal(abbreviation, otherSlotAbbreviations(doc, m_slot))) {
+                refusal = PropertiesRefusal{*refused, false, true};
+                return;
+            }
             const std::string storedFile = macro.fileName;
             const std::string ownFile = hasOwnFile(type) ? fileFor(name, type, storedFile) : "";
             if (newRecording && isRecorded(type)) {
@@ -106,6 +114,7 @@ std::optional<PropertiesRefusal> MacroPropertiesEdit::confirm(
             } else if (hasOwnFile(type)) {
                 macro.fileName = ownFile;
             }
+            macro.abbreviation = abbreviation;
             if (type == MacroType::kRecordedMouse) {
                 macro.speed = fields.highSpeed ? 2 : 1;
             }

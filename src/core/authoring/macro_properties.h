@@ -25,6 +25,7 @@ struct MacroProperties {
     LaunchValue launch;      // type 1
     std::string fileName;    // the stored FileName (the recording to replay, types 2 and 3)
     bool highSpeed = false;  // type 3: Speed other than 1
+    std::string abbreviation;
 };
 
 // The fields as the user leaves them when pressing OK.
@@ -34,12 +35,14 @@ struct PropertiesFields {
     std::string trigger;
     LaunchValue launch;
     bool highSpeed = false;
+    std::string abbreviation;  // as typed
 };
 
 // Why OK keeps the dialog open: the message box's text, and the control that takes the focus.
 struct PropertiesRefusal {
     std::string message;
-    bool focusesBrowse = false;  // else the name field
+    bool focusesBrowse = false;        // else the name field
+    bool focusesAbbreviation = false;  // else the name field
     bool operator==(const PropertiesRefusal&) const = default;
 };
 
@@ -55,14 +58,14 @@ public:
     // 4.
     MacroProperties show(int slot);
 
-    // OK: checks the fields (a changed name as the assistant checks a new one), then writes
-    // HotKey, renames the macro's file or, given `newRecording` (the file of a recording made in
-    // this opening), puts that in its place, and writes Name, FileName, Speed and Trigger, all in
-    // one locked write. A refusal writes nothing. A rename never replaces a file that is there;
-    // one that cannot be made is left undone, silently. Throws CatalogueChanged, writing nothing,
-    // when the slot no longer holds the macro show() found there (another copy changed the
-    // list), and Error "Unable to write to ..." when the write fails; then every file is back
-    // where it was.
+    // OK: checks the fields (a changed name as the assistant checks a new one, the abbreviation
+    // by its rules), then writes HotKey, renames the macro's file or, given `newRecording` (the
+    // file of a recording made in this opening), puts that in its place, and writes Name,
+    // FileName, Speed, Trigger and Abbreviation, all in one locked write. A refusal writes nothing.
+    // A rename never replaces a file that is there; one that cannot be made is left undone,
+    // silently. Throws CatalogueChanged, writing nothing, when the slot no longer holds the macro
+    // show() found there (another copy changed the list), and Error "Unable to write to ..." when
+    // the write fails; then every file is back where it was.
     std::optional<PropertiesRefusal> confirm(const PropertiesFields& fields,
                                              const std::optional<std::string>& newRecording);
 

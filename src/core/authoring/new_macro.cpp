@@ -12,6 +12,7 @@
 #include "core/catalogue/settings.h"
 #include "core/error.h"
 #include "core/text/user_text.h"
+#include "core/triggers/abbreviation_rules.h"
 
 namespace keyloom {
 namespace {
@@ -67,10 +68,17 @@ int saveNewMacro(Catalogue& catalogue, const std::string& folder, const NewMacro
             if (const auto refusal = nameRefusal(macro.name, otherSlotNames(doc, 0))) {
                 throw Error(*refusal);
             }
+            if (const auto refusal =
+                    abbreviationRefusal(macro.abbreviation, otherSlotAbbreviations(doc, 0))) {
+                throw Error(*refusal);
+            }
             slot = readSetting(doc, settings::kEntries) + 1;
             writeSetting(doc, settings::kEntries, slot);
-            Macro stored{
-                .name = name, .type = macro.kind, .hotKey = macro.hotKey, .trigger = macro.trigger};
+            Macro stored{.name = name,
+                         .type = macro.kind,
+                         .hotKey = macro.hotKey,
+                         .trigger = macro.trigger,
+                         .abbreviation = storedAbbreviation(macro.abbreviation)};
             if (macro.kind == MacroType::kLaunch) {
                 stored.fileName = joinLaunchValue(macro.launch);
             } else if (macro.kind == MacroType::kAdvanced) {

@@ -15,8 +15,9 @@ struct NewMacro {
     MacroType kind = MacroType::kAdvanced;
     std::string name;  // as typed; stored without blanks at its ends
     std::uint16_t hotKey = 0;
-    std::string trigger;  // as typed
-    LaunchValue launch;   // a launch: command line, parameters and start folder as typed
+    std::string trigger;       // as typed
+    std::string abbreviation;  // as typed; stored trimmed
+    LaunchValue launch;        // a launch: command line, parameters and start folder as typed
     bool highSpeed = false;
     std::string text;  // an advanced macro's text (UTF-8)
     // A recording: the stored name it was recorded under, when that is not the final name.
@@ -27,8 +28,8 @@ struct NewMacro {
 // of the catalogue; writes an advanced macro's text file, or makes a recording made under
 // another name the file of the final name, under the same lock. Returns the slot. Throws Error
 // "Unable to write to ..." or "Cannot create file ...", "Cannot open file ..." for a recorded
-// macro whose recording is not there, or the name's refusal when another copy has taken the
-// name meanwhile; then the catalogue is as it was and no file is left behind.
+// macro whose recording is not there, or the name's or the abbreviation's refusal when another
+// copy has taken it meanwhile; then the catalogue is as it was and no file is left behind.
 int saveNewMacro(Catalogue& catalogue, const std::string& folder, const NewMacro& macro);
 
 // The folder of the shortcut list's item `choice` ("No Shortcut", "On Desktop", "On Start

@@ -74,6 +74,10 @@ WizardStep WizardFlow::next(const WizardChoices& choices) {
             show(WizardPage::kTriggers);
             return WizardStep{"", WizardFocus::kHotkey, true, false};
         case WizardPage::kTriggers:
+            if (auto refusal =
+                    abbreviationRefusal(choices.abbreviation, choices.listedAbbreviations)) {
+                return WizardStep{std::move(*refusal), WizardFocus::kAbbreviation, false, false};
+            }
             switch (choices.kind()) {
                 case MacroType::kAdvanced:
                     show(WizardPage::kScript);

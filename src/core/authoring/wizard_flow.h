@@ -9,6 +9,7 @@
 
 #include "core/catalogue/macro_files.h"
 #include "core/text/user_text.h"
+#include "core/triggers/abbreviation_rules.h"
 
 namespace keyloom {
 
@@ -32,9 +33,16 @@ enum class RecordChoice { kKeystrokes, kMouseAndKeyboard };
 
 MacroType macroKind(StartChoice start, RecordChoice record);
 
-// Where the keyboard focus goes after a step: the name, the hotkey, the advanced macro's text,
-// or the Browse button of the command line.
-enum class WizardFocus { kUnchanged, kMacroName, kHotkey, kScript, kBrowseForCommand };
+// Where the keyboard focus goes after a step: the name, the hotkey, the abbreviation, the
+// advanced macro's text, or the Browse button of the command line.
+enum class WizardFocus {
+    kUnchanged,
+    kMacroName,
+    kHotkey,
+    kAbbreviation,
+    kScript,
+    kBrowseForCommand
+};
 
 struct WizardButtons {
     bool nextVisible = true;
@@ -53,6 +61,9 @@ struct WizardChoices {
     std::string name;          // as typed
     std::uint16_t hotKey = 0;  // 0: none
     std::string trigger;       // the window title, as typed
+    std::string abbreviation;  // as typed
+    // The other macros' abbreviations: the new one must differ from all of them.
+    std::vector<OtherAbbreviation> listedAbbreviations;
     std::string commandLine;
     // The names the macro list shows, in list order: a new name must differ from all of them.
     std::vector<std::string> listedNames;

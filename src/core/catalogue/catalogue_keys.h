@@ -12,6 +12,8 @@ constexpr std::string_view kType = "Type";
 constexpr std::string_view kHotKey = "HotKey";
 constexpr std::string_view kFileName = "FileName";
 constexpr std::string_view kTrigger = "Trigger";
+// Typed anywhere, runs the macro; an older Keyloom ignores the key.
+constexpr std::string_view kAbbreviation = "Abbreviation";
 constexpr std::string_view kSpeed = "Speed";
 constexpr std::string_view kFoundHandle = "FoundHandle";
 

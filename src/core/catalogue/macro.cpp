@@ -14,6 +14,7 @@ Macro readMacro(const ProfileDocument& doc, int slot) {
     macro.hotKey = doc.readInteger(section, kHotKey, 0);
     macro.fileName = doc.readString(section, kFileName);
     macro.trigger = doc.readString(section, kTrigger);
+    macro.abbreviation = doc.readString(section, kAbbreviation);
     macro.speed = doc.readInteger(section, kSpeed, 1);
     return macro;
 }
@@ -29,6 +30,9 @@ void writeMacro(ProfileDocument& doc, int slot, const Macro& macro) {
         doc.writeString(section, kFileName, macro.fileName);
     }
     doc.writeString(section, kTrigger, macro.trigger);
+    if (!macro.abbreviation.empty() || !doc.readString(section, kAbbreviation).empty()) {
+        doc.writeString(section, kAbbreviation, macro.abbreviation);
+    }
     if (hasOwnFile(macro.type)) {
         doc.writeString(section, kFileName, macro.fileName);
     }
@@ -51,6 +55,10 @@ std::int32_t macroHotKey(const ProfileDocument& doc, int slot) {
 
 std::string macroTrigger(const ProfileDocument& doc, int slot) {
     return doc.readString(macroSection(slot), kTrigger);
+}
+
+std::string macroAbbreviation(const ProfileDocument& doc, int slot) {
+    return doc.readString(macroSection(slot), kAbbreviation);
 }
 
 std::string foundHandles(const ProfileDocument& doc, int slot) {

@@ -18,8 +18,9 @@ struct Macro {
     // FileName: for a launch macro "command~~parameters~~folder" (see launch), for the others
     // the macro's own file in the Keyloom folder.
     std::string fileName;
-    std::string trigger;     // the window title that starts the macro, empty for none
-    std::int32_t speed = 1;  // Speed of a mouse and keyboard recording: 2 plays it fast
+    std::string trigger;       // the window title that starts the macro, empty for none
+    std::int32_t speed = 1;    // Speed of a mouse and keyboard recording: 2 plays it fast
+    std::string abbreviation;  // typed anywhere, it is erased and runs the macro; empty for none
 
     LaunchValue launch() const { return splitLaunchValue(fileName); }
     bool operator==(const Macro&) const = default;
@@ -29,9 +30,10 @@ struct Macro {
 Macro readMacro(const ProfileDocument& doc, int slot);
 
 // Writes the whole macro into slot `slot` (call it inside Catalogue::edit): Name, Type (unless
-// kNone), HotKey and Trigger; FileName for a launch macro and those with a file of their own;
-// Speed for a mouse and keyboard recording. Keys of the slot it does not write stay as they
-// are. A new slot gets its keys in the order the program has always written them.
+// kNone), HotKey and Trigger; Abbreviation when it has one or the slot had one (a section
+// without one stays as an older Keyloom writes it); FileName for a launch macro and those with a
+// file of their own; Speed for a mouse and keyboard recording. Keys of the slot it does not write
+// stay as they are. A new slot gets its keys in the order the program has always written them.
 void writeMacro(ProfileDocument& doc, int slot, const Macro& macro);
 
 std::string macroName(const ProfileDocument& doc, int slot, std::string_view defaultName = {});
@@ -39,6 +41,7 @@ std::string macroName(const ProfileDocument& doc, int slot, std::string_view def
 std::string listedMacroName(const ProfileDocument& doc, int slot);
 std::int32_t macroHotKey(const ProfileDocument& doc, int slot);
 std::string macroTrigger(const ProfileDocument& doc, int slot);
+std::string macroAbbreviation(const ProfileDocument& doc, int slot);
 
 // FoundHandle: the windows the slot's trigger has started the macro for (window_trigger.h).
 std::string foundHandles(const ProfileDocument& doc, int slot);

@@ -9,6 +9,7 @@
 #include "platform/x11/x11_input_release.h"
 #include "platform/x11/x11_journal_recorder.h"
 #include "platform/x11/x11_keyboard.h"
+#include "platform/x11/x11_typing_watch.h"
 #include "platform/x11/x11_user_keys.h"
 #include "platform/x11/x11_windows.h"
 
@@ -18,6 +19,8 @@ struct X11Desktop::Parts {
     std::unique_ptr<X11Connection> connection;
     common::ProcessShell shell;
     std::unique_ptr<X11Keyboard> keyboard;
+    std::unique_ptr<InjectionNotingKeyboard> injector;  // the keyboard, for the typing watch
+    std::unique_ptr<X11TypingWatch> typingWatch;
     std::unique_ptr<X11Hotkeys> hotkeys;
     std::unique_ptr<X11Windows> windows;
     std::unique_ptr<X11JournalRecorder> recorder;
@@ -30,6 +33,10 @@ X11Desktop::X11Desktop() : m_parts(std::make_unique<Parts>()) {}
 // The recorder goes first: it gives back the keys and buttons a replay holds.
 X11Desktop::~X11Desktop() {
     m_parts->desktop.reset();
+    if (m_parts->injector) {
+        m_parts->injector->noteTo(nullptr);
+    }
+    m_parts->typingWatch.reset();
     m_parts->recorder.reset();
     if (m_parts->keyboard) {
         m_parts->keyboard->onLayoutChanged = nullptr;
@@ -98,8 +105,9 @@ platform::Desktop& X11Desktop::desktop(Host& host) {
                 userKeys->expectInjectedPress(keycode);
             }
         };
+        p.injector = std::make_unique<InjectionNotingKeyboard>(*p.keyboard);
         p.desktop = std::make_unique<platform::Desktop>(
-            platform::Desktop{*p.keyboard, *p.keyboard, *p.hotkeys, *p.windows, p.shell,
+            platform::Desktop{*p.keyboard, *p.injector, *p.hotkeys, *p.windows, p.shell,
                               *p.recorder, p.userKeys.get()});
     }
     return *p.desktop;
@@ -118,6 +126,15 @@ std::unique_ptr<platform::InputRelease> X11Desktop::openInputRelease(std::string
 
 std::uint8_t X11Desktop::virtualKeyOfKeycode(unsigned keycode) const {
     return m_parts->keyboard ? m_parts->keyboard->virtualKeyAt(keycode) : 0;
+}
+
+platform::DesktopTypingWatch* X11Desktop::typingWatch(std::string* error) {
+    Parts& p = *m_parts;
+    if (!p.typingWatch) {
+        p.typingWatch = X11TypingWatch::open(error);
+        p.injector->noteTo(p.typingWatch.get());
+    }
+    return p.typingWatch.get();
 }
 
 std::unique_ptr<platform::HotkeyProbe> X11Desktop::openHotkeyProbe(std::string* error) {

@@ -34,6 +34,8 @@ public:
     // HotkeyProbe).
     std::unique_ptr<platform::HotkeyProbe> openHotkeyProbe(std::string* error) override;
 
+    // XRecord on connections of its own (see X11TypingWatch).
+    platform::DesktopTypingWatch* typingWatch(std::string* error) override;
     // Through the window manager (EWMH), with `window` an X window id.
     void hideFromTaskbar(std::uint64_t window) override;
 

@@ -48,6 +48,7 @@
 #include "ui/recording/record_mouse_page.h"
 #include "ui/recording/recording_windows.h"
 #include "ui/triggers/desktop_hotkey_services.h"
+#include "ui/triggers/typed_abbreviations.h"
 
 namespace keyloom::ui {
 // The program's windows: the list window and the tray host are made at start, the others when
@@ -133,6 +134,8 @@ void KeyloomApp::start() {
     platform::Desktop& desktop = m_session->desktop(*m_host);
     setHelpShell(&desktop.shell);
     m_engine = std::make_unique<Engine>(m_catalogue, m_folder, *m_host, desktop, m_state);
+    m_abbreviations = std::make_unique<TypedAbbreviations>(
+        *m_session, m_catalogue, m_engine->dispatcher, *m_host, desktop, m_state);
     m_hotKeyEditServices = std::make_unique<DesktopHotKeyServices>(
         *m_session, desktop.keyboard, m_engine->bank, m_engine->router, m_catalogue);
 
@@ -375,6 +378,7 @@ void KeyloomApp::reloadAfterOutsideChange() {
     if (version == m_windows->loadedVersion) {
         return;
     }
+    m_abbreviations->reload();  // the list does not show them
     const TfrmMain& frmMain = *m_windows->frmMain;
     if (m_engine->bank.holdsStoredHotKeys() &&
         (!frmMain.isVisible() ||
@@ -390,6 +394,7 @@ void KeyloomApp::reloadAfterOutsideChange() {
 
 void KeyloomApp::assignMacroHotKeys() {
     m_engine->bank.AssignMacroHotKeys();
+    m_abbreviations->reload();
 }
 
 RecordingControl& KeyloomApp::recording() {
@@ -451,6 +456,7 @@ void KeyloomApp::savePosition() {
 
 void KeyloomApp::endNow() {
     m_hotKeyEditServices.reset();
+    m_abbreviations.reset();
     m_engine.reset();
     m_session.reset();  // gives back every key and button a replay holds
     _exit(0);

@@ -19,6 +19,7 @@
 namespace keyloom::ui {
 
 class CatalogueWatch;
+class TypedAbbreviations;
 class ListWindowRequests;
 class TfrmMain;
 class TfrmWizard;
@@ -80,6 +81,7 @@ private:
     std::unique_ptr<QtHost> m_host;
     std::unique_ptr<Windows> m_windows;
     std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<TypedAbbreviations> m_abbreviations;
     std::unique_ptr<HotKeyEditServices> m_hotKeyEditServices;
     std::unique_ptr<InstanceLock> m_running;
     std::unique_ptr<CatalogueWatch> m_catalogueWatch;

@@ -181,6 +181,7 @@ void TfrmWizard::resetForNewMacro() {
     m_name.edtMacroName->clear();
     m_startApp.fields->command().clear();
     m_triggers.edtTrigger->clear();
+    m_triggers.edtAbbreviation->clear();
     HotKey1->setHotKey(0);
     m_manual->mmoManKeys.clear();
     m_recordedUnder.clear();
@@ -255,9 +256,13 @@ WizardChoices TfrmWizard::choices() const {
     choices.name = m_name.edtMacroName->text().toStdString();
     choices.hotKey = HotKey1->hotKey();
     choices.trigger = m_triggers.edtTrigger->text().toStdString();
+    choices.abbreviation = m_triggers.edtAbbreviation->text().toStdString();
     choices.commandLine = m_startApp.fields->command().text().toStdString();
     if (m_flow.page() == WizardPage::kName) {
         choices.listedNames = otherSlotNames(m_program.catalogue(), 0);  // every slot's name
+    }
+    if (m_flow.page() == WizardPage::kTriggers) {
+        choices.listedAbbreviations = otherSlotAbbreviations(*m_program.catalogue().current(), 0);
     }
     return choices;
 }
@@ -281,6 +286,9 @@ void TfrmWizard::apply(const WizardStep& step) {
             break;
         case WizardFocus::kHotkey:
             HotKey1->setFocus();
+            break;
+        case WizardFocus::kAbbreviation:
+            m_triggers.edtAbbreviation->setFocus();
             break;
         case WizardFocus::kScript:
             m_manual->mmoManKeys.setFocus();
@@ -341,6 +349,7 @@ void TfrmWizard::cmdFinishedClick() {
     macro.name = current.name;
     macro.hotKey = current.hotKey;
     macro.trigger = current.trigger;
+    macro.abbreviation = current.abbreviation;
     macro.launch = m_startApp.fields->value();
     macro.highSpeed = m_highSpeed;
     macro.text = m_manual->mmoManKeys.toPlainText().toStdString();

@@ -131,6 +131,12 @@ TriggersPage createTriggersPage(QWidget* hotKeyField) {
     titleRow->addWidget(triggers.cmdWinTitleHelp);
     body->addLayout(titleRow);
 
+    addHeading(body, Pages::tr("Abbreviation"));
+    addText(body, Pages::tr("Run when a certain text is typed in any window; the text is erased."));
+    triggers.edtAbbreviation = lineEdit("edtAbbreviation", Pages::tr("Abbreviation"));
+    triggers.edtAbbreviation->setPlaceholderText(Pages::tr("for example ;sig"));
+    body->addWidget(triggers.edtAbbreviation);
+
     // A list box reads its chosen item as its name: its heading is read as its label.
     QLabel* shortCutHeading = addHeading(body, Pages::tr("ShortCut Icon"));
     addText(body, Pages::tr("Create a shortcut to launch this macro."));

@@ -39,6 +39,7 @@ struct TriggersPage {
     QPushButton* cmdHotKeyHelp;
     QLineEdit* edtTrigger;
     QPushButton* cmdWinTitleHelp;
+    QLineEdit* edtAbbreviation;
     QComboBox* cbShortCuts;
 };
 // The page with `hotKeyField` first, then its Help button: Tab goes through the page in the

@@ -189,9 +189,19 @@ void TfrmProperties::createControls() {
     Label3->setBuddy(edtTrigger);
     fields->addWidget(Label3, 5, 0);
     fields->addWidget(edtTrigger, 5, 1, 1, 2);
+    auto* lblAbbreviation = addLabel("lblAbbreviation", tr("Abbreviation:"));
+    lblAbbreviation->setIndent(kTriggerIndent);
+    edtAbbreviation = addField("edtAbbreviation", tr("Abbreviation:"));
+    edtAbbreviation->setPlaceholderText(tr("typed in any window, for example ;sig"));
+    lblAbbreviation->setBuddy(edtAbbreviation);
+    // A row of its own across the columns: the longer label leaves the others' column as it is.
+    auto* abbreviationRow = new QHBoxLayout;
+    abbreviationRow->addWidget(lblAbbreviation);
+    abbreviationRow->addWidget(edtAbbreviation, 1);
+    fields->addLayout(abbreviationRow, 6, 0, 1, 3);
 
     pnlRecord = new PnlRecord(m_program.recording(), [this] { return optHighSpeed->isChecked(); });
-    pnlRecord->setMinimumSize(342, 100);
+    pnlRecord->setMinimumSize(342, 96);
     keepPlaceWhenHidden(*pnlRecord);
     // No OK and no Cancel while a recording runs.
     connect(pnlRecord, &PnlRecord::recordingStarted, this, [this] { enableOkCancel(false); });
@@ -308,6 +318,7 @@ void TfrmProperties::FormShow() {
     HotKey1->setOwnSlot(m_slot);
     HotKey1->setHotKey(shown.hotKey);
     edtTrigger->setText(fromUtf8(shown.trigger));
+    edtAbbreviation->setText(fromUtf8(shown.abbreviation));
 }
 
 // Shows the controls of a type and hides the others.
@@ -325,9 +336,10 @@ void TfrmProperties::showType(MacroType type) {
 }
 
 void TfrmProperties::Button2Click() {
-    const PropertiesFields fields{edtMacroName->text().toStdString(), HotKey1->hotKey(),
-                                  edtTrigger->text().toStdString(), m_launch->value(),
-                                  optHighSpeed->isChecked()};
+    const PropertiesFields fields{
+        edtMacroName->text().toStdString(), HotKey1->hotKey(),
+        edtTrigger->text().toStdString(),   m_launch->value(),
+        optHighSpeed->isChecked(),          edtAbbreviation->text().toStdString()};
     const std::optional<std::string> newRecording =
         pnlRecord->NewRecording() ? std::optional(pnlRecord->temporaryRecording()) : std::nullopt;
     std::optional<PropertiesRefusal> refusal;
@@ -341,8 +353,13 @@ void TfrmProperties::Button2Click() {
     }
     if (refusal) {
         MessageBox::critical(this, tr("Error"), fromUtf8(refusal->message));
-        (refusal->focusesBrowse ? static_cast<QWidget*>(&m_launch->browse()) : edtMacroName)
-            ->setFocus();
+        QWidget* field = edtMacroName;
+        if (refusal->focusesBrowse) {
+            field = &m_launch->browse();
+        } else if (refusal->focusesAbbreviation) {
+            field = edtAbbreviation;
+        }
+        field->setFocus();
         return;
     }
     m_program.updateMacroList();

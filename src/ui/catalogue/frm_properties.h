@@ -75,6 +75,7 @@ private:
     LaunchFields* m_launch = nullptr;  // edtFileName, cmdBrowse, edtParameters, edtStartIn,
                                        // cmdStartIn
     QLineEdit* edtTrigger = nullptr;
+    QLineEdit* edtAbbreviation = nullptr;
     HotKeyEdit* HotKey1 = nullptr;
     QPushButton* cmdEditManKeys = nullptr;
     QPushButton* Button2 = nullptr;

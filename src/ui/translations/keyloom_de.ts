@@ -431,6 +431,18 @@
         <source>Neither SECS: nor MINS: follows the separator: there is no wait.</source>
         <translation>Weder SECS: noch MINS: folgt dem Trennzeichen: Es wird nicht gewartet.</translation>
     </message>
+    <message>
+        <source>An abbreviation needs at least 2 characters.  Please type a longer one, or leave the field empty.</source>
+        <translation>Ein Kürzel braucht mindestens 2 Zeichen.  Bitte geben Sie ein längeres ein oder lassen Sie das Feld leer.</translation>
+    </message>
+    <message>
+        <source>An abbreviation cannot hold blanks.  Please type one without them.</source>
+        <translation>Ein Kürzel darf keine Leerzeichen enthalten.  Bitte geben Sie eines ohne Leerzeichen ein.</translation>
+    </message>
+    <message>
+        <source>The macro &quot;%1&quot; uses this abbreviation already, please type another.</source>
+        <translation>Das Makro &quot;%1&quot; verwendet dieses Kürzel bereits, bitte geben Sie ein anderes ein.</translation>
+    </message>
 </context>
 <context>
     <name>keyloom::ui::HotKeyEdit</name>
@@ -921,6 +933,14 @@
         <source>Choose a folder below:</source>
         <translation>Wählen Sie unten einen Ordner:</translation>
     </message>
+    <message>
+        <source>Abbreviation:</source>
+        <translation>Kürzel:</translation>
+    </message>
+    <message>
+        <source>typed in any window, for example ;sig</source>
+        <translation>in einem beliebigen Fenster getippt, zum Beispiel ;sig</translation>
+    </message>
 </context>
 <context>
     <name>keyloom::ui::TfrmRepeat</name>
@@ -1298,6 +1318,18 @@ mailto:someone@example.org</translation>
     <message>
         <source>Window Trigger:</source>
         <translation>Fensterauslöser:</translation>
+    </message>
+    <message>
+        <source>Abbreviation</source>
+        <translation>Kürzel</translation>
+    </message>
+    <message>
+        <source>Run when a certain text is typed in any window; the text is erased.</source>
+        <translation>Ausführen, wenn ein bestimmter Text in einem beliebigen Fenster getippt wird; der Text wird gelöscht.</translation>
+    </message>
+    <message>
+        <source>for example ;sig</source>
+        <translation>zum Beispiel ;sig</translation>
     </message>
 </context>
 </TS>

@@ -63,11 +63,12 @@ class AssistantKeyboardTest(EditorTestCase):
         hotkey = self.program.control(self.assistant, "text", "Hot Key")
         click(hotkey)
         wait_for("the focus in the hotkey field", lambda: has_state(hotkey, pyatspi.STATE_FOCUSED))
-        stops = tab_stops(self.assistant, hotkey, 4)
-        self.assertEqual([(a.getRoleName(), a.name, a.description) for a in stops[:3]],
+        stops = tab_stops(self.assistant, hotkey, 5)
+        self.assertEqual([(a.getRoleName(), a.name, a.description) for a in stops[:4]],
                          [("push button", "Help", "Hot Key"), ("text", "Window Title", ""),
-                          ("push button", "Help", "Window Title")])
-        shortcuts = stops[3]
+                          ("push button", "Help", "Window Title"),
+                          ("text", "Abbreviation", "for example ;sig")])
+        shortcuts = stops[4]
         self.assertEqual(shortcuts.getRoleName(), "combo box")
         # A list box reads its chosen item as its name; its label says what it is.
         self.assertEqual(labels_of(shortcuts), ["ShortCut Icon"])

@@ -5,6 +5,7 @@ input."""
 
 import datetime
 import os
+import tempfile
 import time
 from unittest import mock
 
@@ -12,7 +13,7 @@ import pyatspi
 
 from keyloom_atspi import (StateEvents, click, descendants, menu_items, press_key, text_of,
                            wait_for, xdotool)
-from macro_assistant import ASSISTANT, AssistantTestCase
+from macro_assistant import ASSISTANT, CATALOGUE, AssistantTestCase
 from raw_xterm import CatXterm
 
 HINTS = "Keyloom Hints"
@@ -27,11 +28,11 @@ def named(root, name, roles=("push button", "menu button", "toggle button")):
 class EditorTestCase(AssistantTestCase):
     """The assistant on the editor page, and the steps a person takes there."""
 
-    def open_editor(self, hotkey):
+    def open_editor(self, hotkey, catalogue=CATALOGUE):
         """The assistant from "New Macro" to the editor of an advanced macro with the hotkey
         (xdotool's keys, the field's text); its dates in the form of the locale it is given."""
         with mock.patch.dict(os.environ, LC_ALL="en_US.UTF-8", LANG="en_US.UTF-8"):
-            self.open_assistant()
+            self.open_assistant(catalogue)
         self.choose("Create a macro using advanced options.")
         self.next_page("Name Your Macro")
         self.type_into("text", "Name", "Composed")
@@ -110,6 +111,16 @@ class EditorTestCase(AssistantTestCase):
 
 
 class AdvancedEditorTest(EditorTestCase):
+    def test_an_abbreviation_typed_into_the_editor_stays_as_typed(self):
+        launched = os.path.join(tempfile.mkdtemp(), "launched")
+        self.open_editor(("ctrl+alt+z", "Ctrl+Alt+Z"),
+                         "[Main]\nEntries=1\n[Macro1]\nName=Mark\nType=1\n"
+                         f"FileName=touch~~{launched}~~\nAbbreviation=;mk\n")
+        self.type_into_focused(self.text, "a ;mk b")
+        time.sleep(1)
+        self.assertEqual(text_of(self.text), "a ;mk b")
+        self.assertFalse(os.path.exists(launched))
+
     def test_a_macro_composed_in_the_editor_plays_exactly_on_its_hotkey(self):
         self.open_editor(("ctrl+alt+z", "Ctrl+Alt+Z"))
         self.choose_item("Special Keys", "Ctrl")

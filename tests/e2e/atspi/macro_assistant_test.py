@@ -11,7 +11,7 @@ import pyatspi
 
 from keyloom_atspi import (StandInBrowser, click, find, find_all, press_key, table_cells, text_of,
                            wait_for, xdotool)
-from macro_assistant import ASSISTANT, AssistantTestCase
+from macro_assistant import ASSISTANT, CATALOGUE, AssistantTestCase
 
 
 class MacroAssistantTest(AssistantTestCase):
@@ -144,6 +144,41 @@ class MacroAssistantTest(AssistantTestCase):
             "Trigger=Mail\n"), catalogue)
         table = self.program.control(self.main, "tree", "Macros")
         wait_for("the new macro listed", lambda: table.queryTable().nRows == 2)
+
+    def test_the_abbreviation_is_refused_by_its_rules_and_stored_trimmed(self):
+        self.open_assistant(CATALOGUE + "Abbreviation=;ml\n")
+        self.choose("Start an Application or Launch a Document")
+        self.next_page("Name Your Macro")
+        self.type_into("text", "Name", "Terminal")
+        self.next_page("Select Triggers")
+        # Typed into the assistant, the other macro's abbreviation runs nothing.
+        field = self.type_into("text", "Abbreviation", ";ml")
+        for text, message in [
+            (";ml", 'The macro "Mail" uses this abbreviation already, please type another.'),
+            ("x ", "An abbreviation needs at least 2 characters.  Please type a longer one, or "
+             "leave the field empty."),
+            (";t m", "An abbreviation cannot hold blanks.  Please type one without them."),
+        ]:
+            with self.subTest(message):
+                field.queryEditableText().setTextContents(text)
+                wait_for(f'"{text}" in the field', lambda: text_of(field) == text)
+                click(self.button("Next >"))
+                self.error_box(message)
+                self.page_title("Select Triggers")
+                wait_for("the focus on the abbreviation",
+                         lambda: field.getState().contains(pyatspi.STATE_FOCUSED))
+        field.queryEditableText().setTextContents(" ;TM ")
+        self.next_page("Start an Application")
+        self.type_into("text", "Command Line", "true")
+        click(self.button("Next >"))
+        click(self.button("Finished"))
+        wait_for("the assistant closed", lambda: self.program.showing_window(ASSISTANT) is None)
+        catalogue = self.program.read("macros.ini")
+        self.assertTrue(catalogue.endswith(
+            "[Macro2]\nName=Terminal\nType=1\nHotKey=0\nFileName=true~~~~\nTrigger=\n"
+            "Abbreviation=;TM\n"), catalogue)
+        self.assertIn("[Macro1]\nName=Mail\nType=1\nHotKey=0\nFileName=xterm~~~~\n"
+                      "Abbreviation=;ml\n", catalogue)
 
     def help_box(self, topic):
         """The text of the plain message box that the Help button of this topic shows."""

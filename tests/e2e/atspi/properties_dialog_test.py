@@ -33,7 +33,8 @@ SPEED_CONTROLS = ["Play this macro back at its recorded speed.",
                   "Play this macro back at high speed"]
 RECORDING_CONTROLS = ["Start Recording", "Stop Recording", "Playback", "Keys", "Shift+Ctrl+F12"]
 ALWAYS = ["Use the options below to modify the properties of this macro.", "Type:", "Name:",
-          "Name", "HotKey:", "HotKey", "Window:", "Window", "OK", "Cancel"]
+          "Name", "HotKey:", "HotKey", "Window:", "Window", "Abbreviation:", "Abbreviation", "OK",
+          "Cancel"]
 
 
 class PropertiesDialogCase(KeyloomTestCase):
@@ -242,6 +243,35 @@ class PropertiesDialogTest(PropertiesDialogCase):
                          lambda: has_state(self.control(role, focused), pyatspi.STATE_FOCUSED))
                 self.assertIsNotNone(self.program.showing_window(TITLE))
         self.assertEqual(self.program.read("macros.ini"), before)
+        press_key("Escape")
+        self.closed()
+
+    def test_the_abbreviation_is_refused_by_its_rules_and_saved_trimmed(self):
+        self.open_list(CATALOGUE.replace("FileName=Greeting.key\n",
+                                         "FileName=Greeting.key\nAbbreviation=;gr\n"))
+        before = self.program.read("macros.ini")
+        self.open_properties(1)
+        self.assertEqual(text_of(self.field("Abbreviation")), "")
+        for text, message in [
+            (" x ", "An abbreviation needs at least 2 characters.  Please type a longer one, or "
+             "leave the field empty."),
+            ("; x", "An abbreviation cannot hold blanks.  Please type one without them."),
+            (";gr", 'The macro "Greeting" uses this abbreviation already, please type another.'),
+        ]:
+            with self.subTest(message):
+                self.set_field("Abbreviation", text)
+                self.press("OK")
+                self.error_box(message)
+                wait_for("the focus on the abbreviation",
+                         lambda: has_state(self.field("Abbreviation"), pyatspi.STATE_FOCUSED))
+        self.assertEqual(self.program.read("macros.ini"), before)
+        # Letter case counts: ";GR" is another abbreviation.
+        self.set_field("Abbreviation", " ;GR ")
+        self.press("OK")
+        self.closed()
+        self.assertIn("Abbreviation=;GR\n", self.program.read("macros.ini"))
+        self.open_properties(3)
+        self.assertEqual(text_of(self.field("Abbreviation")), ";gr")
         press_key("Escape")
         self.closed()
 
