@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <exception>
 #include <fstream>
 #include <limits>
 #include <stdexcept>
@@ -92,6 +94,29 @@ double millisecondsToMark(const std::vector<std::string>& args, const std::vecto
 Figures figuresOf(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return {values.front(), values[values.size() / 2]};
+}
+
+int runStartupBenchmark(int argc, char** argv, const char* name,
+                        bool (*measure)(const std::string& keyloom, const std::string& bareQt)) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    int exitCode = 0;
+    if (servedMark(argc, argv, &exitCode)) {
+        return exitCode;
+    }
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s KEYLOOM BARE_QT\n", argv[0]);
+        return 2;
+    }
+    try {
+        if (!measure(argv[1], argv[2])) {
+            std::fprintf(stderr, "%s: a bound was missed\n", name);
+            return 1;
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", name, error.what());
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace keyloom::bench

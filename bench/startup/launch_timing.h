@@ -31,6 +31,11 @@ double millisecondsToMark(const std::vector<std::string>& args, const std::vecto
 // A /proc/PID/status field in kilobytes (VmHWM, VmRSS), 0 when there is none.
 long statusKilobytes(int pid, const std::string& field);
 
+// The main of a start-up benchmark: serves its own launches, checks its arguments (KEYLOOM
+// BARE_QT), runs `measure` and gives 1 when it misses a bound or fails, naming `name`.
+int runStartupBenchmark(int argc, char** argv, const char* name,
+                        bool (*measure)(const std::string& keyloom, const std::string& bareQt));
+
 struct Figures {
     double min = 0;
     double median = 0;

@@ -116,23 +116,5 @@ bool measure(const std::string& keyloom, const std::string& bareQt) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    int exitCode = 0;
-    if (servedMark(argc, argv, &exitCode)) {
-        return exitCode;
-    }
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s KEYLOOM BARE_QT\n", argv[0]);
-        return 2;
-    }
-    try {
-        if (!measure(argv[1], argv[2])) {
-            std::fprintf(stderr, "startup_bench: a bound was missed\n");
-            return 1;
-        }
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "startup_bench: %s\n", error.what());
-        return 1;
-    }
-    return 0;
+    return keyloom::bench::runStartupBenchmark(argc, argv, "startup_bench", measure);
 }

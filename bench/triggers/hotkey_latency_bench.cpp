@@ -31,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/summary_row.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 #include "support/x_events.h"
@@ -39,6 +40,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using keyloom::bench::figure;
+using keyloom::bench::printSummaryRow;
+using keyloom::bench::times;
 using keyloom::testing::Process;
 
 constexpr int kPairs = 6;
@@ -279,6 +283,13 @@ int measure(const std::string& keyloom, const std::string& bare) {
         std::printf("  %-16s %-12s %8.2fx %7.2fx %7.2fx   bound: median <= %.1fx, p95 <= %.1fx\n",
                     "", "ratio", a.min / b.min, medianRatio, p95Ratio, kMedianBound, kP95Bound);
         withinBounds = withinBounds && medianRatio <= kMedianBound && p95Ratio <= kP95Bound;
+        printSummaryRow(std::string("last key let go to first typed key, ") + kOrderNames[order] +
+                            " (median, p95)",
+                        figure(a.median, "ms", 3) + ", " + figure(a.p95, "ms", 3),
+                        "XGrabKey " + figure(b.median, "ms", 3) + ", " + figure(b.p95, "ms", 3),
+                        times(medianRatio) + ", " + times(p95Ratio),
+                        "<= " + times(kMedianBound) + ", <= " + times(kP95Bound),
+                        medianRatio <= kMedianBound && p95Ratio <= kP95Bound);
     }
     std::printf("  wrong or missing texts: Keyloom %d, bare_hotkey %d\n", ours.wrong, peer.wrong);
     if (ours.wrong > 0 || peer.wrong > 0) {

@@ -261,15 +261,6 @@ void X11Hotkeys::keyChanged(unsigned keycode, bool down, unsigned long serial) {
 void X11Hotkeys::followMappingChange() {
     const LockMasks oldLocks = m_locks;
     m_locks = readLockMasks();
-    int firstEvent = 0;
-    int firstError = 0;
-    int major = 2;
-    int minor = 2;
-    if (!XQueryExtension(m_connection.display(), "XInputExtension", &m_inputOpcode, &firstEvent,
-                         &firstError) ||
-        XIQueryVersion(m_connection.display(), &major, &minor) != Success) {
-        m_inputOpcode = 0;
-    }
     std::vector<Registration*> moving;
     for (auto& [id, registration] : m_registrations) {
         const int keycode = m_keycodeForVk(registration.virtualKey);
