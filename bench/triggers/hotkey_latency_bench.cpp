@@ -31,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/hotkey_catalogue.h"
 #include "common/summary_row.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
@@ -243,12 +244,7 @@ void runTurn(Client& client, const std::vector<std::string>& argv,
 
 int measure(const std::string& keyloom, const std::string& bare) {
     const keyloom::testing::TempDir config;
-    std::filesystem::create_directories(config.path() / "keyloom");
-    config.write("keyloom/macros.ini",
-                 "[Main]\nEntries=1\nFirstRun=0\nShow Hints=0\nSearchInterval=0\n\n"
-                 "[Macro1]\nName=bench\nType=4\nHotKey=" +
-                     std::to_string(kHotKeyValue) + "\nFileName=bench.key\n");
-    config.write("keyloom/bench.key", kText);
+    keyloom::bench::writeHotkeyCatalogue(config, kHotKeyValue, kText);
     const std::vector<std::string> keyloomEnv = {"XDG_CONFIG_HOME=" + config.path().string()};
 
     Client client;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/sample_stats.h"
 #include "common/summary_row.h"
 #include "core/text/text.h"
 #include "platform/wayland/wayland_desktop.h"
@@ -32,11 +33,6 @@ constexpr double kBound = 0.8;
 const std::u32string kLine =
     U"Hello, W\u00f6rld! The quick brown fox jumps over the lazy dog 0123456789 "
     U"#$%&()*+,-./:;<=>?@[]_{|}~ caf\u00e9 \u00fcber 5\u20ac \u2713 \u2192 ";
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 }  // namespace
 
@@ -102,18 +98,19 @@ int main() {
             std::printf("wtype typed something else in round %d\n", pair + 1);
         }
     }
-    const double ratio = median(ours) / median(peer);
+    const auto a = bench::sampleStats(ours);
+    const auto b = bench::sampleStats(peer);
+    const double ratio = a.median / b.median;
     std::printf("typing on sway, %zu characters, %d rounds each, interleaved\n", text.size(),
                 kPairs);
-    std::printf("ours:  min %.0f chars/s, median %.0f chars/s, wrong runs %d\n",
-                *std::min_element(ours.begin(), ours.end()), median(ours), wrong);
-    std::printf("wtype: min %.0f chars/s, median %.0f chars/s\n",
-                *std::min_element(peer.begin(), peer.end()), median(peer));
+    std::printf("ours:  min %.0f chars/s, median %.0f chars/s, wrong runs %d\n", a.min, a.median,
+                wrong);
+    std::printf("wtype: min %.0f chars/s, median %.0f chars/s\n", b.min, b.median);
     std::printf("ratio ours/wtype (median): %.2f, bound >= %.2f\n", ratio, kBound);
     bench::printSummaryRow(
         "typing into foot on sway, chars/s (median), wrong runs " + std::to_string(wrong),
-        bench::figure(median(ours), "chars/s", 0),
-        "wtype " + bench::figure(median(peer), "chars/s", 0), bench::times(ratio),
-        ">= " + bench::times(kBound) + ", 0 wrong", wrong == 0 && ratio >= kBound);
+        bench::figure(a.median, "chars/s", 0), "wtype " + bench::figure(b.median, "chars/s", 0),
+        bench::times(ratio), ">= " + bench::times(kBound) + ", 0 wrong",
+        wrong == 0 && ratio >= kBound);
     return wrong == 0 && ratio >= kBound ? 0 : 1;
 }

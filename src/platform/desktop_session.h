@@ -63,9 +63,9 @@ public:
     // What ends the process with nothing held; nullptr and a message when it cannot be had.
     virtual std::unique_ptr<InputRelease> openInputRelease(std::string* error) = 0;
 
-    // After desktop(): the virtual key of a native key code on the current mapping (0 for none),
-    // for key events that reach the program through the toolkit.
-    virtual std::uint8_t virtualKeyOfKeycode(unsigned keycode) const = 0;
+    // After desktop(): the virtual key (0 for none) of a key event that reaches the program
+    // through the toolkit, from its native key code and the keysym the toolkit read from it.
+    virtual std::uint8_t virtualKeyOfKey(unsigned keycode, unsigned keysym) const = 0;
     // After desktop(): the probe of the hotkey field; nullptr and a message when it cannot be had.
     virtual std::unique_ptr<HotkeyProbe> openHotkeyProbe(std::string* error) = 0;
 

@@ -13,9 +13,7 @@
 #include "platform/wayland/sway_bindings_probe.h"
 #include "platform/wayland/sway_hotkeys.h"
 #include "platform/wayland/sway_ipc.h"
-#include "platform/wayland/wayland_desktop.h"
-#include "support/real_time_host.h"
-#include "wayland/sway_session.h"
+#include "wayland/sway_test.h"
 
 namespace keyloom::wayland {
 namespace {
@@ -23,34 +21,18 @@ namespace {
 using namespace std::chrono_literals;
 namespace modifier = platform::hotkey_modifier;
 
-class SwayHotkeysTest : public ::testing::Test {
+class SwayHotkeysTest : public testing::SwayDesktopTest {
 protected:
-    void SetUp() override {
-        std::string skip;
-        m_sway = testing::SwaySession::start(&skip);
-        if (!m_sway) {
-            GTEST_SKIP() << skip;
-        }
-        connect();
-    }
+    void setUpOnDesktop() override { notePresses(); }
 
-    void connect() {
-        std::string error;
-        m_wayland = WaylandDesktop::connect(&error);
-        ASSERT_NE(m_wayland, nullptr) << error;
-        m_host.setDispatcher([this] { m_wayland->dispatchPendingEvents(); });
+    void notePresses() {
         hotkeys().onHotkey = [this](int id) { m_pressed.push_back(id); };
     }
 
-    platform::HotkeyService& hotkeys() { return m_wayland->desktop(m_host).hotkeys; }
+    platform::HotkeyService& hotkeys() { return desktop().hotkeys; }
 
-    void pressCtrlAltG() {
-        ASSERT_EQ(m_sway->wtype({"-M", "ctrl", "-M", "alt", "g", "-m", "alt", "-m", "ctrl"}), 0);
-    }
+    void pressCtrlAltG() { ASSERT_EQ(m_sway->wtype(testing::kWtypeCtrlAltG), 0); }
 
-    std::unique_ptr<testing::SwaySession> m_sway;
-    testing::RealTimeHost m_host;
-    std::unique_ptr<WaylandDesktop> m_wayland;
     std::vector<int> m_pressed;
 };
 
@@ -87,7 +69,9 @@ TEST_F(SwayHotkeysTest, BindingsGoWithTheDesktop) {
     pressCtrlAltG();
     m_host.runFor(500ms);
     EXPECT_TRUE(watcher->takeEvents().empty());
-    connect();
+    connectDesktop();
+    ASSERT_FALSE(HasFatalFailure());
+    notePresses();
     ASSERT_TRUE(hotkeys().registerHotkey(9, modifier::kControl | modifier::kAlt, 'G'));
     pressCtrlAltG();
     EXPECT_TRUE(m_host.runUntil([&] { return !m_pressed.empty(); }, 10s));

@@ -155,25 +155,31 @@ bool SwaySession::hasWindow(const std::string& title) const {
     return swaymsg({"-t", "get_tree"}).find("\"name\": \"" + title + "\"") != std::string::npos;
 }
 
-std::unique_ptr<Process> SwaySession::openTerminal(const std::string& title,
-                                                   const std::string& command) {
+std::unique_ptr<Process> SwaySession::openRawShell(const std::string& title,
+                                                   const std::string& setup,
+                                                   const std::string& file) {
+    const std::string ready = file + ".ready";
     auto terminal = std::make_unique<Process>(
-        std::vector<std::string>{"foot", "-T", title, "sh", "-c", command}, clientEnvironment(),
-        m_clientRuntime.file(title + ".log"));
+        std::vector<std::string>{
+            "foot", "-T", title, "sh", "-c",
+            "stty raw -echo; " + setup + ": > '" + ready + "'; exec cat > '" + file + "'"},
+        clientEnvironment(), m_clientRuntime.file(title + ".log"));
     if (!eventually([&] { return hasWindow(title); }, kWindowTimeout)) {
         throw std::runtime_error("foot window " + title + " did not appear");
+    }
+    if (!eventually([&] { return fs::exists(ready); }, kWindowTimeout)) {
+        throw std::runtime_error("foot terminal " + title + " did not start its shell");
     }
     return terminal;
 }
 
 std::unique_ptr<Process> SwaySession::openSink(const std::string& title, const std::string& file) {
-    const std::string ready = file + ".ready";
-    auto sink =
-        openTerminal(title, "stty raw -echo; : > '" + ready + "'; exec cat > '" + file + "'");
-    if (!eventually([&] { return fs::exists(ready); }, kWindowTimeout)) {
-        throw std::runtime_error("foot sink " + title + " did not start its shell");
-    }
-    return sink;
+    return openRawShell(title, "", file);
+}
+
+std::unique_ptr<Process> SwaySession::openMouseLogger(const std::string& title,
+                                                      const std::string& file) {
+    return openRawShell(title, "printf '\\033[?1000h\\033[?1006h'; ", file);
 }
 
 }  // namespace keyloom::testing

@@ -14,6 +14,10 @@
 
 namespace keyloom::testing {
 
+// wtype's arguments that press Ctrl+Alt+G and let it go, the combination the tests bind.
+inline const std::vector<std::string> kWtypeCtrlAltG = {"-M", "ctrl", "-M", "alt", "g",
+                                                        "-m", "alt",  "-m", "ctrl"};
+
 class SwaySession final {
 public:
     // nullptr and why (for GTEST_SKIP) when sway, foot or wtype is not installed; a sway that does
@@ -38,11 +42,16 @@ public:
     // A foot terminal titled `title` whose shell writes every byte typed into `file`
     // (raw, no echo); returned once the shell is ready and the window is mapped.
     std::unique_ptr<Process> openSink(const std::string& title, const std::string& file);
-    // A foot terminal running `command` through sh; returned once the window is mapped.
-    std::unique_ptr<Process> openTerminal(const std::string& title, const std::string& command);
+    // A sink that has asked foot for the mouse's presses and releases in xterm's SGR mode, so
+    // that `file` logs the clicks too.
+    std::unique_ptr<Process> openMouseLogger(const std::string& title, const std::string& file);
 
 private:
     SwaySession() = default;
+    // A foot terminal whose shell runs `setup`, then writes every byte typed into `file`;
+    // returned once the shell is ready and the window is mapped.
+    std::unique_ptr<Process> openRawShell(const std::string& title, const std::string& setup,
+                                          const std::string& file);
 
     TempDir m_clientRuntime;  // the test's own XDG_RUNTIME_DIR, for its clients
     std::string m_runtime;    // sway's, owned by the sway user

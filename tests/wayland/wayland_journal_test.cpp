@@ -4,16 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <regex>
 #include <string>
 
 #include "platform/common/journal_file.h"
-#include "platform/wayland/wayland_desktop.h"
 #include "support/printable.h"
-#include "support/real_time_host.h"
-#include "support/temp_dir.h"
-#include "wayland/sway_session.h"
+#include "wayland/sway_test.h"
 #include "wayland/x11_journals.h"
 
 namespace keyloom::wayland {
@@ -25,32 +23,18 @@ using journal::EventType;
 using testing::kKeycodeOfEscape;
 using testing::kKeycodeOfX;
 
-class WaylandJournalTest : public ::testing::TestWithParam<bool> {
+class WaylandJournalTest : public testing::SwayDesktopTest,
+                           public ::testing::WithParamInterface<bool> {
 protected:
-    void SetUp() override {
-        std::string skip;
-        m_sway = testing::SwaySession::start(&skip);
-        if (!m_sway) {
-            GTEST_SKIP() << skip;
-        }
-        // Our virtual pointer first: a seat without a pointer gains one with it, and only a
-        // client started after that is sure to listen to it.
-        std::string error;
-        m_wayland = WaylandDesktop::connect(&error);
-        ASSERT_NE(m_wayland, nullptr) << error;
-        m_host.setDispatcher([this] { m_wayland->dispatchPendingEvents(); });
+    // Our virtual pointer first (the desktop is connected by now): a seat without a pointer
+    // gains one with it, and only a client started after that is sure to listen to it.
+    void setUpOnDesktop() override {
         recorder();
-        // SGR mouse reporting of presses and releases, then every byte into the file.
-        const std::string file = m_dir.file("mouse");
-        m_logger = m_sway->openTerminal(
-            "Mouse", "stty raw -echo; printf '\\033[?1000h\\033[?1006h'; : > '" + file +
-                         ".ready'; exec cat > '" + file + "'");
-        ASSERT_TRUE(
-            testing::eventually([&] { return std::filesystem::exists(file + ".ready"); }, 10s));
+        m_logger = m_sway->openMouseLogger("Mouse", m_dir.file("mouse"));
         ASSERT_TRUE(m_sway->focus("Mouse"));
     }
 
-    platform::JournalRecorder& recorder() { return m_wayland->desktop(m_host).recorder; }
+    platform::JournalRecorder& recorder() { return desktop().recorder; }
 
     std::string writeJournal(const std::string& name, const std::vector<journal::Event>& events) {
         const std::string path = m_dir.file(name);
@@ -58,11 +42,7 @@ protected:
         return path;
     }
 
-    testing::TempDir m_dir;
-    std::unique_ptr<testing::SwaySession> m_sway;
     std::unique_ptr<testing::Process> m_logger;
-    testing::RealTimeHost m_host;
-    std::unique_ptr<WaylandDesktop> m_wayland;
 };
 
 TEST_P(WaylandJournalTest, ReplaysClicksWheelAndKeysIntoAWaylandClient) {

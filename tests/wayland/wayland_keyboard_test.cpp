@@ -9,11 +9,8 @@
 
 #include "core/playback/send_key.h"
 #include "core/text/text.h"
-#include "platform/wayland/wayland_desktop.h"
-#include "support/real_time_host.h"
-#include "support/temp_dir.h"
 #include "support/type_text.h"
-#include "wayland/sway_session.h"
+#include "wayland/sway_test.h"
 
 namespace keyloom::wayland {
 namespace {
@@ -21,23 +18,12 @@ namespace {
 using namespace std::chrono_literals;
 using testing::eventually;
 
-class WaylandKeyboardTest : public ::testing::Test {
+class WaylandKeyboardTest : public testing::SwayDesktopTest {
 protected:
-    void SetUp() override {
-        std::string skip;
-        m_sway = testing::SwaySession::start(&skip);
-        if (!m_sway) {
-            GTEST_SKIP() << skip;
-        }
+    void setUpOnDesktop() override {
         m_sink = m_sway->openSink("Sink", m_dir.file("typed"));
         ASSERT_TRUE(m_sway->focus("Sink"));
-        std::string error;
-        m_wayland = WaylandDesktop::connect(&error);
-        ASSERT_NE(m_wayland, nullptr) << error;
-        m_host.setDispatcher([this] { m_wayland->dispatchPendingEvents(); });
     }
-
-    platform::Desktop& desktop() { return m_wayland->desktop(m_host); }
 
     // Waits until the sink holds `expected` (or the deadline), and returns what it holds.
     std::string typedWhenItIs(const std::string& expected) {
@@ -45,11 +31,7 @@ protected:
         return m_dir.read("typed");
     }
 
-    testing::TempDir m_dir;
-    std::unique_ptr<testing::SwaySession> m_sway;
     std::unique_ptr<testing::Process> m_sink;
-    testing::RealTimeHost m_host;
-    std::unique_ptr<WaylandDesktop> m_wayland;
 };
 
 // A fresh keyboard's first key, shifted letters, digits, punctuation, accented letters and

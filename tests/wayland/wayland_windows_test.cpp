@@ -8,11 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/wayland/wayland_desktop.h"
-#include "support/real_time_host.h"
-#include "support/temp_dir.h"
 #include "support/type_text.h"
-#include "wayland/sway_session.h"
+#include "wayland/sway_test.h"
 
 namespace keyloom::wayland {
 namespace {
@@ -20,22 +17,11 @@ namespace {
 using namespace std::chrono_literals;
 using platform::WindowId;
 
-class WaylandWindowsTest : public ::testing::Test {
+class WaylandWindowsTest : public testing::SwayDesktopTest {
 protected:
-    void SetUp() override {
-        std::string skip;
-        m_sway = testing::SwaySession::start(&skip);
-        if (!m_sway) {
-            GTEST_SKIP() << skip;
-        }
-        m_one = m_sway->openSink("One", m_dir.file("one"));
-        std::string error;
-        m_wayland = WaylandDesktop::connect(&error);
-        ASSERT_NE(m_wayland, nullptr) << error;
-        m_host.setDispatcher([this] { m_wayland->dispatchPendingEvents(); });
-    }
+    void setUpOnDesktop() override { m_one = m_sway->openSink("One", m_dir.file("one")); }
 
-    platform::WindowSystem& windows() { return m_wayland->desktop(m_host).windows; }
+    platform::WindowSystem& windows() { return desktop().windows; }
 
     // The listed window of this title (0 for none), after pumping until there is one.
     WindowId windowTitled(const std::string& title) {
@@ -53,11 +39,7 @@ protected:
         return found;
     }
 
-    testing::TempDir m_dir;
-    std::unique_ptr<testing::SwaySession> m_sway;
     std::unique_ptr<testing::Process> m_one;
-    testing::RealTimeHost m_host;
-    std::unique_ptr<WaylandDesktop> m_wayland;
 };
 
 TEST_F(WaylandWindowsTest, ListsTitlesSeesNewWindowsActivatesAndReportsClosed) {
@@ -75,8 +57,7 @@ TEST_F(WaylandWindowsTest, ListsTitlesSeesNewWindowsActivatesAndReportsClosed) {
     windows().setForegroundWindow(one);
     EXPECT_TRUE(m_host.runUntil([&] { return windows().foregroundWindow() == one; }, 10s));
     EXPECT_EQ(windows().topLevelWindows().front(), one);
-    auto& desktop = m_wayland->desktop(m_host);
-    testing::typeText(desktop.keyboard, desktop.injector, m_host, U"in one");
+    testing::typeText(desktop().keyboard, desktop().injector, m_host, U"in one");
     EXPECT_TRUE(testing::eventually([&] { return m_dir.read("one") == "in one"; }, 10s));
     EXPECT_EQ(m_dir.read("two"), "");
 

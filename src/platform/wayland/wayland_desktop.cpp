@@ -144,7 +144,10 @@ std::unique_ptr<platform::InputRelease> WaylandDesktop::openInputRelease(std::st
     return std::make_unique<WaylandInputRelease>();
 }
 
-std::uint8_t WaylandDesktop::virtualKeyOfKeycode(unsigned keycode) const {
+std::uint8_t WaylandDesktop::virtualKeyOfKey(unsigned keycode, unsigned keysym) const {
+    if (const std::uint8_t key = virtualKeyOfLetterOrDigit(keysym)) {
+        return key;
+    }
     return m_parts->keyboard ? m_parts->keyboard->virtualKeyAt(keycode) : 0;
 }
 

@@ -33,8 +33,10 @@ public:
     // Lets go of what our virtual keyboard and pointer hold (see WaylandInputRelease).
     std::unique_ptr<platform::InputRelease> openInputRelease(std::string* error) override;
 
-    // The toolkit's native key codes are the compositor's: evdev codes + 8.
-    std::uint8_t virtualKeyOfKeycode(unsigned keycode) const override;
+    // The toolkit's native key codes are the compositor's (evdev codes + 8), on a keymap that
+    // the desktop does not see: letters and digits by the keysym the user's layout gives the
+    // key, other keys by their place on a US keyboard.
+    std::uint8_t virtualKeyOfKey(unsigned keycode, unsigned keysym) const override;
     // On sway, the bindings of its configuration (SwayBindingsProbe); elsewhere none can be
     // read.
     std::unique_ptr<platform::HotkeyProbe> openHotkeyProbe(std::string* error) override;

@@ -163,6 +163,17 @@ std::uint32_t OwnKeymap::keycodeOf(std::uint8_t virtualKey) const {
     return 0;
 }
 
+std::uint8_t virtualKeyOfLetterOrDigit(xkb_keysym_t keysym) {
+    const xkb_keysym_t upper = xkb_keysym_to_upper(keysym);
+    if (upper >= XKB_KEY_A && upper <= XKB_KEY_Z) {
+        return static_cast<std::uint8_t>('A' + (upper - XKB_KEY_A));
+    }
+    if (keysym >= XKB_KEY_0 && keysym <= XKB_KEY_9) {
+        return static_cast<std::uint8_t>('0' + (keysym - XKB_KEY_0));
+    }
+    return 0;
+}
+
 std::uint8_t OwnKeymap::virtualKeyAt(std::uint32_t keycode) const {
     const BaseKey* key = baseKeyAt(keycode);
     return key != nullptr ? key->virtualKey : 0;

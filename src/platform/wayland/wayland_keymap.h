@@ -16,6 +16,10 @@
 
 namespace keyloom::wayland {
 
+// The virtual key of a Latin letter's keysym (either case) or a digit's, 0 for any other: on
+// every layout these keys take the virtual key of what they type.
+std::uint8_t virtualKeyOfLetterOrDigit(xkb_keysym_t keysym);
+
 class OwnKeymap final {
 public:
     OwnKeymap();

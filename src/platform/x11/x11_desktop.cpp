@@ -124,7 +124,7 @@ std::unique_ptr<platform::InputRelease> X11Desktop::openInputRelease(std::string
     return InputRelease::open(mark, error);
 }
 
-std::uint8_t X11Desktop::virtualKeyOfKeycode(unsigned keycode) const {
+std::uint8_t X11Desktop::virtualKeyOfKey(unsigned keycode, unsigned) const {
     return m_parts->keyboard ? m_parts->keyboard->virtualKeyAt(keycode) : 0;
 }
 

@@ -28,8 +28,9 @@ public:
     // A connection of its own that can end the process with nothing held (see InputRelease).
     std::unique_ptr<platform::InputRelease> openInputRelease(std::string* error) override;
 
-    // For key events that reach the program through Qt's connection: X keycodes.
-    std::uint8_t virtualKeyOfKeycode(unsigned keycode) const override;
+    // For key events that reach the program through Qt's connection: X keycodes, on the
+    // server's mapping (which gives the keysym too).
+    std::uint8_t virtualKeyOfKey(unsigned keycode, unsigned keysym) const override;
     // A connection of its own that asks whether another client holds a combination (see
     // HotkeyProbe).
     std::unique_ptr<platform::HotkeyProbe> openHotkeyProbe(std::string* error) override;

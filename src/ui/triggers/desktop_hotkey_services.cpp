@@ -16,8 +16,8 @@ DesktopHotKeyServices::DesktopHotKeyServices(platform::DesktopSession& session,
 
 DesktopHotKeyServices::~DesktopHotKeyServices() = default;
 
-std::uint8_t DesktopHotKeyServices::virtualKeyOfKeycode(unsigned keycode) const {
-    return m_session.virtualKeyOfKeycode(keycode);
+std::uint8_t DesktopHotKeyServices::virtualKeyOfKey(unsigned keycode, unsigned keysym) const {
+    return m_session.virtualKeyOfKey(keycode, keysym);
 }
 
 std::string DesktopHotKeyServices::hotkeyTakenReason(std::uint16_t value, int ownSlot) {

@@ -21,7 +21,7 @@ public:
     ~DesktopHotKeyServices() override;
 
     const platform::KeyboardLayout& keyboardLayout() const override { return m_layout; }
-    std::uint8_t virtualKeyOfKeycode(unsigned keycode) const override;
+    std::uint8_t virtualKeyOfKey(unsigned keycode, unsigned keysym) const override;
     std::string hotkeyTakenReason(std::uint16_t value, int ownSlot) override;
 
 private:

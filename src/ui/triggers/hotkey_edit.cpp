@@ -102,7 +102,8 @@ void HotKeyEdit::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
-    const std::uint8_t key = m_services.virtualKeyOfKeycode(event->nativeScanCode());
+    const std::uint8_t key =
+        m_services.virtualKeyOfKey(event->nativeScanCode(), event->nativeVirtualKey());
     const bool changed = m_entry.keyDown(key, heldAfter(*event, key, true));
     showEntry();
     if (changed) {
@@ -117,7 +118,8 @@ void HotKeyEdit::keyReleaseEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
-    const std::uint8_t key = m_services.virtualKeyOfKeycode(event->nativeScanCode());
+    const std::uint8_t key =
+        m_services.virtualKeyOfKey(event->nativeScanCode(), event->nativeVirtualKey());
     m_entry.keyUp(key, heldAfter(*event, key, false));
     showEntry();
     event->accept();

@@ -6,14 +6,13 @@
 
 #include <signal.h>
 
-#include <filesystem>
 #include <regex>
 #include <string>
 #include <thread>
 
 #include "e2e/keyloom_session.h"
 #include "support/printable.h"
-#include "wayland/sway_session.h"
+#include "wayland/sway_test.h"
 #include "wayland/x11_journals.h"
 
 namespace keyloom::testing {
@@ -25,16 +24,8 @@ using namespace std::chrono_literals;
 const std::string kMixedText = "Hello, W\xC3\xB6rld! 123 \xE2\x9C\x93 caf\xC3\xA9 [x]{y} ~`$%";
 constexpr int kCtrlAltG = 0x4000 | 0x8000 | 'G';
 
-class ProgramOnSway : public ::testing::Test {
+class ProgramOnSway : public SwayTest {
 protected:
-    void SetUp() override {
-        std::string skip;
-        m_sway = SwaySession::start(&skip);
-        if (!m_sway) {
-            GTEST_SKIP() << skip;
-        }
-    }
-
     // The program with the sway's environment and no X display, its output into a file.
     std::unique_ptr<Process> start(const std::vector<std::string>& arguments) {
         std::vector<std::string> env = m_sway->clientEnvironment();
@@ -62,8 +53,16 @@ protected:
             << "program said: " << m_dir.read("keyloom output");
     }
 
-    TempDir m_dir;
-    std::unique_ptr<SwaySession> m_sway;
+    // A terminal that logs the clicks, focused and over the whole output, so that the recorded
+    // clicks land on it, not on the list window. Open it after the program: a client started
+    // after the program's virtual pointer is sure to listen to it.
+    std::unique_ptr<Process> openMouseLoggerOverTheOutput() {
+        auto logger = m_sway->openMouseLogger("Mouse", m_dir.file("mouse"));
+        EXPECT_TRUE(m_sway->focus("Mouse"));
+        m_sway->swaymsg({"fullscreen", "enable"});
+        return logger;
+    }
+
     KeyloomSession m_keyloom{KeyloomSession::Tray::kNone};
 };
 
@@ -126,7 +125,7 @@ TEST_F(ProgramOnSway, HotkeyBoundThroughSwayTypesInTheRunningProgram) {
         const char* name;
         std::vector<std::string> press;
     } presses[] = {
-        {"let go at once", {"-M", "ctrl", "-M", "alt", "g", "-m", "alt", "-m", "ctrl"}},
+        {"let go at once", kWtypeCtrlAltG},
         {"held while it types",
          {"-M", "ctrl", "-M", "alt", "g", "-s", "1500", "-m", "alt", "-m", "ctrl"}},
     };
@@ -188,17 +187,9 @@ TEST_P(JournalOnSway, ReplaysAJournalRecordedOnX11IntoAClientThatLogsTheClicks) 
                                          std::to_string(kCtrlAltG) + "\nSpeed=") +
                              (GetParam() ? "2" : "1") + "\n");
     writeX11Journal(m_keyloom.folder() + "Clicks.dat", mouseJournal());
-    // The program's virtual pointer first: a client started after it is sure to listen to it.
     auto keyloom = startWithListWindow();
-    const std::string file = m_dir.file("mouse");
-    auto logger =
-        m_sway->openTerminal("Mouse", "stty raw -echo; printf '\\033[?1000h\\033[?1006h'; : > '" +
-                                          file + ".ready'; exec cat > '" + file + "'");
-    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(file + ".ready"); }, 10s));
-    ASSERT_TRUE(m_sway->focus("Mouse"));
-    // Over the whole output, so that the recorded clicks land on it, not on the list window.
-    m_sway->swaymsg({"fullscreen", "enable"});
-    ASSERT_EQ(m_sway->wtype({"-M", "ctrl", "-M", "alt", "g", "-m", "alt", "-m", "ctrl"}), 0);
+    auto logger = openMouseLoggerOverTheOutput();
+    ASSERT_EQ(m_sway->wtype(kWtypeCtrlAltG), 0);
     std::string logged;
     eventually(
         [&] {
@@ -227,15 +218,9 @@ TEST_F(ProgramOnSway, EndingInTheMiddleOfAReplayLeavesNothingDown) {
         events.push_back({ms, journal::EventType::kMotion, 0, 400, 300});
     }
     writeX11Journal(m_keyloom.folder() + "Hold.dat", events);
-    auto keyloom = startWithListWindow();  // its virtual pointer before the logging terminal
-    const std::string file = m_dir.file("mouse");
-    auto logger =
-        m_sway->openTerminal("Mouse", "stty raw -echo; printf '\\033[?1000h\\033[?1006h'; : > '" +
-                                          file + ".ready'; exec cat > '" + file + "'");
-    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(file + ".ready"); }, 10s));
-    ASSERT_TRUE(m_sway->focus("Mouse"));
-    m_sway->swaymsg({"fullscreen", "enable"});
-    ASSERT_EQ(m_sway->wtype({"-M", "ctrl", "-M", "alt", "g", "-m", "alt", "-m", "ctrl"}), 0);
+    auto keyloom = startWithListWindow();
+    auto logger = openMouseLoggerOverTheOutput();
+    ASSERT_EQ(m_sway->wtype(kWtypeCtrlAltG), 0);
     const std::regex pressed("x\x1b\\[<0;(\\d+);(\\d+)M");
     ASSERT_TRUE(eventually([&] { return std::regex_match(m_dir.read("mouse"), pressed); }, 10s))
         << printable(m_dir.read("mouse"));
