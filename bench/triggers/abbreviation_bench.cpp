@@ -7,9 +7,10 @@
 // key to the first key its macro types (both macros type the same text), in turns A B A B.
 //
 // Bounds: the matcher at most 0.25x the scan and 3 us a key; idle CPU at most 20 ms above the
-// program with none; the abbreviation's median and p95 at most 2x the hotkey's plus 5 ms (it
-// waits for the user's keys to be up by looking at the keyboard every 5 ms, where the hotkey
-// hears the release). Exits 1 when a bound is missed or a press erased or typed a wrong text.
+// program with none; the abbreviation's median at most 2 ms above the hotkey's and its p95 at
+// most 4 ms above (the trigger looks at the keyboard every millisecond until the user's keys
+// are up, where the hotkey hears the release). Exits 1 when a bound is missed or a press erased
+// or typed a wrong text.
 //   abbreviation_bench KEYLOOM
 
 #include <X11/keysym.h>
@@ -224,8 +225,8 @@ bool benchIdle(const std::string& keyloom) {
 }
 
 constexpr int kLatencyPairs = 40;
-constexpr double kMostLatencyRatio = 2.0;
-constexpr double kLatencyAllowanceMs = 5.0;
+constexpr double kMostMedianAboveHotKeyMs = 2.0;
+constexpr double kMostP95AboveHotKeyMs = 4.0;
 const std::string kExpandedText = "okay";
 // Ctrl+Shift+F5 as the catalogue stores it: 0x4000 Ctrl + 0x2000 Shift + virtual key 0x74.
 constexpr int kHotKeyValue = 0x4000 | 0x2000 | 0x74;
@@ -326,8 +327,8 @@ bool benchLatency(const std::string& keyloom) {
     }
     const LatencyStats a = latencyStats(abbreviationMs);
     const LatencyStats h = latencyStats(hotKeyMs);
-    const double medianBound = kMostLatencyRatio * h.median + kLatencyAllowanceMs;
-    const double p95Bound = kMostLatencyRatio * h.p95 + kLatencyAllowanceMs;
+    const double medianBound = h.median + kMostMedianAboveHotKeyMs;
+    const double p95Bound = h.p95 + kMostP95AboveHotKeyMs;
     const bool held = a.median <= medianBound && a.p95 <= p95Bound;
     std::printf(
         "last key let go -> first key at a client window, ms; %d pairs A B A B in one program:\n"
@@ -337,13 +338,13 @@ bool benchLatency(const std::string& keyloom) {
                 a.p95);
     std::printf("  %-32s %8.3f %8.3f %8.3f\n", "hotkey Ctrl+Shift+F5 -> text", h.min, h.median,
                 h.p95);
-    std::printf("  bound: median <= %.3f, p95 <= %.3f (2x the hotkey's + 5 ms); wrong %d\n",
+    std::printf("  bound: median <= %.3f, p95 <= %.3f (the hotkey's + 2 ms, + 4 ms); wrong %d\n",
                 medianBound, p95Bound, wrong);
     printSummaryRow("last key let go to first erasing BackSpace (median, p95)",
                     figure(a.median, "ms", 3) + ", " + figure(a.p95, "ms", 3),
                     "hotkey " + figure(h.median, "ms", 3) + ", " + figure(h.p95, "ms", 3),
                     times(a.median / h.median) + ", " + times(a.p95 / h.p95),
-                    "<= 2x + 5 ms, every text right", held && wrong == 0);
+                    "<= hotkey + 2 ms, + 4 ms; every text right", held && wrong == 0);
     return held && wrong == 0;
 }
 
