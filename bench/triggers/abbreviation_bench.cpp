@@ -231,6 +231,7 @@ const std::string kExpandedText = "okay";
 // Ctrl+Shift+F5 as the catalogue stores it: 0x4000 Ctrl + 0x2000 Shift + virtual key 0x74.
 constexpr int kHotKeyValue = 0x4000 | 0x2000 | 0x74;
 
+// The two presses the latency compares, made on the benchmark's client window.
 class LatencyTurns {
 public:
     explicit LatencyTurns(KeyLatencyClient& client)
