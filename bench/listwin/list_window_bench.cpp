@@ -52,6 +52,7 @@ public:
     RecordingControl& recording() override {
         throw std::logic_error("showing the list records nothing");
     }
+    bool canWatchTyping() const override { return true; }
     const platform::KeyboardLayout& keyboardLayout() const override {
         throw std::logic_error("showing the list names no hotkeys");
     }

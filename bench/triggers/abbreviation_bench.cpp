@@ -1,8 +1,19 @@
 // Abbreviations: what a typed key costs the matcher with 1,000 abbreviations, against a plain
-// scan over all of them for every key (the same completions, or the benchmark fails), and the
+// scan over all of them for every key (the same completions, or the benchmark fails); the
 // CPU the running program takes with 1,000 abbreviations watched while nobody types, against
-// the program with none.
+// the program with none; and in one running program, the time from the release of the last key
+// of an abbreviation, typed with XTest into a client window as the user would, to the first
+// BackSpace that erases it at the window, against the time from the release of a hotkey's last
+// key to the first key its macro types (both macros type the same text), in turns A B A B.
+//
+// Bounds: the matcher at most 0.25x the scan and 3 us a key; idle CPU at most 20 ms above the
+// program with none; the abbreviation's median at most 2 ms above the hotkey's and its p95 at
+// most 4 ms above (the trigger looks at the keyboard every millisecond until the user's keys
+// are up, where the hotkey hears the release). Exits 1 when a bound is missed or a press erased
+// or typed a wrong text.
 //   abbreviation_bench KEYLOOM
+
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +28,7 @@
 
 #include "common/summary_row.h"
 #include "core/triggers/abbreviation_matcher.h"
+#include "key_latency_client.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
@@ -212,6 +224,131 @@ bool benchIdle(const std::string& keyloom) {
     return held;
 }
 
+constexpr int kLatencyPairs = 40;
+constexpr double kMostMedianAboveHotKeyMs = 2.0;
+constexpr double kMostP95AboveHotKeyMs = 4.0;
+const std::string kExpandedText = "okay";
+// Ctrl+Shift+F5 as the catalogue stores it: 0x4000 Ctrl + 0x2000 Shift + virtual key 0x74.
+constexpr int kHotKeyValue = 0x4000 | 0x2000 | 0x74;
+
+// The two presses the latency compares, made on the benchmark's client window.
+class LatencyTurns {
+public:
+    explicit LatencyTurns(KeyLatencyClient& client)
+        : m_client(client),
+          m_ctrl(client.keycode(XK_Control_L)),
+          m_shift(client.keycode(XK_Shift_L)),
+          m_f5(client.keycode(XK_F5)),
+          m_abbreviation{client.keycode(XK_semicolon), client.keycode(XK_s), client.keycode(XK_i),
+                         client.keycode(XK_g)} {}
+
+    // Ctrl+Shift+F5 pressed and let go, the modifiers first: the macro's text.
+    KeyLatencyClient::Typed hotKey(std::chrono::milliseconds timeout) {
+        m_client.press({m_ctrl, m_shift, m_f5}, {m_ctrl, m_shift, m_f5});
+        return m_client.readTyped(m_f5, kExpandedText.size(), timeout);
+    }
+    // ";sig" typed key by key: a BackSpace for each of its characters, then the macro's text.
+    KeyLatencyClient::Typed abbreviation(std::chrono::milliseconds timeout) {
+        for (const KeyCode keycode : m_abbreviation) {
+            m_client.press({keycode}, {keycode});
+        }
+        return m_client.readTyped(m_abbreviation.back(), erasedAndTyped().size(), timeout);
+    }
+    static std::string erasedAndTyped() { return "\b\b\b\b" + kExpandedText; }
+
+private:
+    KeyLatencyClient& m_client;
+    KeyCode m_ctrl;
+    KeyCode m_shift;
+    KeyCode m_f5;
+    std::vector<KeyCode> m_abbreviation;
+};
+
+std::string printable(const std::string& text) {
+    std::string shown;
+    for (const char c : text) {
+        shown += c == '\b' ? std::string("<BS>") : std::string(1, c);
+    }
+    return shown;
+}
+
+bool benchLatency(const std::string& keyloom) {
+    testing::TempDir config;
+    std::filesystem::create_directories(config.file("keyloom"));
+    config.write("keyloom/macros.ini",
+                 "[Main]\nEntries=2\nFirstRun=0\nShow Hints=0\nSearchInterval=0\n\n"
+                 "[Macro1]\nName=hotkey\nType=4\nHotKey=" +
+                     std::to_string(kHotKeyValue) +
+                     "\nFileName=hotkey.key\n\n"
+                     "[Macro2]\nName=abbreviation\nType=4\nHotKey=0\nFileName=sig.key\n"
+                     "Abbreviation=;sig\n");
+    config.write("keyloom/hotkey.key", kExpandedText);
+    config.write("keyloom/sig.key", kExpandedText);
+    testing::Process program({keyloom}, {"XDG_CONFIG_HOME=" + config.path().string()},
+                             config.file("output"));
+
+    using namespace std::chrono_literals;
+    KeyLatencyClient client;
+    LatencyTurns turns(client);
+    // Ready once both have typed; the program may show a window as it starts, which takes the
+    // focus.
+    const auto readyBy = Clock::now() + 15s;
+    for (client.takeFocus();
+         turns.hotKey(500ms).text.empty() || turns.abbreviation(500ms).text.empty();
+         client.takeFocus()) {
+        if (Clock::now() > readyBy || !program.running()) {
+            std::printf("the program typed nothing for its hotkey or abbreviation within 15 s\n");
+            return false;
+        }
+    }
+
+    std::vector<double> abbreviationMs;
+    std::vector<double> hotKeyMs;
+    int wrong = 0;
+    const auto note = [&](const char* what, const KeyLatencyClient::Typed& typed,
+                          const std::string& expected, std::vector<double>& into) {
+        if (typed.text != expected || !typed.latencyMs) {
+            ++wrong;
+            std::printf("  %s: typed \"%s\" instead of \"%s\"\n", what,
+                        printable(typed.text).c_str(), printable(expected).c_str());
+            return;
+        }
+        into.push_back(*typed.latencyMs);
+    };
+    for (int pair = 0; pair < kLatencyPairs; ++pair) {
+        note("abbreviation", turns.abbreviation(2s), LatencyTurns::erasedAndTyped(),
+             abbreviationMs);
+        std::this_thread::sleep_for(10ms);
+        note("hotkey", turns.hotKey(2s), kExpandedText, hotKeyMs);
+        std::this_thread::sleep_for(10ms);
+    }
+    if (abbreviationMs.empty() || hotKeyMs.empty()) {
+        std::printf("no abbreviation or no hotkey typed its text\n");
+        return false;
+    }
+    const LatencyStats a = latencyStats(abbreviationMs);
+    const LatencyStats h = latencyStats(hotKeyMs);
+    const double medianBound = h.median + kMostMedianAboveHotKeyMs;
+    const double p95Bound = h.p95 + kMostP95AboveHotKeyMs;
+    const bool held = a.median <= medianBound && a.p95 <= p95Bound;
+    std::printf(
+        "last key let go -> first key at a client window, ms; %d pairs A B A B in one program:\n"
+        "  %-32s %8s %8s %8s\n",
+        kLatencyPairs, "", "min", "median", "p95");
+    std::printf("  %-32s %8.3f %8.3f %8.3f\n", "abbreviation ;sig -> BackSpace", a.min, a.median,
+                a.p95);
+    std::printf("  %-32s %8.3f %8.3f %8.3f\n", "hotkey Ctrl+Shift+F5 -> text", h.min, h.median,
+                h.p95);
+    std::printf("  bound: median <= %.3f, p95 <= %.3f (the hotkey's + 2 ms, + 4 ms); wrong %d\n",
+                medianBound, p95Bound, wrong);
+    printSummaryRow("last key let go to first erasing BackSpace (median, p95)",
+                    figure(a.median, "ms", 3) + ", " + figure(a.p95, "ms", 3),
+                    "hotkey " + figure(h.median, "ms", 3) + ", " + figure(h.p95, "ms", 3),
+                    times(a.median / h.median) + ", " + times(a.p95 / h.p95),
+                    "<= hotkey + 2 ms, + 4 ms; every text right", held && wrong == 0);
+    return held && wrong == 0;
+}
+
 }  // namespace
 }  // namespace keyloom::bench
 
@@ -222,5 +359,11 @@ int main(int argc, char** argv) {
     }
     const bool keys = keyloom::bench::benchTypedKeys();
     const bool idle = keyloom::bench::benchIdle(argv[1]);
-    return keys && idle ? 0 : 1;
+    bool latency = false;
+    try {
+        latency = keyloom::bench::benchLatency(argv[1]);
+    } catch (const std::exception& error) {
+        std::printf("abbreviation latency: %s\n", error.what());
+    }
+    return keys && idle && latency ? 0 : 1;
 }

@@ -13,19 +13,11 @@
 //
 //   scripts/bench hotkey-latency
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XInput2.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <poll.h>
 
-#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -33,15 +25,18 @@
 
 #include "common/hotkey_catalogue.h"
 #include "common/summary_row.h"
+#include "key_latency_client.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
-#include "support/x_events.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using keyloom::bench::figure;
+using keyloom::bench::KeyLatencyClient;
+using keyloom::bench::latencyStats;
+using keyloom::bench::LatencyStats;
 using keyloom::bench::printSummaryRow;
 using keyloom::bench::times;
 using keyloom::testing::Process;
@@ -53,24 +48,21 @@ constexpr double kP95Bound = 2.0;
 const std::string kText = "okay";
 // Ctrl+Shift+F5 as the catalogue stores it: 0x4000 Ctrl + 0x2000 Shift + virtual key 0x74.
 constexpr int kHotKeyValue = 0x4000 | 0x2000 | 0x74;
-// Between two key events of a press, as a quick hand leaves them.
-constexpr auto kKeyGap = 8ms;
 
 enum Order { kModifiersFirst, kKeyFirst, kOrders };
 const std::array<const char*, kOrders> kOrderNames = {"modifiers first", "key first"};
 
-struct Stats {
-    double min = 0;
-    double median = 0;
-    double p95 = 0;
-};
-
-Stats statsOf(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const auto at = [&](double q) {
-        return values[std::min(values.size() - 1, static_cast<std::size_t>(q * values.size()))];
-    };
-    return {values.front(), at(0.5), at(0.95)};
+// Presses Ctrl+Shift+F5, lets its keys go in `order`, and reads what is typed within
+// `timeout` (until kText's length has come).
+KeyLatencyClient::Typed pressHotKey(KeyLatencyClient& client, Order order,
+                                    std::chrono::milliseconds timeout) {
+    const KeyCode ctrl = client.keycode(XK_Control_L);
+    const KeyCode shift = client.keycode(XK_Shift_L);
+    const KeyCode f5 = client.keycode(XK_F5);
+    const std::vector<KeyCode> releases =
+        order == kModifiersFirst ? std::vector{ctrl, shift, f5} : std::vector{f5, shift, ctrl};
+    client.press({ctrl, shift, f5}, releases);
+    return client.readTyped(releases.back(), kText.size(), timeout);
 }
 
 struct Results {
@@ -78,150 +70,14 @@ struct Results {
     int wrong = 0;  // presses that typed another text than kText, or nothing
 };
 
-// A focused window of the benchmark's own that hears the desktop's raw key releases and the
-// keys typed into it, and presses the combination with XTest.
-class Client {
-public:
-    Client() : m_display(XOpenDisplay(nullptr)) {
-        if (m_display == nullptr) {
-            throw std::runtime_error("cannot open the X display");
-        }
-        int event = 0;
-        int error = 0;
-        int major = 2;
-        int minor = 2;
-        if (!XQueryExtension(m_display, "XInputExtension", &m_xiOpcode, &event, &error) ||
-            XIQueryVersion(m_display, &major, &minor) != Success) {
-            throw std::runtime_error("the server has no XInput 2");
-        }
-        std::array<unsigned char, XIMaskLen(XI_LASTEVENT)> bits{};
-        XISetMask(bits.data(), XI_RawKeyRelease);
-        XIEventMask mask{XIAllMasterDevices, static_cast<int>(bits.size()), bits.data()};
-        XISelectEvents(m_display, DefaultRootWindow(m_display), &mask, 1);
-
-        m_window =
-            XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 50, 50, 300, 200, 0, 0, 0);
-        XSelectInput(m_display, m_window, KeyPressMask | StructureNotifyMask);
-        XMapRaised(m_display, m_window);
-        keyloom::testing::expectEvent(
-            m_display,
-            [&](const XEvent& e) { return e.type == MapNotify && e.xmap.window == m_window; }, 10s,
-            "the MapNotify of the client window");
-        m_ctrl = XKeysymToKeycode(m_display, XK_Control_L);
-        m_shift = XKeysymToKeycode(m_display, XK_Shift_L);
-        m_f5 = XKeysymToKeycode(m_display, XK_F5);
-    }
-    ~Client() { XCloseDisplay(m_display); }
-    Client(const Client&) = delete;
-    Client& operator=(const Client&) = delete;
-
-    // Asked again while the window manager, still framing the window, moves it elsewhere.
-    void takeFocus() {
-        const bool focused = keyloom::testing::eventually(
-            [&] {
-                XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
-                ::Window focus = 0;
-                int revert = 0;
-                XGetInputFocus(m_display, &focus, &revert);
-                return focus == m_window;
-            },
-            5s);
-        if (!focused) {
-            throw std::runtime_error("the client window did not get the focus within 5 s");
-        }
-    }
-
-    struct Press {
-        std::optional<double> latencyMs;  // none when nothing was typed
-        std::string text;
-    };
-
-    // Presses Ctrl+Shift+F5, lets its keys go in `order`, and reads what is typed within
-    // `timeout` (until kText's length has come).
-    Press press(Order order, std::chrono::milliseconds timeout) {
-        drain();
-        key(m_ctrl, true);
-        key(m_shift, true);
-        key(m_f5, true);
-        const std::array<KeyCode, 3> releases = order == kModifiersFirst
-                                                    ? std::array{m_ctrl, m_shift, m_f5}
-                                                    : std::array{m_f5, m_shift, m_ctrl};
-        for (const KeyCode keycode : releases) {
-            std::this_thread::sleep_for(kKeyGap);
-            key(keycode, false);
-        }
-        return readTyped(releases.back(), timeout);
-    }
-
-    // Drops what the display has sent so far.
-    void drain() {
-        XSync(m_display, False);
-        while (XPending(m_display) > 0) {
-            XEvent event;
-            XNextEvent(m_display, &event);
-        }
-    }
-
-private:
-    void key(KeyCode keycode, bool down) {
-        XTestFakeKeyEvent(m_display, keycode, down ? True : False, CurrentTime);
-        XFlush(m_display);
-    }
-
-    Press readTyped(KeyCode lastReleased, std::chrono::milliseconds timeout) {
-        Press press;
-        std::optional<Clock::time_point> released;
-        const auto deadline = Clock::now() + timeout;
-        while (press.text.size() < kText.size() && Clock::now() < deadline) {
-            if (XPending(m_display) == 0) {
-                pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
-                const auto left =
-                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-                poll(&fd, 1, static_cast<int>(std::max<long>(1, left.count())));
-                continue;
-            }
-            XEvent event;
-            XNextEvent(m_display, &event);
-            const auto now = Clock::now();
-            if (event.type == GenericEvent && event.xcookie.extension == m_xiOpcode &&
-                event.xcookie.evtype == XI_RawKeyRelease && !released &&
-                XGetEventData(m_display, &event.xcookie)) {
-                const auto* raw = static_cast<const XIRawEvent*>(event.xcookie.data);
-                if (raw->detail == lastReleased) {
-                    released = now;
-                }
-                XFreeEventData(m_display, &event.xcookie);
-            } else if (event.type == KeyPress && event.xkey.window == m_window) {
-                if (!press.latencyMs && released) {
-                    press.latencyMs =
-                        std::chrono::duration<double, std::milli>(now - *released).count();
-                }
-                char buffer[8] = {};
-                KeySym keysym = 0;
-                const int length =
-                    XLookupString(&event.xkey, buffer, sizeof buffer, &keysym, nullptr);
-                press.text.append(buffer, static_cast<std::size_t>(std::max(0, length)));
-            }
-        }
-        return press;
-    }
-
-    Display* m_display;
-    ::Window m_window = 0;
-    int m_xiOpcode = 0;
-    KeyCode m_ctrl = 0;
-    KeyCode m_shift = 0;
-    KeyCode m_f5 = 0;
-};
-
 // One turn of a program: started afresh, pressed until it types (it holds the
 // combination then), then kPresses presses in each order.
-void runTurn(Client& client, const std::vector<std::string>& argv,
+void runTurn(KeyLatencyClient& client, const std::vector<std::string>& argv,
              const std::vector<std::string>& env, const std::string& log, Results& results) {
     Process program(argv, env, log);
     const auto readyBy = Clock::now() + 15s;
     // The program may show a window as it starts, which takes the focus.
-    for (client.takeFocus(); client.press(kModifiersFirst, 500ms).text.empty();
+    for (client.takeFocus(); pressHotKey(client, kModifiersFirst, 500ms).text.empty();
          client.takeFocus()) {
         if (Clock::now() > readyBy || !program.running()) {
             throw std::runtime_error(argv[0] + " typed nothing for its hotkey within 15 s");
@@ -229,7 +85,7 @@ void runTurn(Client& client, const std::vector<std::string>& argv,
     }
     for (int i = 0; i < kPresses; ++i) {
         for (const Order order : {kModifiersFirst, kKeyFirst}) {
-            const Client::Press press = client.press(order, 2s);
+            const KeyLatencyClient::Typed press = pressHotKey(client, order, 2s);
             if (press.text != kText || !press.latencyMs) {
                 ++results.wrong;
                 std::fprintf(stderr, "  %s, %s: typed \"%s\" instead of \"%s\"\n", argv[0].c_str(),
@@ -247,7 +103,7 @@ int measure(const std::string& keyloom, const std::string& bare) {
     keyloom::bench::writeHotkeyCatalogue(config, kHotKeyValue, kText);
     const std::vector<std::string> keyloomEnv = {"XDG_CONFIG_HOME=" + config.path().string()};
 
-    Client client;
+    KeyLatencyClient client;
     Results ours;
     Results peer;
     for (int pair = 0; pair < kPairs; ++pair) {
@@ -269,8 +125,8 @@ int measure(const std::string& keyloom, const std::string& bare) {
                          kOrderNames[order], ours.wrong, peer.wrong);
             return 1;
         }
-        const Stats a = statsOf(ours.latencyMs[order]);
-        const Stats b = statsOf(peer.latencyMs[order]);
+        const LatencyStats a = latencyStats(ours.latencyMs[order]);
+        const LatencyStats b = latencyStats(peer.latencyMs[order]);
         const double medianRatio = a.median / b.median;
         const double p95Ratio = a.p95 / b.p95;
         std::printf("  %-16s %-12s %8.3f %8.3f %8.3f\n", kOrderNames[order], "Keyloom", a.min,

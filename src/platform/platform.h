@@ -148,6 +148,8 @@ public:
     // False when the desktop does not let the program see other programs' keys.
     virtual bool start() = 0;
     virtual void stop() = 0;
+    // A typed character; a BackSpace comes as kBackSpace: it takes the last character back.
+    static constexpr char32_t kBackSpace = U'\b';
     std::function<void(char32_t character)> onCharacter;
     // A key that types no character (arrows, Home, Ctrl+...), a click, another focused window.
     std::function<void()> onCaretMoved;

@@ -63,14 +63,16 @@ TEST(AbbreviationRules, OtherSlotsAbbreviationsLeaveOutTheEditedSlotAndEmptyOnes
     EXPECT_EQ(otherSlotAbbreviations(*d.catalogue.current(), 0).size(), 2u);
 }
 
-// Feeds `typed` ('|' moves the caret) and gives each completion with the number of characters
-// typed before it.
+// Feeds `typed` ('|' moves the caret, '\b' is a BackSpace) and gives each completion with the
+// number of characters typed before it.
 std::vector<std::pair<std::size_t, Completed>> completions(AbbreviationMatcher& matcher,
                                                            std::u32string_view typed) {
     std::vector<std::pair<std::size_t, Completed>> found;
     for (std::size_t i = 0; i < typed.size(); ++i) {
         if (typed[i] == U'|') {
             matcher.reset();
+        } else if (typed[i] == U'\b') {
+            matcher.takeBack();
         } else if (const auto completed = matcher.type(typed[i])) {
             found.emplace_back(i + 1, *completed);
         }
@@ -103,6 +105,17 @@ TEST(AbbreviationMatcher, FindsTheLongestCompletedAbbreviation) {
         {U"ab AB aB Ab", {{11, {7, 2}}}},       // letter case counts
         {U"hello world; si g", {}},             //
         {std::u32string(5000, U'x') + U";sig", {{5004, {1, 4}}}},
+        // A BackSpace takes back the newest character, and only that.
+        {U";sgi\b\big", {{8, {1, 4}}}},         // ;sgi corrected to ;sig
+        {U";six\bg", {{6, {1, 4}}}},            //
+        {U";sig\b", {{4, {1, 4}}}},             // completed before the BackSpace
+        {U"\b\b;sig", {{6, {1, 4}}}},           // nothing to take back
+        {U";\b;sig", {{6, {1, 4}}}},            //
+        {U";s\b\bsig", {{7, {2, 3}}}},          // the ; is gone: sig alone
+        {U"x;si\b\b\b\bsig", {{11, {2, 3}}}},   // more BackSpaces than the tail holds
+        {U";sigg\b", {{4, {1, 4}}}},            //
+        {U";\u00e9x\bt\u00e9", {{6, {4, 4}}}},  // an accented letter is one character
+        {U";si\bi\bi\bg", {}},                  // ;sg: the last i taken back too
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(text::toUtf8(c.typed.substr(0, 40)));
@@ -176,6 +189,12 @@ TEST_F(AbbreviationTriggerTest, ForgetsTheTypedTailWhenTheCaretMovesOrTheUserPau
     d.host.pumpUntil([] { return false; }, AbbreviationTrigger::kForgetAfterMs - 500);
     watch.userTypes(U"g");
     EXPECT_EQ(d.launched(), std::vector<std::string>{"signature"});
+}
+
+TEST_F(AbbreviationTriggerTest, ABackSpaceTakesBackOneTypedCharacter) {
+    watch.userTypes(U";sgi\b\big");
+    EXPECT_EQ(d.launched(), std::vector<std::string>{"signature"});
+    EXPECT_EQ(backSpaces(), 4);  // what the window shows: ;sig
 }
 
 TEST_F(AbbreviationTriggerTest, TypingCountsForNothingWhilePausedSuspendedOrBusy) {

@@ -18,9 +18,11 @@ TEST(MacroValue, ReadsEveryKeyOfTheSlotAndDefaultsForTheMissing) {
     const ProfileDocument doc = documentOf(
         "[Main]\nEntries=2\n"
         "[Macro1]\nname=Ed\nTYPE=1\nFilename=gedit~~-s~~/tmp\nHotKey=0x4041\nTrigger=Mail\n"
+        "abbreviation=;ed\n"
         "[Macro2]\nType=7\n");
     const Macro launch = readMacro(doc, 1);
-    EXPECT_EQ(launch, (Macro{"Ed", MacroType::kLaunch, 0x4041, "gedit~~-s~~/tmp", "Mail", 1}));
+    EXPECT_EQ(launch,
+              (Macro{"Ed", MacroType::kLaunch, 0x4041, "gedit~~-s~~/tmp", "Mail", 1, ";ed"}));
     EXPECT_EQ(launch.launch().command, "gedit");
     EXPECT_EQ(launch.launch().parameters, "-s");
     EXPECT_EQ(launch.launch().folder, "/tmp");
@@ -39,19 +41,22 @@ struct WriteCase {
 
 const WriteCase kWriteCases[] = {
     {"launch",
-     {"Ed", MacroType::kLaunch, 65, "gedit~~~~", "Mail", 2},
+     {"Ed", MacroType::kLaunch, 65, "gedit~~~~", "Mail", 2, ""},
      "Name=Ed\nType=1\nHotKey=65\nFileName=gedit~~~~\nTrigger=Mail\n"},
     {"keystrokes: no Speed",
-     {"K", MacroType::kRecordedKeys, 0, "K.dat", "", 2},
+     {"K", MacroType::kRecordedKeys, 0, "K.dat", "", 2, ""},
      "Name=K\nType=2\nHotKey=0\nTrigger=\nFileName=K.dat\n"},
     {"mouse and keyboard with its Speed",
-     {"M", MacroType::kRecordedMouse, 0, "M.dat", "", 2},
+     {"M", MacroType::kRecordedMouse, 0, "M.dat", "", 2, ""},
      "Name=M\nType=3\nHotKey=0\nTrigger=\nFileName=M.dat\nSpeed=2\n"},
     {"advanced",
-     {"A", MacroType::kAdvanced, 0, "A.key", "T", 1},
+     {"A", MacroType::kAdvanced, 0, "A.key", "T", 1, ""},
      "Name=A\nType=4\nHotKey=0\nTrigger=T\nFileName=A.key\n"},
+    {"advanced with an abbreviation after its Trigger",
+     {"A", MacroType::kAdvanced, 0, "A.key", "", 1, ";sig"},
+     "Name=A\nType=4\nHotKey=0\nTrigger=\nAbbreviation=;sig\nFileName=A.key\n"},
     {"no type: neither Type nor FileName",
-     {"X", MacroType::kNone, 0, "x.dat", "", 1},
+     {"X", MacroType::kNone, 0, "x.dat", "", 1, ""},
      "Name=X\nHotKey=0\nTrigger=\n"},
 };
 

@@ -111,6 +111,13 @@ INSTANTIATE_TEST_SUITE_P(
             "us",
             {{"type", "--delay", "30", ";si"}, {"key", "Left", "Right"}, {"type", "g"}, kEnter},
             ";si\x1b[D\x1b[Cg\n"},  // the terminal passes the arrows on
+        AbbreviationCase{"ABackSpaceTakesBackOneCharacter",
+                         "us",
+                         {{"type", "--delay", "30", ";sgi"},
+                          {"key", "--delay", "30", "BackSpace", "BackSpace"},
+                          {"type", "--delay", "30", "ig"},
+                          kEnter},
+                         "Kind regards\n"},
         AbbreviationCase{
             "LaunchStartsItsProgram", "us", {{"type", "--delay", "30", ";run"}, kEnter}, "\n"},
         AbbreviationCase{"GermanLetter",

@@ -39,12 +39,16 @@ public:
     void setHotKeysSuspended(bool suspended) override { m_suspended = suspended; }
     bool hotKeysSuspended() const override { return m_suspended; }
     RecordingControl& recording() override { return m_recording; }
+    bool canWatchTyping() const override { return typingWatched; }
     const platform::KeyboardLayout& keyboardLayout() const override { return m_keyboard; }
     HotKeyEditServices& hotKeyEditServices() override { return m_hotKeys; }
     void slotDeleted(int) override {}
     void Shortcut_Create(TShellFolder, int) override {
         throw std::logic_error("the dialog makes no shortcut");
     }
+
+    // False stands for a desktop that does not let the program watch typing (Wayland).
+    bool typingWatched = true;
 
 private:
     testing::SimProgram& m_sim;
@@ -129,23 +133,64 @@ private:
     QTranslator m_translator;
 };
 
+// On a desktop that can neither record nor watch typing (Wayland), the notes that say so too.
 TEST_P(PropertiesLayoutTest, EachTypeShowsEveryControlWithTheRoomOfItsText) {
-    TfrmProperties dialog(program);
-    if (GetParam().translation == nullptr) {
-        EXPECT_EQ(dialog.size(), QSize(358, 392));
+    for (const bool watched : {true, false}) {
+        SCOPED_TRACE(watched ? "typing watched" : "typing not watched");
+        program.typingWatched = watched;
+        sim.sim.journal.recordingPossible = watched;
+        TfrmProperties dialog(program);
+        // The note's line is added below the field where it is shown.
+        if (GetParam().translation == nullptr) {
+            EXPECT_EQ(dialog.size(), watched ? QSize(358, 392) : QSize(358, 410));
+        }
+        EXPECT_GE(dialog.width(), 358);
+        EXPECT_GE(dialog.height(), 392);
+        for (int slot = 1; slot <= 4; ++slot) {
+            SCOPED_TRACE("slot " + std::to_string(slot));
+            bool inspected = false;
+            QTimer::singleShot(0, &dialog, [&] {
+                expectEveryControlHasItsRoom(dialog);
+                inspected = true;
+                dialog.findChild<QPushButton*>("cmdCancelProps")->click();
+            });
+            dialog.showModal(slot);
+            EXPECT_TRUE(inspected);
+        }
     }
-    EXPECT_GE(dialog.width(), 358);
-    EXPECT_GE(dialog.height(), 392);
-    for (int slot = 1; slot <= 4; ++slot) {
-        SCOPED_TRACE("slot " + std::to_string(slot));
+}
+
+// Where the desktop cannot watch typing (Wayland) the Abbreviation field says so, and what is
+// typed into it is kept all the same: the catalogue serves X11 sessions too.
+TEST_P(PropertiesLayoutTest, WhereTypingIsNotWatchedTheAbbreviationFieldSaysSoAndKeepsItsValue) {
+    const QString note = GetParam().translation == nullptr
+                             ? "Abbreviations need an X11 session"
+                             : "K\u00fcrzel brauchen eine X11-Sitzung";
+    for (const bool watched : {true, false}) {
+        SCOPED_TRACE(watched ? "typing watched" : "typing not watched");
+        program.typingWatched = watched;
+        TfrmProperties dialog(program);
+        const std::string typed = watched ? ";x11" : ";way";
         bool inspected = false;
         QTimer::singleShot(0, &dialog, [&] {
-            expectEveryControlHasItsRoom(dialog);
+            auto* shown = dialog.findChild<QLabel*>("lblAbbreviationUnavailable");
+            auto* field = dialog.findChild<QLineEdit*>("edtAbbreviation");
+            if (shown == nullptr || field == nullptr) {
+                ADD_FAILURE() << "the dialog has no abbreviation note or field";
+                dialog.findChild<QPushButton*>("cmdCancelProps")->click();
+                return;
+            }
+            EXPECT_EQ(shown->text(), note);
+            EXPECT_EQ(shown->isVisible(), !watched);
+            EXPECT_EQ(field->accessibleDescription(), watched ? QString() : note);
+            EXPECT_TRUE(field->isEnabled());
+            field->setText(QString::fromStdString(typed));
             inspected = true;
-            dialog.findChild<QPushButton*>("cmdCancelProps")->click();
+            dialog.findChild<QPushButton*>("Button2")->click();
         });
-        dialog.showModal(slot);
+        dialog.showModal(4);
         EXPECT_TRUE(inspected);
+        EXPECT_EQ(sim.catalogue.readString("Macro4", "Abbreviation"), typed);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -52,6 +53,7 @@ public:
     void setHotKeysSuspended(bool suspended) override { m_suspended = suspended; }
     bool hotKeysSuspended() const override { return m_suspended; }
     RecordingControl& recording() override { return m_recording; }
+    bool canWatchTyping() const override { return typingWatched; }
     const platform::KeyboardLayout& keyboardLayout() const override { return m_keyboard; }
     HotKeyEditServices& hotKeyEditServices() override { return m_hotKeys; }
     void slotDeleted(int) override {}
@@ -64,6 +66,8 @@ public:
 
     testing::TempDir dir;
     int hotKeyReloads = 0;
+    // False stands for a desktop that does not let the program watch typing (Wayland).
+    bool typingWatched = true;
 
 private:
     std::string m_folder;
@@ -332,6 +336,54 @@ TEST_F(WizardFormTest, ARecordingPageTakesItsPlaceAndItsRecordingFollowsTheName)
                });
     EXPECT_EQ(program.dir.read("Final.dat"), "journal");
     EXPECT_EQ(program.catalogue().readString("Macro1", "FileName"), "Final.dat");
+}
+
+// Where the desktop cannot watch typing (Wayland) the triggers page says so under the
+// Abbreviation field, and what is typed into it is kept all the same: the catalogue serves X11
+// sessions too. Elsewhere the page says nothing of it.
+TEST_F(WizardFormTest, WhereTypingIsNotWatchedTheAbbreviationFieldSaysSoAndKeepsItsValue) {
+    AssistantProgram wayland;
+    wayland.typingWatched = false;
+    TfrmWizard waylandWizard{wayland};
+    waylandWizard.setEditorPage(new ManualKeysPage(
+        wayland.catalogue(), hints,
+        CommandDialogs{frmWait, frmRepeat, frmInputBox, frmWaitforWindow, frmExecute}));
+    for (const auto& [assistant, watched] :
+         {std::pair<TfrmWizard*, bool>{&wizard, true}, {&waylandWizard, false}}) {
+        SCOPED_TRACE(watched ? "typing watched" : "typing not watched");
+        auto* note = assistant->findChild<QLabel*>("lblAbbreviationUnavailable");
+        auto* field = assistant->findChild<QLineEdit*>("edtAbbreviation");
+        ASSERT_NE(note, nullptr);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(note->text(), "Abbreviations need an X11 session");
+        EXPECT_EQ(note->isVisibleTo(field->parentWidget()), !watched);
+        EXPECT_EQ(field->accessibleDescription(),
+                  watched ? QString() : "Abbreviations need an X11 session");
+        EXPECT_TRUE(field->isEnabled());
+    }
+
+    bool finished = false;
+    QTimer::singleShot(0, &waylandWizard, [&] {
+        const auto find = [&](const char* name) { return waylandWizard.findChild<QWidget*>(name); };
+        const auto next = [&] { qobject_cast<QPushButton*>(find("cmdNext"))->click(); };
+        qobject_cast<QRadioButton*>(find("optStartApp"))->setChecked(true);
+        next();
+        qobject_cast<QLineEdit*>(find("edtMacroName"))->setText("Terminal");
+        next();
+        EXPECT_TRUE(find("lblAbbreviationUnavailable")->isVisible());
+        qobject_cast<QLineEdit*>(find("edtAbbreviation"))->setText(";term");
+        next();
+        qobject_cast<QLineEdit*>(find("edtCommandLine"))->setText("xterm");
+        next();
+        qobject_cast<QPushButton*>(find("cmdFinished"))->click();
+        finished = !waylandWizard.isVisible();
+        if (!finished) {
+            waylandWizard.done(0);
+        }
+    });
+    waylandWizard.newMacro();
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(wayland.catalogue().readString("Macro1", "Abbreviation"), ";term");
 }
 
 }  // namespace

@@ -58,6 +58,14 @@ std::optional<AbbreviationMatcher::Completed> AbbreviationMatcher::type(char32_t
     return found;
 }
 
+void AbbreviationMatcher::takeBack() {
+    if (m_typed == 0) {
+        return;
+    }
+    m_next = (m_next == 0 ? m_longest : m_next) - 1;
+    --m_typed;
+}
+
 void AbbreviationMatcher::reset() {
     m_next = 0;
     m_typed = 0;

@@ -33,6 +33,9 @@ public:
     // One typed character: the abbreviation it completes, if any. A completed abbreviation
     // clears the tail (its text is replaced), so it cannot end a later one.
     std::optional<Completed> type(char32_t character);
+    // A BackSpace: the newest character of the tail is taken back. Characters older than the
+    // longest abbreviation are not kept, so only what is typed after them can complete one.
+    void takeBack();
     // Forgets what was typed: the caret moved, the focus changed, or the user paused.
     void reset();
 

@@ -62,6 +62,11 @@ void AbbreviationTrigger::typed(char32_t character) {
         forget();
         return;
     }
+    if (character == platform::TypingWatch::kBackSpace) {
+        m_matcher.takeBack();
+        m_pause->start(kForgetAfterMs);
+        return;
+    }
     const auto completed = m_matcher.type(character);
     if (!completed) {
         m_pause->start(kForgetAfterMs);

@@ -304,7 +304,7 @@ void X11TypingWatch::keyEvent(unsigned keycode, bool press) {
     if (!press || injected || isModifierKeysym(sym) || character == U'\uFFFF') {
         return;
     }
-    const bool typesCharacter = character >= 0x20 && character != 0x7F;
+    const bool typesCharacter = (character >= 0x20 && character != 0x7F) || character == kBackSpace;
     m_typed.push_back(typesCharacter ? character : 0);
 }
 

@@ -401,6 +401,10 @@ RecordingControl& KeyloomApp::recording() {
     return m_engine->recording;
 }
 
+bool KeyloomApp::canWatchTyping() const {
+    return m_abbreviations->available();
+}
+
 const platform::KeyboardLayout& KeyloomApp::keyboardLayout() const {
     return m_engine->desktop.keyboard;
 }

@@ -47,6 +47,7 @@ public:
     void setHotKeysSuspended(bool suspended) override { m_state.HotKeysSuspended = suspended; }
     bool hotKeysSuspended() const override { return m_state.HotKeysSuspended; }
     RecordingControl& recording() override;
+    bool canWatchTyping() const override;
     const platform::KeyboardLayout& keyboardLayout() const override;
     HotKeyEditServices& hotKeyEditServices() override;
     void slotDeleted(int slot) override;

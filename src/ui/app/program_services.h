@@ -42,6 +42,9 @@ public:
     // The one recorder's recording and trial playback, for the assistant and the properties
     // dialog.
     virtual RecordingControl& recording() = 0;
+    // Whether the desktop lets the program watch what is typed into other programs: the
+    // abbreviations need it.
+    virtual bool canWatchTyping() const = 0;
     // The keyboard layout of the desktop: it names the keys of hotkeys.
     virtual const platform::KeyboardLayout& keyboardLayout() const = 0;
     // What the hotkey fields (HotKeyEdit) of the forms ask: key names and taken keys.

@@ -58,7 +58,7 @@ void TfrmWizard::createControls() {
     HotKey1 = new HotKeyEdit(m_program.hotKeyEditServices());
     HotKey1->setObjectName("HotKey1");
     HotKey1->setAccessibleName(tr("Hot Key"));
-    m_triggers = createTriggersPage(HotKey1);
+    m_triggers = createTriggersPage(HotKey1, m_program.canWatchTyping());
     m_keysType = createKeysTypePage();
     m_startApp = createStartAppPage(tr("Choose a folder below:"),
                                     [this](QWidget* owner) { return OpenDialog1(owner); });

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "ui/app/form_controls.h"
+#include "ui/triggers/abbreviation_note.h"
 
 namespace keyloom::ui {
 namespace {
@@ -107,7 +108,7 @@ NamePage createNamePage() {
     return name;
 }
 
-TriggersPage createTriggersPage(QWidget* hotKeyField) {
+TriggersPage createTriggersPage(QWidget* hotKeyField, bool canWatchTyping) {
     QVBoxLayout* body = nullptr;
     TriggersPage triggers{};
     triggers.page = createPage("pnlHotKey", Pages::tr("Select Triggers"), &body);
@@ -136,6 +137,8 @@ TriggersPage createTriggersPage(QWidget* hotKeyField) {
     triggers.edtAbbreviation = lineEdit("edtAbbreviation", Pages::tr("Abbreviation"));
     triggers.edtAbbreviation->setPlaceholderText(Pages::tr("for example ;sig"));
     body->addWidget(triggers.edtAbbreviation);
+    body->addWidget(
+        abbreviationUnavailableNote(canWatchTyping, *triggers.edtAbbreviation, triggers.page));
 
     // A list box reads its chosen item as its name: its heading is read as its label.
     QLabel* shortCutHeading = addHeading(body, Pages::tr("ShortCut Icon"));

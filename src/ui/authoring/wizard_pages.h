@@ -43,8 +43,8 @@ struct TriggersPage {
     QComboBox* cbShortCuts;
 };
 // The page with `hotKeyField` first, then its Help button: Tab goes through the page in the
-// order it reads.
-TriggersPage createTriggersPage(QWidget* hotKeyField);
+// order it reads. The Abbreviation field says so where the desktop cannot watch typing.
+TriggersPage createTriggersPage(QWidget* hotKeyField, bool canWatchTyping);
 
 struct KeysTypePage {
     QWidget* page;

@@ -27,6 +27,7 @@
 #include "ui/app/run_modal.h"
 #include "ui/authoring/name_field_limit.h"
 #include "ui/recording/pnl_record.h"
+#include "ui/triggers/abbreviation_note.h"
 #include "ui/triggers/hotkey_edit.h"
 
 namespace keyloom::ui {
@@ -199,6 +200,9 @@ void TfrmProperties::createControls() {
     abbreviationRow->addWidget(lblAbbreviation);
     abbreviationRow->addWidget(edtAbbreviation, 1);
     fields->addLayout(abbreviationRow, 6, 0, 1, 3);
+    fields->addWidget(
+        abbreviationUnavailableNote(m_program.canWatchTyping(), *edtAbbreviation, this), 7, 0, 1,
+        3);
 
     pnlRecord = new PnlRecord(m_program.recording(), [this] { return optHighSpeed->isChecked(); });
     pnlRecord->setMinimumSize(342, 96);

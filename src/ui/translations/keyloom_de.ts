@@ -445,6 +445,13 @@
     </message>
 </context>
 <context>
+    <name>keyloom::ui::AbbreviationField</name>
+    <message>
+        <source>Abbreviations need an X11 session</source>
+        <translation>Kürzel brauchen eine X11-Sitzung</translation>
+    </message>
+</context>
+<context>
     <name>keyloom::ui::HotKeyEdit</name>
     <message>
         <source>Keys taken</source>
