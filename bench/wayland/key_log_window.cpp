@@ -180,7 +180,9 @@ void onRepeatInfo(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
 
 const xdg_wm_base_listener kShellListener = {onPing};
 const xdg_surface_listener kSurfaceListener = {onSurfaceConfigure};
-const xdg_toplevel_listener kToplevelListener = {onToplevelConfigure, onToplevelClose};
+// The shell is bound at version 1, which sends neither the bounds nor the capabilities.
+const xdg_toplevel_listener kToplevelListener = {onToplevelConfigure, onToplevelClose, nullptr,
+                                                 nullptr};
 const wl_keyboard_listener kKeyboardListener = {onKeymap, onEnter,     onLeave,
                                                 onKey,    onModifiers, onRepeatInfo};
 

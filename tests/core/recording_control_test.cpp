@@ -11,6 +11,11 @@
 #include "core/triggers/hotkey_router.h"
 
 namespace keyloom {
+// Outside the unnamed namespace, where the test's failure messages find it.
+std::ostream& operator<<(std::ostream& out, const RecordButtons& b) {
+    return out << "{start " << b.start << ", stop " << b.stop << ", play " << b.play << "}";
+}
+
 namespace {
 
 struct Screen {
@@ -23,10 +28,6 @@ struct Screen {
 std::ostream& operator<<(std::ostream& out, const Screen& s) {
     return out << "{main " << s.main << ", assistant " << s.assistant << ", properties "
                << s.properties << "}";
-}
-
-std::ostream& operator<<(std::ostream& out, const RecordButtons& b) {
-    return out << "{start " << b.start << ", stop " << b.stop << ", play " << b.play << "}";
 }
 
 enum class Place { kKeys, kMouse, kKeysMacro, kMouseMacro };  // pages; properties of types 2, 3

@@ -11,6 +11,11 @@
 #include "core/triggers/trigger_index.h"
 
 namespace keyloom {
+// Outside the unnamed namespace, where the test's failure messages find it.
+std::ostream& operator<<(std::ostream& out, const TriggerIndex::Match& m) {
+    return out << "slot " << m.slot << " window " << m.window;
+}
+
 namespace {
 
 using namespace catalogue_keys;
@@ -32,10 +37,6 @@ Matches plainScan(const Catalogue& catalogue, const platform::WindowSystem& wind
         }
     }
     return found;
-}
-
-std::ostream& operator<<(std::ostream& out, const TriggerIndex::Match& m) {
-    return out << "slot " << m.slot << " window " << m.window;
 }
 
 TEST(TriggerIndex, FindsWhatAWindowSearchForEverySlotFinds) {
