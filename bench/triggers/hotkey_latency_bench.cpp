@@ -8,17 +8,27 @@
 // The peer is bare_hotkey: XGrabKey and XTest and nothing else. The two take turns, A B A B,
 // each turn with a fresh start of the program and kPresses presses in each order.
 //
+// While it waits for the typed key the client reads its connection without sleeping: a client
+// that sleeps in poll() adds its own wake-up to every figure, and on a loaded machine that
+// wake-up (a scheduler's slice, not either program's work) is most of what it would measure.
+// --busy N runs N busy loops beside the whole measurement, the same for both programs, to show
+// the figures of a loaded machine.
+//
 // Bound, for each order: Keyloom's median <= 1.5x the bare program's, its p95 <= 2x. Exits 1
 // when a bound is missed, or when a press typed a wrong text or none.
 //
 //   scripts/bench hotkey-latency
+//   build/bench/triggers/hotkey_latency_bench KEYLOOM BARE_HOTKEY [--busy N]
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -173,11 +183,7 @@ private:
         const auto deadline = Clock::now() + timeout;
         while (press.text.size() < kText.size() && Clock::now() < deadline) {
             if (XPending(m_display) == 0) {
-                pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
-                const auto left =
-                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-                poll(&fd, 1, static_cast<int>(std::max<long>(1, left.count())));
-                continue;
+                continue;  // no sleep: see the head of the file
             }
             XEvent event;
             XNextEvent(m_display, &event);
@@ -241,7 +247,42 @@ void runTurn(Client& client, const std::vector<std::string>& argv,
     }
 }
 
-int measure(const std::string& keyloom, const std::string& bare) {
+// Busy loops, one process each, for as long as it lives (and not beyond the benchmark's end,
+// however it ends).
+class BusyLoops {
+public:
+    explicit BusyLoops(int count) {
+        for (int i = 0; i < count; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (getppid() == 1) {
+                    _exit(0);  // the benchmark is gone already
+                }
+                volatile unsigned long spins = 0;
+                for (;;) {
+                    spins = spins + 1;
+                }
+            }
+            if (pid > 0) {
+                m_pids.push_back(pid);
+            }
+        }
+    }
+    ~BusyLoops() {
+        for (const pid_t pid : m_pids) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    BusyLoops(const BusyLoops&) = delete;
+    BusyLoops& operator=(const BusyLoops&) = delete;
+
+private:
+    std::vector<pid_t> m_pids;
+};
+
+int measure(const std::string& keyloom, const std::string& bare, int busyLoops) {
     const keyloom::testing::TempDir config;
     std::filesystem::create_directories(config.path() / "keyloom");
     config.write("keyloom/macros.ini",
@@ -252,6 +293,7 @@ int measure(const std::string& keyloom, const std::string& bare) {
     const std::vector<std::string> keyloomEnv = {"XDG_CONFIG_HOME=" + config.path().string()};
 
     Client client;
+    const BusyLoops load(busyLoops);
     Results ours;
     Results peer;
     for (int pair = 0; pair < kPairs; ++pair) {
@@ -261,8 +303,8 @@ int measure(const std::string& keyloom, const std::string& bare) {
 
     std::printf(
         "hotkey latency: last key of Ctrl+Shift+F5 released -> first key of \"%s\" at a\n"
-        "client window, ms; %d pairs A B A B, %d presses per order and turn\n",
-        kText.c_str(), kPairs, kPresses);
+        "client window, ms; %d pairs A B A B, %d presses per order and turn; %d busy loops\n",
+        kText.c_str(), kPairs, kPresses, busyLoops);
     std::printf("  %-16s %-12s %8s %8s %8s\n", "order", "program", "min", "median", "p95");
     bool withinBounds = true;
     for (const Order order : {kModifiersFirst, kKeyFirst}) {
@@ -306,12 +348,13 @@ int measure(const std::string& keyloom, const std::string& bare) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: hotkey_latency_bench KEYLOOM BARE_HOTKEY\n");
+    const bool busy = argc == 5 && std::string(argv[3]) == "--busy";
+    if (argc != 3 && !busy) {
+        std::fprintf(stderr, "usage: hotkey_latency_bench KEYLOOM BARE_HOTKEY [--busy N]\n");
         return 2;
     }
     try {
-        return measure(argv[1], argv[2]);
+        return measure(argv[1], argv[2], busy ? std::stoi(argv[4]) : 0);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "hotkey_latency_bench: %s\n", error.what());
         return 1;
