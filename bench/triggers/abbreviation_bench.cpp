@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/sample_stats.h"
 #include "common/summary_row.h"
 #include "core/triggers/abbreviation_matcher.h"
 #include "key_latency_client.h"
@@ -326,8 +327,8 @@ bool benchLatency(const std::string& keyloom) {
         std::printf("no abbreviation or no hotkey typed its text\n");
         return false;
     }
-    const LatencyStats a = latencyStats(abbreviationMs);
-    const LatencyStats h = latencyStats(hotKeyMs);
+    const SampleStats a = sampleStats(abbreviationMs);
+    const SampleStats h = sampleStats(hotKeyMs);
     const double medianBound = h.median + kMostMedianAboveHotKeyMs;
     const double p95Bound = h.p95 + kMostP95AboveHotKeyMs;
     const bool held = a.median <= medianBound && a.p95 <= p95Bound;

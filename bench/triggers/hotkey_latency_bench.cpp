@@ -8,12 +8,20 @@
 // The peer is bare_hotkey: XGrabKey and XTest and nothing else. The two take turns, A B A B,
 // each turn with a fresh start of the program and kPresses presses in each order.
 //
+// --busy N runs N busy loops beside the whole measurement, the same for both programs, to show
+// the figures of a loaded machine.
+//
 // Bound, for each order: Keyloom's median <= 1.5x the bare program's, its p95 <= 2x. Exits 1
 // when a bound is missed, or when a press typed a wrong text or none.
 //
 //   scripts/bench hotkey-latency
+//   build/bench/triggers/hotkey_latency_bench KEYLOOM BARE_HOTKEY [--busy N]
 
 #include <X11/keysym.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
@@ -24,6 +32,7 @@
 #include <vector>
 
 #include "common/hotkey_catalogue.h"
+#include "common/sample_stats.h"
 #include "common/summary_row.h"
 #include "key_latency_client.h"
 #include "support/process.h"
@@ -35,9 +44,9 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using keyloom::bench::figure;
 using keyloom::bench::KeyLatencyClient;
-using keyloom::bench::latencyStats;
-using keyloom::bench::LatencyStats;
 using keyloom::bench::printSummaryRow;
+using keyloom::bench::sampleStats;
+using keyloom::bench::SampleStats;
 using keyloom::bench::times;
 using keyloom::testing::Process;
 
@@ -98,12 +107,48 @@ void runTurn(KeyLatencyClient& client, const std::vector<std::string>& argv,
     }
 }
 
-int measure(const std::string& keyloom, const std::string& bare) {
+// Busy loops, one process each, for as long as it lives (and not beyond the benchmark's end,
+// however it ends).
+class BusyLoops {
+public:
+    explicit BusyLoops(int count) {
+        for (int i = 0; i < count; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (getppid() == 1) {
+                    _exit(0);  // the benchmark is gone already
+                }
+                volatile unsigned long spins = 0;
+                for (;;) {
+                    spins = spins + 1;
+                }
+            }
+            if (pid > 0) {
+                m_pids.push_back(pid);
+            }
+        }
+    }
+    ~BusyLoops() {
+        for (const pid_t pid : m_pids) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    BusyLoops(const BusyLoops&) = delete;
+    BusyLoops& operator=(const BusyLoops&) = delete;
+
+private:
+    std::vector<pid_t> m_pids;
+};
+
+int measure(const std::string& keyloom, const std::string& bare, int busyLoops) {
     const keyloom::testing::TempDir config;
     keyloom::bench::writeHotkeyCatalogue(config, kHotKeyValue, kText);
     const std::vector<std::string> keyloomEnv = {"XDG_CONFIG_HOME=" + config.path().string()};
 
     KeyLatencyClient client;
+    const BusyLoops load(busyLoops);
     Results ours;
     Results peer;
     for (int pair = 0; pair < kPairs; ++pair) {
@@ -113,8 +158,8 @@ int measure(const std::string& keyloom, const std::string& bare) {
 
     std::printf(
         "hotkey latency: last key of Ctrl+Shift+F5 released -> first key of \"%s\" at a\n"
-        "client window, ms; %d pairs A B A B, %d presses per order and turn\n",
-        kText.c_str(), kPairs, kPresses);
+        "client window, ms; %d pairs A B A B, %d presses per order and turn; %d busy loops\n",
+        kText.c_str(), kPairs, kPresses, busyLoops);
     std::printf("  %-16s %-12s %8s %8s %8s\n", "order", "program", "min", "median", "p95");
     bool withinBounds = true;
     for (const Order order : {kModifiersFirst, kKeyFirst}) {
@@ -125,8 +170,8 @@ int measure(const std::string& keyloom, const std::string& bare) {
                          kOrderNames[order], ours.wrong, peer.wrong);
             return 1;
         }
-        const LatencyStats a = latencyStats(ours.latencyMs[order]);
-        const LatencyStats b = latencyStats(peer.latencyMs[order]);
+        const SampleStats a = sampleStats(ours.latencyMs[order]);
+        const SampleStats b = sampleStats(peer.latencyMs[order]);
         const double medianRatio = a.median / b.median;
         const double p95Ratio = a.p95 / b.p95;
         std::printf("  %-16s %-12s %8.3f %8.3f %8.3f\n", kOrderNames[order], "Keyloom", a.min,
@@ -158,12 +203,13 @@ int measure(const std::string& keyloom, const std::string& bare) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: hotkey_latency_bench KEYLOOM BARE_HOTKEY\n");
+    const bool busy = argc == 5 && std::string(argv[3]) == "--busy";
+    if (argc != 3 && !busy) {
+        std::fprintf(stderr, "usage: hotkey_latency_bench KEYLOOM BARE_HOTKEY [--busy N]\n");
         return 2;
     }
     try {
-        return measure(argv[1], argv[2]);
+        return measure(argv[1], argv[2], busy ? std::stoi(argv[4]) : 0);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "hotkey_latency_bench: %s\n", error.what());
         return 1;

@@ -3,7 +3,6 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
-#include <poll.h>
 
 #include <algorithm>
 #include <array>
@@ -23,14 +22,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kKeyGap = 8ms;
 
 }  // namespace
-
-LatencyStats latencyStats(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const auto at = [&](double q) {
-        return values[std::min(values.size() - 1, static_cast<std::size_t>(q * values.size()))];
-    };
-    return {values.front(), at(0.5), at(0.95)};
-}
 
 KeyLatencyClient::KeyLatencyClient() : m_display(XOpenDisplay(nullptr)) {
     if (m_display == nullptr) {
@@ -115,11 +106,7 @@ KeyLatencyClient::Typed KeyLatencyClient::readTyped(KeyCode lastReleased, std::s
     const auto deadline = Clock::now() + timeout;
     while (typed.text.size() < characters && Clock::now() < deadline) {
         if (XPending(m_display) == 0) {
-            pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            poll(&fd, 1, static_cast<int>(std::max<long>(1, left.count())));
-            continue;
+            continue;  // no sleep: see the class's comment in the header
         }
         XEvent event;
         XNextEvent(m_display, &event);

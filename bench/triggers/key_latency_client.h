@@ -2,7 +2,10 @@
 // What the trigger latency benchmarks share: a focused window of the benchmark's own that
 // presses keys with XTest, as the user's keyboard would, hears the desktop's raw key releases
 // (XInput 2) and the keys typed into it, and times the first key typed after a release, both on
-// its connection and the steady clock; and the figures of a series of such times.
+// its connection and the steady clock. While it waits for the typed key it reads its connection
+// without sleeping: a client that sleeps in poll() adds its own wake-up to every figure, and on
+// a loaded machine that wake-up (a scheduler's slice, not the measured program's work) is most
+// of what it would measure.
 
 #include <X11/Xlib.h>
 
@@ -12,13 +15,6 @@
 #include <vector>
 
 namespace keyloom::bench {
-
-struct LatencyStats {
-    double min = 0;
-    double median = 0;
-    double p95 = 0;
-};
-LatencyStats latencyStats(std::vector<double> values);
 
 class KeyLatencyClient {
 public:

@@ -37,8 +37,8 @@ public:
 class DesktopTypingWatch : public TypingWatch {
 public:
     virtual int connectionFd() const = 0;
-    // Hands what the connection has received to the handlers.
-    virtual void dispatchPendingEvents() = 0;
+    // Hands what the connection has received to the handlers; true when there was any.
+    virtual bool dispatchPendingEvents() = 0;
 };
 
 class DesktopSession {
@@ -51,10 +51,11 @@ public:
 
     // The connection the event loop watches for readability, and the handling of its events.
     virtual int connectionFd() const = 0;
-    // Handles every event the connection has received or has waiting.
-    virtual void dispatchPendingEvents() = 0;
+    // Handles every event the connection has received or has waiting. Both return true when
+    // they handled any: a handler may have changed what a wait is waiting for.
+    virtual bool dispatchPendingEvents() = 0;
     // Handles the events already read from the connection, without reading or writing it.
-    virtual void dispatchQueuedEvents() = 0;
+    virtual bool dispatchQueuedEvents() = 0;
 
     // The capabilities, made at the first call; the journal recorder schedules its replays on
     // `host`.

@@ -104,8 +104,9 @@ void SwayHotkeys::unbindCancelKey() {
     }
 }
 
-void SwayHotkeys::dispatchEvents() {
-    for (const auto& event : m_events->takeEvents()) {
+bool SwayHotkeys::dispatchEvents() {
+    const auto events = m_events->takeEvents();
+    for (const auto& event : events) {
         if (event.type != SwayIpc::kBindingEvent) {
             continue;
         }
@@ -126,6 +127,7 @@ void SwayHotkeys::dispatchEvents() {
             onHotkey(id);
         }
     }
+    return !events.empty();
 }
 
 }  // namespace keyloom::wayland

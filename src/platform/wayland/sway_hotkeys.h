@@ -40,8 +40,8 @@ public:
 
     // The subscription's socket, readable when a binding event is waiting.
     int eventFd() const { return m_events->fileDescriptor(); }
-    // Calls onHotkey for every press of ours that has arrived.
-    void dispatchEvents();
+    // Calls onHotkey for every press of ours that has arrived; true when any event had.
+    bool dispatchEvents();
 
     // When the last press of one of ours came (the epoch before any).
     std::chrono::steady_clock::time_point lastPressTime() const { return m_lastPress; }

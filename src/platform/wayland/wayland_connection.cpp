@@ -128,9 +128,10 @@ void WaylandConnection::flush() {
     }
 }
 
-void WaylandConnection::dispatchPendingEvents() {
+bool WaylandConnection::dispatchPendingEvents() {
+    bool dispatched = false;
     while (wl_display_prepare_read(m_display) != 0) {
-        wl_display_dispatch_pending(m_display);
+        dispatched = wl_display_dispatch_pending(m_display) > 0 || dispatched;
     }
     flush();
     pollfd readable{fileDescriptor(), POLLIN, 0};
@@ -139,7 +140,7 @@ void WaylandConnection::dispatchPendingEvents() {
     } else {
         wl_display_cancel_read(m_display);
     }
-    wl_display_dispatch_pending(m_display);
+    return wl_display_dispatch_pending(m_display) > 0 || dispatched;
 }
 
 WaylandConnection::Size WaylandConnection::layoutSize() const {

@@ -37,10 +37,12 @@ public:
     // event (those that came are kept for dispatchPendingEvents): safe in the middle of typing.
     void sync();
     void flush();
-    // Reads what the compositor has sent, without blocking, and dispatches it.
-    void dispatchPendingEvents();
-    // Dispatches what has been read already, without reading or writing.
-    void dispatchQueuedEvents() { wl_display_dispatch_pending(m_display); }
+    // Reads what the compositor has sent, without blocking, and dispatches it; true when there
+    // was any.
+    bool dispatchPendingEvents();
+    // Dispatches what has been read already, without reading or writing; true when there was
+    // any.
+    bool dispatchQueuedEvents() { return wl_display_dispatch_pending(m_display) > 0; }
 
     // The size of the output layout: the box around every output, in layout coordinates.
     struct Size {

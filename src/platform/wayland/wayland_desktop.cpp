@@ -99,15 +99,16 @@ int WaylandDesktop::connectionFd() const {
     return m_parts->epollFd;
 }
 
-void WaylandDesktop::dispatchQueuedEvents() {
-    m_parts->connection->dispatchQueuedEvents();
+bool WaylandDesktop::dispatchQueuedEvents() {
+    return m_parts->connection->dispatchQueuedEvents();
 }
 
-void WaylandDesktop::dispatchPendingEvents() {
-    m_parts->connection->dispatchPendingEvents();
+bool WaylandDesktop::dispatchPendingEvents() {
+    bool handled = m_parts->connection->dispatchPendingEvents();
     if (m_parts->swayHotkeys) {
-        m_parts->swayHotkeys->dispatchEvents();
+        handled = m_parts->swayHotkeys->dispatchEvents() || handled;
     }
+    return handled;
 }
 
 platform::Desktop& WaylandDesktop::desktop(Host& host) {

@@ -24,8 +24,8 @@ public:
     // Readable when the compositor or sway's IPC has sent something.
     int connectionFd() const override;
     // Handles every event the compositor and sway's IPC have sent or have waiting.
-    void dispatchPendingEvents() override;
-    void dispatchQueuedEvents() override;
+    bool dispatchPendingEvents() override;
+    bool dispatchQueuedEvents() override;
 
     // The capabilities; the journal recorder schedules its replays on `host`.
     platform::Desktop& desktop(Host& host) override;

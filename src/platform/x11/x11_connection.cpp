@@ -107,22 +107,25 @@ void X11Connection::addEventHandler(EventHandler handler) {
     m_handlers.push_back(std::move(handler));
 }
 
-void X11Connection::dispatchPendingEvents() {
-    dispatchWhileQueued(QueuedAfterFlush);
+bool X11Connection::dispatchPendingEvents() {
+    return dispatchWhileQueued(QueuedAfterFlush);
 }
 
-void X11Connection::dispatchQueuedEvents() {
-    dispatchWhileQueued(QueuedAlready);
+bool X11Connection::dispatchQueuedEvents() {
+    return dispatchWhileQueued(QueuedAlready);
 }
 
-void X11Connection::dispatchWhileQueued(int mode) {
+bool X11Connection::dispatchWhileQueued(int mode) {
+    bool handled = false;
     while (XEventsQueued(m_display, mode) > 0) {
         XEvent event;
         XNextEvent(m_display, &event);
         for (const auto& handler : m_handlers) {
             handler(event);
         }
+        handled = true;
     }
+    return handled;
 }
 
 int X11Connection::checked(const std::function<void()>& requests) {

@@ -35,10 +35,11 @@ public:
     using EventHandler = std::function<void(const XEvent&)>;
     // Every part of the backend sees every event the connection receives.
     void addEventHandler(EventHandler handler);
-    // Handles the events already queued by Xlib and those waiting on the socket.
-    void dispatchPendingEvents();
+    // Handles the events already queued by Xlib and those waiting on the socket; true when
+    // there was any.
+    bool dispatchPendingEvents();
     // Handles only what Xlib has queued already: no request, no read from the socket.
-    void dispatchQueuedEvents();
+    bool dispatchQueuedEvents();
 
     // Runs `requests`, waits for the server to process them and returns the code of the first
     // X error they raised (0 for none). The trap ends with the call.
@@ -48,7 +49,7 @@ public:
 
 private:
     explicit X11Connection(Display* display);
-    void dispatchWhileQueued(int mode);
+    bool dispatchWhileQueued(int mode);
 
     Display* m_display;
     ::Window m_root;

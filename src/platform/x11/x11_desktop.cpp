@@ -74,12 +74,12 @@ int X11Desktop::connectionFd() const {
     return m_parts->connection->fileDescriptor();
 }
 
-void X11Desktop::dispatchPendingEvents() {
-    m_parts->connection->dispatchPendingEvents();
+bool X11Desktop::dispatchPendingEvents() {
+    return m_parts->connection->dispatchPendingEvents();
 }
 
-void X11Desktop::dispatchQueuedEvents() {
-    m_parts->connection->dispatchQueuedEvents();
+bool X11Desktop::dispatchQueuedEvents() {
+    return m_parts->connection->dispatchQueuedEvents();
 }
 
 platform::Desktop& X11Desktop::desktop(Host& host) {

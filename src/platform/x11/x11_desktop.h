@@ -20,8 +20,8 @@ public:
     void afterToolkitConnected() override;
 
     int connectionFd() const override;
-    void dispatchPendingEvents() override;
-    void dispatchQueuedEvents() override;
+    bool dispatchPendingEvents() override;
+    bool dispatchQueuedEvents() override;
 
     platform::Desktop& desktop(Host& host) override;
 

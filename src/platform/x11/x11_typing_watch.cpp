@@ -208,8 +208,10 @@ void X11TypingWatch::stop() {
     m_typed.clear();
 }
 
-void X11TypingWatch::dispatchPendingEvents() {
+bool X11TypingWatch::dispatchPendingEvents() {
+    m_recordedAny = false;
     XRecordProcessReplies(m_parts->data);
+    const bool handled = m_recordedAny || !m_typed.empty();
     while (!m_typed.empty()) {
         const char32_t character = m_typed.front();
         m_typed.pop_front();
@@ -219,6 +221,7 @@ void X11TypingWatch::dispatchPendingEvents() {
             onCharacter(character);
         }
     }
+    return handled;
 }
 
 void X11TypingWatch::expectInjectedKey() {
@@ -238,6 +241,7 @@ bool X11TypingWatch::takeInjected() {
 }
 
 void X11TypingWatch::recorded(const unsigned char* data) {
+    m_recordedAny = true;
     if (!m_parts->recording) {
         return;
     }

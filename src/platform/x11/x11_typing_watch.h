@@ -26,7 +26,7 @@ public:
     bool start() override;
     void stop() override;
     int connectionFd() const override;
-    void dispatchPendingEvents() override;
+    bool dispatchPendingEvents() override;
 
     // A key event the program is about to inject: its echo is not the user's.
     void expectInjectedKey();
@@ -44,6 +44,7 @@ private:
     // handler may run a macro that serves the event loop, and this watch's events with it.
     // 0 stands for a moved caret.
     std::deque<char32_t> m_typed;
+    bool m_recordedAny = false;  // since the last dispatch began
 };
 
 // Passes key events on to the keyboard, noting each to the typing watch (when there is one)

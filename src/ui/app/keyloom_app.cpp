@@ -2,11 +2,9 @@
 
 #include <unistd.h>
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSocketNotifier>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -23,6 +21,7 @@
 #include "core/triggers/shortcuts.h"
 #include "core/triggers/window_trigger.h"
 #include "ui/app/centre_on_screen.h"
+#include "ui/app/connection_watch.h"
 #include "ui/app/enter_on_button.h"
 #include "ui/app/error_report.h"
 #include "ui/app/frm_hint.h"
@@ -108,11 +107,7 @@ KeyloomApp::KeyloomApp(std::unique_ptr<platform::DesktopSession> session,
     // Before every pump: what the connection holds already (the socket notifier sees what is
     // unread).
     m_host = std::make_unique<QtHost>(
-        [this] {
-            if (m_session) {
-                m_session->dispatchQueuedEvents();
-            }
-        },
+        [this] { return m_session && m_session->dispatchQueuedEvents(); },
         [this](const std::string& prompt) { return m_windows->frmGetVar->ask(prompt); });
 }
 
@@ -184,17 +179,10 @@ std::unique_ptr<TfrmWizard> KeyloomApp::makeAssistant() {
 }
 
 void KeyloomApp::watchDesktopConnection() {
-    const auto drain = [this] {
-        if (m_session) {
-            m_session->dispatchPendingEvents();
-        }
-    };
-    auto* notifier = new QSocketNotifier(m_session->connectionFd(), QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, drain);
     // The connection may already hold events in its queue while the socket is quiet, and
     // requests in its buffer: both are handled before the loop sleeps.
-    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-            drain);
+    watchConnection(*this, m_session->connectionFd(),
+                    [this] { return m_session && m_session->dispatchPendingEvents(); });
 }
 
 void KeyloomApp::createMacroListWindow() {

@@ -48,7 +48,7 @@ LocaleFormats readLocaleFormats() {
 
 }  // namespace
 
-QtHost::QtHost(std::function<void()> drainDesktopEvents,
+QtHost::QtHost(std::function<bool()> drainDesktopEvents,
                std::function<std::string(const std::string&)> inputBox)
     : m_drain(std::move(drainDesktopEvents)),
       m_inputBox(std::move(inputBox)),
@@ -59,8 +59,13 @@ void QtHost::processPendingEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+// Events handled from the queue may be what the caller waits for: it looks before anything
+// more is waited for.
 void QtHost::waitAndProcessEvents() {
-    m_drain();
+    if (m_drain()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return;
+    }
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 

@@ -9,9 +9,10 @@ namespace keyloom::ui {
 
 class QtHost final : public Host {
 public:
-    // `drainDesktopEvents` handles what the desktop connection has already queued; it runs
-    // before every pump, since a quiet socket does not mean an empty queue.
-    QtHost(std::function<void()> drainDesktopEvents,
+    // `drainDesktopEvents` handles what the desktop connection has already queued, and says
+    // whether there was anything; it runs before every pump, since a quiet socket does not mean
+    // an empty queue.
+    QtHost(std::function<bool()> drainDesktopEvents,
            std::function<std::string(const std::string&)> inputBox);
 
     void processPendingEvents() override;
@@ -25,7 +26,7 @@ public:
     const LocaleFormats& localeFormats() const override { return m_formats; }
 
 private:
-    std::function<void()> m_drain;
+    std::function<bool()> m_drain;
     std::function<std::string(const std::string&)> m_inputBox;
     LocaleFormats m_formats;
 };

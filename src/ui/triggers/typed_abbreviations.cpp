@@ -1,8 +1,8 @@
 #include "ui/triggers/typed_abbreviations.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QSocketNotifier>
+
+#include "ui/app/connection_watch.h"
 
 namespace keyloom::ui {
 
@@ -18,13 +18,10 @@ TypedAbbreviations::TypedAbbreviations(platform::DesktopSession& session,
     m_trigger =
         std::make_unique<AbbreviationTrigger>(*watch, catalogue, dispatcher, host, desktop, state);
     m_trigger->paused = [] { return QApplication::activeWindow() != nullptr; };
-    const auto drain = [watch] { watch->dispatchPendingEvents(); };
-    auto* notifier = new QSocketNotifier(watch->connectionFd(), QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, drain);
     // Xlib may have read more than one reply off the socket: what it holds is served before
     // the loop sleeps.
-    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-            drain);
+    watchConnection(*this, watch->connectionFd(),
+                    [watch] { return watch->dispatchPendingEvents(); });
 }
 
 TypedAbbreviations::~TypedAbbreviations() = default;
