@@ -49,12 +49,17 @@ std::string listedMacroName(const ProfileDocument& doc, int slot) {
     return macroName(doc, slot, "Macro" + std::to_string(slot));
 }
 
+std::string_view storedMacroName(const ProfileDocument& doc, int slot) {
+    return doc.readSlotValue(slot, kName).value_or(std::string_view());
+}
+
 std::int32_t macroHotKey(const ProfileDocument& doc, int slot) {
-    return doc.readInteger(macroSection(slot), kHotKey, 0);
+    const auto value = doc.readSlotValue(slot, kHotKey);
+    return value ? parseProfileInteger(*value).value_or(0) : 0;
 }
 
 std::string macroTrigger(const ProfileDocument& doc, int slot) {
-    return doc.readString(macroSection(slot), kTrigger);
+    return std::string(doc.readSlotValue(slot, kTrigger).value_or(std::string_view()));
 }
 
 std::string macroAbbreviation(const ProfileDocument& doc, int slot) {
@@ -62,7 +67,11 @@ std::string macroAbbreviation(const ProfileDocument& doc, int slot) {
 }
 
 std::string foundHandles(const ProfileDocument& doc, int slot) {
-    return doc.readString(macroSection(slot), kFoundHandle);
+    return std::string(doc.readSlotValue(slot, kFoundHandle).value_or(std::string_view()));
+}
+
+bool listsFoundHandles(const ProfileDocument& doc, int slot) {
+    return !doc.readSlotValue(slot, kFoundHandle).value_or(std::string_view()).empty();
 }
 
 void writeFoundHandles(ProfileDocument& doc, int slot, std::string_view handles) {
