@@ -6,6 +6,15 @@ namespace keyloom {
 
 using namespace catalogue_keys;
 
+namespace {
+
+// A key of the slot as stored, empty when it is missing.
+std::string_view slotValue(const ProfileDocument& doc, int slot, std::string_view key) {
+    return doc.readSlotValue(slot, key).value_or(std::string_view());
+}
+
+}  // namespace
+
 Macro readMacro(const ProfileDocument& doc, int slot) {
     const std::string section = macroSection(slot);
     Macro macro;
@@ -50,7 +59,7 @@ std::string listedMacroName(const ProfileDocument& doc, int slot) {
 }
 
 std::string_view storedMacroName(const ProfileDocument& doc, int slot) {
-    return doc.readSlotValue(slot, kName).value_or(std::string_view());
+    return slotValue(doc, slot, kName);
 }
 
 std::int32_t macroHotKey(const ProfileDocument& doc, int slot) {
@@ -59,19 +68,19 @@ std::int32_t macroHotKey(const ProfileDocument& doc, int slot) {
 }
 
 std::string macroTrigger(const ProfileDocument& doc, int slot) {
-    return std::string(doc.readSlotValue(slot, kTrigger).value_or(std::string_view()));
+    return std::string(slotValue(doc, slot, kTrigger));
 }
 
 std::string macroAbbreviation(const ProfileDocument& doc, int slot) {
-    return doc.readString(macroSection(slot), kAbbreviation);
+    return std::string(slotValue(doc, slot, kAbbreviation));
 }
 
 std::string foundHandles(const ProfileDocument& doc, int slot) {
-    return std::string(doc.readSlotValue(slot, kFoundHandle).value_or(std::string_view()));
+    return std::string(slotValue(doc, slot, kFoundHandle));
 }
 
 bool listsFoundHandles(const ProfileDocument& doc, int slot) {
-    return !doc.readSlotValue(slot, kFoundHandle).value_or(std::string_view()).empty();
+    return !slotValue(doc, slot, kFoundHandle).empty();
 }
 
 void writeFoundHandles(ProfileDocument& doc, int slot, std::string_view handles) {
