@@ -183,9 +183,8 @@ std::unique_ptr<TfrmWizard> KeyloomApp::makeAssistant() {
     return wizard;
 }
 
-// After the command line's macros have started: the typing watch's connections, its compose
-// table and the abbreviations of every slot are no part of a run of them (their keys count for
-// nothing as they play).
+// After the command line's macros have started, which do without it: the typing watch opens
+// connections of its own, reads the compose table and every slot's abbreviation.
 void KeyloomApp::watchTypedAbbreviations() {
     m_abbreviations = std::make_unique<TypedAbbreviations>(
         *m_session, m_catalogue, m_engine->dispatcher, *m_host, m_engine->desktop, m_state);
