@@ -5,7 +5,6 @@
 
 #include "core/app/command_line.h"
 #include "core/catalogue/catalogue.h"
-#include "ui/app/about.h"
 #include "ui/app/error_report.h"
 #include "ui/app/keyloom_app.h"
 #include "ui/app/paths.h"
@@ -87,7 +86,6 @@ int main(int argc, char** argv) {
     char* qtArgv[] = {argv[0], platformOption, desktop.qtPlatform.data(), nullptr};
     keyloom::ui::KeyloomApplication app(qtArgc, qtArgv);
     keyloom::ui::installTranslations(app);
-    QApplication::setWindowIcon(keyloom::ui::programIcon());
     // Desktops match the windows to the menu entry, and so to its name and icon, by this.
     QApplication::setDesktopFileName("keyloom");
     desktop.session->afterToolkitConnected();

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/common/process_shell.h"
 #include "platform/common/split_arguments.h"
@@ -78,6 +81,46 @@ TEST_F(ShellTest, DocumentsAndAddressesGoToXdgOpen) {
     EXPECT_EQ(shell.open("https://example.org/a b", "ignored", ""), "");
     EXPECT_EQ(output("xdg-open").substr(output("xdg-open").find('\n') + 1),
               "https://example.org/a b\n");
+}
+
+// Our children, by their state letter in /proc (Z: ended and not waited for).
+std::vector<char> statesOfOurChildren() {
+    std::vector<char> states;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) {
+            continue;
+        }
+        std::istringstream fields(line.substr(line.rfind(')') + 2));
+        char state = 0;
+        pid_t parent = 0;
+        if (fields >> state >> parent && parent == getpid()) {
+            states.push_back(state);
+        }
+    }
+    return states;
+}
+
+// A started program runs on by itself: in a session of its own (the terminal's hang-up and the
+// signals of our process group do not reach it), and when it ends it is gone, no zombie left.
+TEST_F(ShellTest, AStartedProgramHasItsOwnSessionAndLeavesNoZombie) {
+    const std::string program = dir.file("session");
+    dir.write("session", "#!/bin/sh\nread -r stat < /proc/$$/stat\necho \"${stat#*) }\" > '" +
+                             dir.file("session.out") + "'\n");
+    chmod(program.c_str(), 0755);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(shell.open("/bin/true", "", ""), "");
+    }
+    ASSERT_EQ(shell.open(program, "", ""), "");
+    // The fields after the name: state, parent, process group, session.
+    std::istringstream fields(output("session"));
+    std::string state;
+    pid_t parent = 0, group = 0, session = 0;
+    ASSERT_TRUE(fields >> state >> parent >> group >> session) << output("session");
+    EXPECT_NE(session, getsid(0));
+    EXPECT_TRUE(testing::eventually([] { return statesOfOurChildren().empty(); }, 5s))
+        << "children left, by state: " << ::testing::PrintToString(statesOfOurChildren());
 }
 
 // Only a start that fails is ours to report; a program that starts and then fails is not.

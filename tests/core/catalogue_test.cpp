@@ -10,6 +10,7 @@
 
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/macro_files.h"
+#include "core/catalogue/profile_document.h"
 #include "core/error.h"
 #include "core/triggers/instance_lock.h"
 #include "support/temp_dir.h"
@@ -89,6 +90,35 @@ TEST_P(CatalogueRead, ReadsAsPrivateProfileFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CatalogueRead, ::testing::ValuesIn(kReadCases));
+
+// The readers that walk every slot look a slot's section up by its number: they read what a
+// look-up by the section's name reads, in every way a file may spell or lack it.
+TEST(ProfileDocumentSlots, ASlotsKeyReadsAsItsSectionsKeyByName) {
+    const ProfileDocument doc = ProfileDocument::parse(
+        "[Macro1]\nName=  \"quoted\"  \nHotKey=0x41\n"
+        "[ macro2 ]\nname=lower case\n"
+        "[Macro3]\nTrigger=\n"
+        "[MACRO4]\nName=first\n[Macro4]\nName=second\nFoundHandle=5\n"
+        "[Macro05]\nName=not slot 5\n"
+        "[Macro0]\nName=not a slot\n"
+        "[Macro1000001]\nName=beyond the slots\n"
+        "[Macro6]\nName=" +
+        std::string(1500, 'x') + "\n");
+    const struct {
+        int slot;
+        std::string_view key;
+    } cases[] = {
+        {1, "Name"},       {1, "HotKey"},      {1, "Trigger"}, {2, "NAME"},   {3, "Trigger"},
+        {4, "Name"},       {4, "FoundHandle"}, {5, "Name"},    {0, "Name"},   {-1, "Name"},
+        {1000001, "Name"}, {6, "Name"},        {7, "Name"},    {1, " Name "},
+    };
+    for (const auto& c : cases) {
+        const std::string section = "Macro" + std::to_string(c.slot);
+        const std::string byName = doc.readString(section, c.key, "missing");
+        const auto bySlot = doc.readSlotValue(c.slot, c.key);
+        EXPECT_EQ(bySlot ? std::string(*bySlot) : "missing", byName) << section << " " << c.key;
+    }
+}
 
 TEST(Catalogue, ValuesComeBackWithAtMost1023Characters) {
     testing::TempDir dir;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/XKBlib.h>
+#include <X11/keysym.h>
 #include <unistd.h>
 
 #include <memory>
@@ -15,6 +16,7 @@
 #include "core/text/text.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_keyboard.h"
+#include "platform/x11/x11_virtual_keys.h"
 #include "support/caps_lock.h"
 #include "support/printable.h"
 #include "support/real_time_host.h"
@@ -30,6 +32,30 @@ using testing::runCommand;
 
 constexpr std::uint8_t kShift = platform::shift_state::kShift;
 constexpr std::uint8_t kOemSemicolon = 0xBA;
+
+// The characters of keysyms: the legacy table (Latin-1, Greek, the euro, keysyms it lists
+// twice), the Unicode range, and keys that type nothing.
+TEST(KeysymCharacters, TheTableTheUnicodeRangeAndKeysThatTypeNothing) {
+    const struct {
+        KeySym keysym;
+        char32_t character;
+    } cases[] = {
+        {XK_a, U'a'},
+        {XK_asciitilde, U'~'},
+        {XK_Ooblique, U'\u00d8'},
+        {XK_oslash, U'\u00f8'},
+        {XK_Greek_LAMBDA, U'\u039b'},
+        {XK_EuroSign, U'\u20ac'},
+        {0x1000416, U'\u0416'},
+        {XK_F1, 0},
+        {XK_Shift_L, 0},
+        {NoSymbol, 0},
+        {0xffffff, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(characterOfKeysym(c.keysym), c.character) << std::hex << c.keysym;
+    }
+}
 
 // Every printable ASCII character, blanks and Enter (CR LF: the LF is skipped), and characters
 // that a US layout has on no key.

@@ -15,7 +15,7 @@ void resetFoundHandles(Catalogue& catalogue) {
     const int entries = slotCount(*doc);
     bool anyRecorded = false;
     for (int slot = 1; slot <= entries && !anyRecorded; ++slot) {
-        anyRecorded = !foundHandles(*doc, slot).empty();
+        anyRecorded = listsFoundHandles(*doc, slot);
     }
     if (!anyRecorded) {
         return;  // every list is empty already: spare the big write

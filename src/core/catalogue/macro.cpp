@@ -6,6 +6,15 @@ namespace keyloom {
 
 using namespace catalogue_keys;
 
+namespace {
+
+// A key of the slot as stored, empty when it is missing.
+std::string_view slotValue(const ProfileDocument& doc, int slot, std::string_view key) {
+    return doc.readSlotValue(slot, key).value_or(std::string_view());
+}
+
+}  // namespace
+
 Macro readMacro(const ProfileDocument& doc, int slot) {
     const std::string section = macroSection(slot);
     Macro macro;
@@ -49,20 +58,29 @@ std::string listedMacroName(const ProfileDocument& doc, int slot) {
     return macroName(doc, slot, "Macro" + std::to_string(slot));
 }
 
+std::string_view storedMacroName(const ProfileDocument& doc, int slot) {
+    return slotValue(doc, slot, kName);
+}
+
 std::int32_t macroHotKey(const ProfileDocument& doc, int slot) {
-    return doc.readInteger(macroSection(slot), kHotKey, 0);
+    const auto value = doc.readSlotValue(slot, kHotKey);
+    return value ? parseProfileInteger(*value).value_or(0) : 0;
 }
 
 std::string macroTrigger(const ProfileDocument& doc, int slot) {
-    return doc.readString(macroSection(slot), kTrigger);
+    return std::string(slotValue(doc, slot, kTrigger));
 }
 
 std::string macroAbbreviation(const ProfileDocument& doc, int slot) {
-    return doc.readString(macroSection(slot), kAbbreviation);
+    return std::string(slotValue(doc, slot, kAbbreviation));
 }
 
 std::string foundHandles(const ProfileDocument& doc, int slot) {
-    return doc.readString(macroSection(slot), kFoundHandle);
+    return std::string(slotValue(doc, slot, kFoundHandle));
+}
+
+bool listsFoundHandles(const ProfileDocument& doc, int slot) {
+    return !slotValue(doc, slot, kFoundHandle).empty();
 }
 
 void writeFoundHandles(ProfileDocument& doc, int slot, std::string_view handles) {

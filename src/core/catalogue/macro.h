@@ -37,6 +37,9 @@ Macro readMacro(const ProfileDocument& doc, int slot);
 void writeMacro(ProfileDocument& doc, int slot, const Macro& macro);
 
 std::string macroName(const ProfileDocument& doc, int slot, std::string_view defaultName = {});
+// The Name as stored (empty for none), valid until the document changes: for the loops that
+// compare every slot's name.
+std::string_view storedMacroName(const ProfileDocument& doc, int slot);
 // The name as the macro list shows it: "Macro" and the number for a slot without one.
 std::string listedMacroName(const ProfileDocument& doc, int slot);
 std::int32_t macroHotKey(const ProfileDocument& doc, int slot);
@@ -45,6 +48,8 @@ std::string macroAbbreviation(const ProfileDocument& doc, int slot);
 
 // FoundHandle: the windows the slot's trigger has started the macro for (window_trigger.h).
 std::string foundHandles(const ProfileDocument& doc, int slot);
+// Whether FoundHandle lists any window.
+bool listsFoundHandles(const ProfileDocument& doc, int slot);
 void writeFoundHandles(ProfileDocument& doc, int slot, std::string_view handles);
 
 }  // namespace keyloom

@@ -35,7 +35,7 @@ std::optional<int> nextSlotNamed(const Catalogue& catalogue, std::string_view wa
     const ProfileDocument& doc = *snapshot;
     const int entries = slotCount(doc);
     for (int slot = from; slot <= entries; ++slot) {
-        if (text::equalsIgnoringAsciiCase(macroName(doc, slot), wanted)) {
+        if (text::equalsIgnoringAsciiCase(storedMacroName(doc, slot), wanted)) {
             return slot;
         }
     }

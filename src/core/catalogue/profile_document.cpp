@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/catalogue/catalogue_keys.h"
 #include "core/catalogue/slots.h"
 #include "core/text/text.h"
 
@@ -280,12 +281,16 @@ int ProfileDocument::lastSlotWithSection(int most) const {
 const ProfileDocument::Section* ProfileDocument::findSection(std::string_view section) const {
     const std::string_view name = trimSpaces(section);
     if (const auto slot = slotOfSection(name); slot && *slot <= kMostSlots) {
-        const auto n = static_cast<std::size_t>(*slot);
-        return n < m_slotSections.size() && m_slotSections[n] != 0 ? &m_sections[m_slotSections[n]]
-                                                                   : nullptr;
+        return findSlotSection(*slot);
     }
     const auto it = m_sectionIndex.find(name);
     return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
+}
+
+const ProfileDocument::Section* ProfileDocument::findSlotSection(int slot) const {
+    const auto n = static_cast<std::size_t>(slot);
+    return n < m_slotSections.size() && m_slotSections[n] != 0 ? &m_sections[m_slotSections[n]]
+                                                               : nullptr;
 }
 
 ProfileDocument::Section* ProfileDocument::findSection(std::string_view section) {
@@ -306,6 +311,19 @@ std::string ProfileDocument::readString(std::string_view section, std::string_vi
                                         std::string_view defaultValue) const {
     const auto raw = rawValue(section, key);
     return raw ? std::string(cleanValue(*raw)) : text::truncateUtf8(defaultValue, kMaxValueChars);
+}
+
+std::optional<std::string_view> ProfileDocument::readSlotValue(int slot,
+                                                               std::string_view key) const {
+    // Beyond the slots a section of that name is looked up as any other.
+    const Section* s = slot >= 1 && slot <= kMostSlots
+                           ? findSlotSection(slot)
+                           : findSection(catalogue_keys::macroSection(slot));
+    const std::ptrdiff_t at = s ? findLine(*s, key) : -1;
+    if (at < 0) {
+        return std::nullopt;
+    }
+    return cleanValue(valueOf(textOf(s->lines[static_cast<std::size_t>(at)])));
 }
 
 std::int32_t ProfileDocument::readInteger(std::string_view section, std::string_view key,

@@ -39,6 +39,10 @@ public:
     std::int32_t readInteger(std::string_view section, std::string_view key,
                              std::int32_t defaultValue) const;
     bool readBool(std::string_view section, std::string_view key, bool defaultValue) const;
+    // A key of section MacroN as readString reads it, nullopt when the section or the key is
+    // missing; a view into the document that lasts until its next change. The loops over every
+    // slot read through it: they build no section name and copy no value.
+    std::optional<std::string_view> readSlotValue(int slot, std::string_view key) const;
 
     // Writers throw std::invalid_argument for a name or value that would break the file's
     // line structure (a line break, or a bracket or "=" in a name).
@@ -79,6 +83,7 @@ private:
     std::optional<std::string_view> rawValue(std::string_view section, std::string_view key) const;
     Section* findSection(std::string_view section);
     const Section* findSection(std::string_view section) const;
+    const Section* findSlotSection(int slot) const;
     std::string_view nameOf(const Section& section) const;
     // Index of the key's first line in the section, or -1.
     std::ptrdiff_t findLine(const Section& section, std::string_view key) const;

@@ -36,7 +36,7 @@ void TriggerIndex::update(const Catalogue& catalogue) {
         if (!trigger.empty()) {
             m_byTitle.emplace_back(titleHash(trigger), n);
         }
-        if (!foundHandles(doc, n).empty()) {
+        if (listsFoundHandles(doc, n)) {
             m_listing.push_back(n);
         }
     }

@@ -1,6 +1,6 @@
 #include "platform/common/process_shell.h"
 
-#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "core/catalogue/retry_interrupted.h"
@@ -52,9 +53,22 @@ struct StartFailure {
     bool inFolder = false;
 };
 
-// Starts the program detached (in a session of its own, reaped at once) so that it outlives
-// us and leaves no zombie behind. Reports a start that failed (the folder or the exec); once
-// the program runs, what it does is its own affair.
+// Why `folder` cannot be entered, 0 when it can.
+int folderError(const std::string& folder) {
+    struct stat info {};
+    if (stat(folder.c_str(), &info) != 0) {
+        return errno;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        return ENOTDIR;
+    }
+    return access(folder.c_str(), X_OK) == 0 ? 0 : errno;
+}
+
+// Starts the program detached, in a session of its own, so that it outlives us. posix_spawn
+// starts it without copying our address space (a copy of the whole toolkit costs milliseconds)
+// and returns once the program runs or has failed to start. A thread of ours waits for its end,
+// so that it leaves no zombie behind; it waits for that one child only, never for others'.
 StartFailure spawnDetached(const std::string& program, const std::vector<std::string>& args,
                            const std::string& folder) {
     std::vector<char*> argv;
@@ -64,44 +78,31 @@ StartFailure spawnDetached(const std::string& program, const std::vector<std::st
     }
     argv.push_back(nullptr);
 
-    // The started program's end of the pipe closes at its exec: an empty read means it runs.
-    int pipeEnds[2];
-    if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
-        return {errno};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!folder.empty()) {
+        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     }
-    const pid_t child = fork();
-    if (child == 0) {
-        setsid();
-        const pid_t grandchild = fork();
-        if (grandchild > 0) {
-            _exit(0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    pid_t child = 0;
+    const int error =
+        posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        // The spawn reports one error for the folder and the program alike: a folder that
+        // cannot be entered is the folder's fault.
+        if (const int inFolder = folder.empty() ? 0 : folderError(folder)) {
+            return {inFolder, true};
         }
-        StartFailure failure;
-        if (grandchild < 0) {
-            failure = {errno};
-        } else if (!folder.empty() && chdir(folder.c_str()) != 0) {
-            failure = {errno, true};
-        } else {
-            execv(program.c_str(), argv.data());
-            failure = {errno};
-        }
-        // The parent hears why.
-        (void)!write(pipeEnds[1], &failure, sizeof failure);
-        _exit(127);
+        return {error};
     }
-    StartFailure failure{child < 0 ? errno : 0};
-    close(pipeEnds[1]);
-    if (child > 0) {
-        int status = 0;
-        waitpid(child, &status, 0);
-        const ssize_t n =
-            fs::retryInterrupted([&] { return read(pipeEnds[0], &failure, sizeof failure); });
-        if (n != static_cast<ssize_t>(sizeof failure)) {
-            failure = {};
-        }
-    }
-    close(pipeEnds[0]);
-    return failure;
+    std::thread([child] {
+        fs::retryInterrupted([child] { return waitpid(child, nullptr, 0); });
+    }).detach();
+    return {};
 }
 
 // The report of a start of `what` (the program, or the opener for a document) for `command`

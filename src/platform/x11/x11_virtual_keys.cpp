@@ -5,8 +5,10 @@
 #define XK_XKB_KEYS
 #include <X11/keysymdef.h>
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -177,6 +179,20 @@ constexpr KeysymCharacter kKeysymCharacters[] = {
 #include "x11_keysym_characters.inc"
 };
 
+// The table by keysym, for a look-up in log time: building a keyboard's maps looks up every
+// keysym of every key, most of them (the function and modifier keys) in vain. A keysym listed
+// twice has the same character both times.
+const std::vector<KeysymCharacter>& keysymCharactersByKeysym() {
+    static const std::vector<KeysymCharacter> byKeysym = [] {
+        std::vector<KeysymCharacter> table(std::begin(kKeysymCharacters),
+                                           std::end(kKeysymCharacters));
+        std::sort(table.begin(), table.end(),
+                  [](const auto& a, const auto& b) { return a.keysym < b.keysym; });
+        return table;
+    }();
+    return byKeysym;
+}
+
 template <typename Table, typename Key>
 std::uint8_t lookUp(const Table& table, Key key) {
     for (const auto& [from, to] : table) {
@@ -226,12 +242,11 @@ char32_t characterOfKeysym(KeySym keysym) {
     if (keysym > kUnicodeKeysymBase && keysym <= kUnicodeKeysymBase + 0x10FFFF) {
         return static_cast<char32_t>(keysym - kUnicodeKeysymBase);
     }
-    for (const auto& entry : kKeysymCharacters) {
-        if (entry.keysym == keysym) {
-            return entry.character;
-        }
-    }
-    return 0;
+    const auto& table = keysymCharactersByKeysym();
+    const auto entry =
+        std::lower_bound(table.begin(), table.end(), keysym,
+                         [](const KeysymCharacter& e, KeySym wanted) { return e.keysym < wanted; });
+    return entry != table.end() && entry->keysym == keysym ? entry->character : 0;
 }
 
 KeySym keysymOfCharacter(char32_t ch) {

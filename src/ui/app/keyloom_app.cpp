@@ -20,6 +20,7 @@
 #include "core/triggers/instance_lock.h"
 #include "core/triggers/shortcuts.h"
 #include "core/triggers/window_trigger.h"
+#include "ui/app/about.h"
 #include "ui/app/centre_on_screen.h"
 #include "ui/app/connection_watch.h"
 #include "ui/app/enter_on_button.h"
@@ -129,8 +130,6 @@ void KeyloomApp::start() {
     platform::Desktop& desktop = m_session->desktop(*m_host);
     setHelpShell(&desktop.shell);
     m_engine = std::make_unique<Engine>(m_catalogue, m_folder, *m_host, desktop, m_state);
-    m_abbreviations = std::make_unique<TypedAbbreviations>(
-        *m_session, m_catalogue, m_engine->dispatcher, *m_host, desktop, m_state);
     m_hotKeyEditServices = std::make_unique<DesktopHotKeyServices>(
         *m_session, desktop.keyboard, m_engine->bank, m_engine->router, m_catalogue);
 
@@ -144,6 +143,7 @@ void KeyloomApp::start() {
         m_windows->Keyloom->setShowHintsChecked(checked);
     };
     createTrayHost();
+    runGuarded([this] { watchTypedAbbreviations(); });
     m_windows->frmWait.makeWith([] { return std::make_unique<TfrmWait>(); });
     m_windows->frmRepeat.makeWith([] { return std::make_unique<TfrmRepeat>(); });
     m_windows->frmInputBox.makeWith([] { return std::make_unique<TfrmInputBox>(); });
@@ -176,6 +176,14 @@ std::unique_ptr<TfrmWizard> KeyloomApp::makeAssistant() {
                        *m_windows->frmWaitforWindow, *m_windows->frmExecute}));
     placeRecordingPages(*wizard);
     return wizard;
+}
+
+// After the command line's macros have started, which do without it: the typing watch opens
+// connections of its own, reads the compose table and every slot's abbreviation.
+void KeyloomApp::watchTypedAbbreviations() {
+    m_abbreviations = std::make_unique<TypedAbbreviations>(
+        *m_session, m_catalogue, m_engine->dispatcher, *m_host, m_engine->desktop, m_state);
+    m_abbreviations->reload();
 }
 
 void KeyloomApp::watchDesktopConnection() {
@@ -241,8 +249,12 @@ void KeyloomApp::createTrayHost() {
     connectTrayHost(tray);
     m_host->processPendingEvents();
     tray.setShowHintsChecked(m_windows->hints->checkMark());
-    // After the command line's macros have started (as they play, for those that pump events).
-    QTimer::singleShot(0, &tray, &TKeyloom::showIcon);
+    // After the command line's macros have started (as they play, for those that pump events):
+    // the icon's drawing loads a plug-in of its own. The windows made before take it as well.
+    QTimer::singleShot(0, &tray, [&tray] {
+        QApplication::setWindowIcon(programIcon());
+        tray.showIcon();
+    });
     if (!m_parameters.empty()) {
         runGuarded([this] {
             DoCommandLine(m_parameters, m_catalogue, m_engine->dispatcher, *m_host, m_state);
@@ -366,7 +378,7 @@ void KeyloomApp::reloadAfterOutsideChange() {
     if (version == m_windows->loadedVersion) {
         return;
     }
-    m_abbreviations->reload();  // the list does not show them
+    reloadAbbreviations();  // the list does not show them
     const TfrmMain& frmMain = *m_windows->frmMain;
     if (m_engine->bank.holdsStoredHotKeys() &&
         (!frmMain.isVisible() ||
@@ -382,7 +394,13 @@ void KeyloomApp::reloadAfterOutsideChange() {
 
 void KeyloomApp::assignMacroHotKeys() {
     m_engine->bank.AssignMacroHotKeys();
-    m_abbreviations->reload();
+    reloadAbbreviations();
+}
+
+void KeyloomApp::reloadAbbreviations() {
+    if (m_abbreviations) {
+        m_abbreviations->reload();
+    }
 }
 
 RecordingControl& KeyloomApp::recording() {

@@ -55,6 +55,8 @@ public:
 
 private:
     void watchDesktopConnection();
+    void watchTypedAbbreviations();
+    void reloadAbbreviations();
     void createMacroListWindow();
     // What the list window's buttons open, and its hiding and closing.
     void connectMacroListWindow(TfrmMain& frmMain);
