@@ -260,7 +260,8 @@ TEST_F(AbbreviationTriggerTest, RunsAtTheReleaseAndSleepsInTheEventLoopMeanwhile
         EXPECT_EQ(backSpacesWhileHeld, 0);
         EXPECT_EQ(d.launched().size(), before + 1);
         EXPECT_EQ(backSpaces() - backSpacesBefore, 4);
-        // Two turns of the loop after the release at most: the release, then its report.
+        // A few pumps of the simulated loop (10 ms each) after the release at most: the one that
+        // lets the key go, the one that reports it, and a pause where nothing reports it.
         EXPECT_LE(d.host.elapsedMs() - start, kHeldMs + 3 * 10 + ReleaseWatch::kKeyPollMs);
         EXPECT_LE(d.host.sleptMs() - sleptBefore, c.maxSleptMs) << "ms slept while a key was held";
         EXPECT_FALSE(d.sim.hotkeys.watchingKeyReleases());
