@@ -8,9 +8,9 @@
 //
 // Bounds: the matcher at most 0.25x the scan and 3 us a key; idle CPU at most 20 ms above the
 // program with none; the abbreviation's median at most 2 ms above the hotkey's and its p95 at
-// most 4 ms above (the trigger looks at the keyboard every millisecond until the user's keys
-// are up, where the hotkey hears the release). Exits 1 when a bound is missed or a press erased
-// or typed a wrong text.
+// most 4 ms above (both wait asleep until the desktop tells of the release, the abbreviation's
+// characters having come through the typing watch first). Exits 1 when a bound is missed or a
+// press erased or typed a wrong text.
 //   abbreviation_bench KEYLOOM
 
 #include <X11/keysym.h>

@@ -9,6 +9,7 @@
 #include "core/triggers/abbreviation_matcher.h"
 #include "core/triggers/abbreviation_rules.h"
 #include "core/triggers/abbreviation_trigger.h"
+#include "core/triggers/release_watch.h"
 #include "platform/sim/sim_typing_watch.h"
 
 namespace keyloom {
@@ -224,6 +225,48 @@ TEST_F(AbbreviationTriggerTest, RunsOnceTheUsersKeysAreUp) {
     EXPECT_GE(d.host.elapsedMs(), 80);
     EXPECT_EQ(d.launched(), std::vector<std::string>{"signature"});
     EXPECT_TRUE(d.sim.keyboard.keysLeftDown().empty());
+}
+
+// The macro runs at the release of the held key and not before. Where the desktop tells of
+// releases the wait sleeps in the event loop, with no pause to look at the keys again while
+// the key is held; where it cannot, it looks after short pauses, serving events in between.
+TEST_F(AbbreviationTriggerTest, RunsAtTheReleaseAndSleepsInTheEventLoopMeanwhile) {
+    struct Case {
+        const char* name;
+        bool desktopTellsOfReleases;
+        std::int64_t maxSleptMs;
+    };
+    constexpr std::int64_t kHeldMs = 1000;
+    for (const Case& c :
+         {Case{"releases told", true, 0}, Case{"releases not told", false, kHeldMs}}) {
+        SCOPED_TRACE(c.name);
+        d.sim.hotkeys.reportsKeyReleases = c.desktopTellsOfReleases;
+        const std::size_t before = d.launched().size();
+        const int backSpacesBefore = backSpaces();
+        const std::int64_t start = d.host.elapsedMs();
+        const std::int64_t sleptBefore = d.host.sleptMs();
+        std::size_t launchedWhileHeld = 0;
+        int backSpacesWhileHeld = 0;
+        d.sim.keyboard.setPhysicalKeyDown('G', true);
+        d.host.post(
+            [&] {
+                launchedWhileHeld = d.launched().size() - before;
+                backSpacesWhileHeld = backSpaces() - backSpacesBefore;
+                d.sim.keyboard.setPhysicalKeyDown('G', false);
+            },
+            kHeldMs);
+        watch.userTypes(U" ;sig");
+        EXPECT_EQ(launchedWhileHeld, 0u);
+        EXPECT_EQ(backSpacesWhileHeld, 0);
+        EXPECT_EQ(d.launched().size(), before + 1);
+        EXPECT_EQ(backSpaces() - backSpacesBefore, 4);
+        // A few pumps of the simulated loop (10 ms each) after the release at most: the one that
+        // lets the key go, the one that reports it, and a pause where nothing reports it.
+        EXPECT_LE(d.host.elapsedMs() - start, kHeldMs + 3 * 10 + ReleaseWatch::kKeyPollMs);
+        EXPECT_LE(d.host.sleptMs() - sleptBefore, c.maxSleptMs) << "ms slept while a key was held";
+        EXPECT_FALSE(d.sim.hotkeys.watchingKeyReleases());
+        EXPECT_FALSE(d.state.HotKeyBusy);
+    }
 }
 
 TEST_F(AbbreviationTriggerTest, WatchesOnlyWhileAMacroHasAnAbbreviation) {

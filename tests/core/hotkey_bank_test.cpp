@@ -13,6 +13,7 @@
 #include "core/catalogue/settings.h"
 #include "core/sim_program.h"
 #include "core/triggers/hotkey_bank.h"
+#include "core/triggers/release_watch.h"
 #include "support/printable.h"
 
 namespace keyloom {
@@ -150,7 +151,7 @@ TEST(HotkeyBankWait, AHeldModifierIsWatchedWithPausesNotBySpinning) {
     EXPECT_EQ(d.launched(), std::vector<std::string>{"one"});
     EXPECT_GE(d.host.elapsedMs(), 1000);
     // A look at three keys every few milliseconds, not hundreds per millisecond.
-    EXPECT_LT(ctrl.looks, 4 * 1000 / HotkeyBank::kKeyPollMs) << "looks in one held second";
+    EXPECT_LT(ctrl.looks, 4 * 1000 / ReleaseWatch::kKeyPollMs) << "looks in one held second";
 }
 
 // Counts the looks at the keys of the simulated keyboard.

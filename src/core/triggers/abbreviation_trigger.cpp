@@ -5,6 +5,7 @@
 #include "core/playback/send_key.h"
 #include "core/scope_exit.h"
 #include "core/text/text.h"
+#include "core/triggers/release_watch.h"
 
 namespace keyloom {
 
@@ -86,13 +87,20 @@ void AbbreviationTrigger::run(const AbbreviationMatcher::Completed& completed) {
     }
     m_state.HotKeyBusy = true;
     const ScopeExit notBusy([this] { m_state.HotKeyBusy = false; });
-    m_host.processPendingEvents();
-    while (m_desktop.injector.anyKeyDown()) {
-        m_host.sleepMs(kKeyPollMs);
-        m_host.processPendingEvents();
-    }
+    waitUntilKeysAreUp();
     erase(completed.characters);
     m_dispatcher.ProcessHotKey(completed.slot);
+}
+
+// The keys are looked at again each time the desktop tells of a release; the wait sleeps in
+// the event loop meanwhile. The watch ends before the erasing, so that the keys typed from here
+// on wake nothing.
+void AbbreviationTrigger::waitUntilKeysAreUp() {
+    ReleaseWatch watch(m_desktop.hotkeys);
+    m_host.processPendingEvents();
+    while (m_desktop.injector.anyKeyDown()) {
+        watch.waitForRelease(m_host);
+    }
 }
 
 void AbbreviationTrigger::erase(std::size_t characters) {

@@ -19,10 +19,6 @@ class AbbreviationTrigger final {
 public:
     // A pause this long forgets what was typed.
     static constexpr int kForgetAfterMs = 5000;
-    // Pause between two looks at the keys still held before the macro runs: short, so that the
-    // erasing follows the release at once (a look is one question to the desktop, and the keys
-    // of the abbreviation are held for a moment only).
-    static constexpr int kKeyPollMs = 1;
 
     AbbreviationTrigger(platform::TypingWatch& watch, const Catalogue& catalogue,
                         Dispatcher& dispatcher, Host& host, platform::Desktop& desktop,
@@ -43,6 +39,7 @@ private:
     void typed(char32_t character);
     void forget();
     void run(const AbbreviationMatcher::Completed& completed);
+    void waitUntilKeysAreUp();
     void erase(std::size_t characters);
 
     platform::TypingWatch& m_watch;

@@ -1,65 +1,15 @@
 #include "core/triggers/hotkey_bank.h"
 
 #include <array>
-#include <functional>
 #include <span>
-#include <utility>
 
 #include "core/catalogue/hotkey_value.h"
 #include "core/catalogue/macro.h"
 #include "core/catalogue/settings.h"
 #include "core/catalogue/slots.h"
+#include "core/triggers/release_watch.h"
 
 namespace keyloom {
-
-namespace {
-
-// Hears of the desktop's key releases for as long as it lives. A press served by the events
-// of another's wait waits inside it: the inner watch passes every release on to the outer one
-// and leaves the watch running for it.
-class ReleaseWatch {
-public:
-    explicit ReleaseWatch(platform::HotkeyService& service)
-        : m_service(service),
-          m_outer(std::move(service.onKeyReleased)),
-          m_told(service.startWatchingKeyReleases()) {
-        m_service.onKeyReleased = [this] {
-            m_released = true;
-            if (m_outer) {
-                m_outer();
-            }
-        };
-    }
-    ~ReleaseWatch() {
-        m_service.onKeyReleased = std::move(m_outer);
-        if (!m_service.onKeyReleased) {
-            m_service.stopWatchingKeyReleases();
-        }
-    }
-    ReleaseWatch(const ReleaseWatch&) = delete;
-    ReleaseWatch& operator=(const ReleaseWatch&) = delete;
-
-    // Serves events until a key is let go (or has been since the last wait). A desktop that
-    // cannot tell of releases gets a pause instead.
-    void waitForRelease(Host& host) {
-        if (!m_told) {
-            host.sleepMs(HotkeyBank::kKeyPollMs);
-            return;
-        }
-        while (!m_released) {
-            host.waitAndProcessEvents();
-        }
-        m_released = false;
-    }
-
-private:
-    platform::HotkeyService& m_service;
-    std::function<void()> m_outer;
-    const bool m_told;
-    bool m_released = false;
-};
-
-}  // namespace
 
 HotkeyBank::HotkeyBank(HotkeyRouter& router, const Catalogue& catalogue, Dispatcher& dispatcher,
                        Host& host, const platform::KeyInjector& injector, ProgramState& state)

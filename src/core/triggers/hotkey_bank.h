@@ -19,9 +19,6 @@ namespace keyloom {
 class HotkeyBank final {
 public:
     static constexpr int kSize = 100;
-    // Pause between two looks at the keys of a press that are still held, on a desktop that
-    // cannot tell when a key is let go.
-    static constexpr int kKeyPollMs = 5;
 
     HotkeyBank(HotkeyRouter& router, const Catalogue& catalogue, Dispatcher& dispatcher, Host& host,
                const platform::KeyInjector& injector, ProgramState& state);

@@ -44,6 +44,7 @@ std::unique_ptr<Timer> SimHost::createTimer(std::function<void()> onTick) {
 
 void SimHost::sleepMs(int ms) {
     m_nowMs += ms;
+    m_sleptMs += ms;
 }
 
 std::string SimHost::showInputBox(const std::string& prompt) {

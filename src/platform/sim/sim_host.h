@@ -36,6 +36,8 @@ public:
 
     std::int64_t elapsedMs() const { return m_nowMs; }
     int pumpCount() const { return m_pumps; }
+    // Virtual time passed in sleepMs, i.e. not serving events.
+    std::int64_t sleptMs() const { return m_sleptMs; }
     void setStepMs(std::int64_t ms) { m_stepMs = ms; }
     void setLocaleFormats(LocaleFormats formats) { m_formats = std::move(formats); }
 
@@ -57,6 +59,7 @@ private:
     bool m_inputBoxOpen = false;
     bool m_inputBoxClosed = false;
     std::int64_t m_nowMs = 0;
+    std::int64_t m_sleptMs = 0;
     std::int64_t m_stepMs = 10;
     int m_pumps = 0;
     TimerTable m_timers;
