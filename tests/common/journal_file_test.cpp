@@ -320,7 +320,7 @@ TEST(JournalReader, StopsAtWhatChangedSinceItWasChecked) {
 
 TEST(JournalRead, MissingFileOrAFolderIsReported) {
     const std::string folder = std::filesystem::temp_directory_path().string();
-    for (const std::string path : {std::string("/nonexistent-dir/j.dat"), folder}) {
+    for (const std::string& path : {std::string("/nonexistent-dir/j.dat"), folder}) {
         const auto result = readJournal(path);
         EXPECT_FALSE(result.journal);
         EXPECT_EQ(result.error, "Cannot open journal file " + path);

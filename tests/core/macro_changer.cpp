@@ -58,8 +58,8 @@ void renameSecond(Catalogue& catalogue, const std::string& folder, int count) {
     MacroPropertiesEdit edit(catalogue, folder);
     for (int done = 0; done < count && catalogue.slotCount() > 1;) {
         const MacroProperties shown = edit.show(2);
-        PropertiesFields fields{shown.name + "+", shown.hotKey, shown.trigger, shown.launch,
-                                shown.highSpeed};
+        PropertiesFields fields{shown.name + "+", shown.hotKey,    shown.trigger,
+                                shown.launch,     shown.highSpeed, shown.abbreviation};
         try {
             if (!edit.confirm(fields, std::nullopt)) {
                 ++done;

@@ -489,28 +489,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ShowCase{"launch split in three",
                  "Name=Ed\nType=1\nFilename=gedit~~-s~~/tmp\nHotKey=0x4041\n",
-                 {MacroType::kLaunch, "Ed", 16449, "", {"gedit", "-s", "/tmp"}, "", false}},
+                 {MacroType::kLaunch, "Ed", 16449, "", {"gedit", "-s", "/tmp"}, "", false, ""}},
         ShowCase{"launch without separator",
                  "Name=Web\nType=1\nFileName=https://x.org\n",
-                 {MacroType::kLaunch, "Web", 0, "", {"https://x.org", "", ""}, "", false}},
+                 {MacroType::kLaunch, "Web", 0, "", {"https://x.org", "", ""}, "", false, ""}},
         ShowCase{"keystrokes",
                  "Name=K\nType=2\nFileName=K.dat\nTrigger=Mail\nSpeed=2\n",
-                 {MacroType::kRecordedKeys, "K", 0, "Mail", {}, "K.dat", false}},
+                 {MacroType::kRecordedKeys, "K", 0, "Mail", {}, "K.dat", false, ""}},
         ShowCase{"mouse without Speed plays at the recorded speed",
                  "Name=M\nType=3\nFileName=M.dat\n",
-                 {MacroType::kRecordedMouse, "M", 0, "", {}, "M.dat", false}},
+                 {MacroType::kRecordedMouse, "M", 0, "", {}, "M.dat", false, ""}},
         ShowCase{"mouse at high speed",
                  "Name=M\nType=3\nFileName=M.dat\nSpeed=2\n",
-                 {MacroType::kRecordedMouse, "M", 0, "", {}, "M.dat", true}},
+                 {MacroType::kRecordedMouse, "M", 0, "", {}, "M.dat", true, ""}},
         ShowCase{"advanced",
                  "Name=A\nType=4\nFileName=A.key\n",
-                 {MacroType::kAdvanced, "A", 0, "", {}, "", false}},
+                 {MacroType::kAdvanced, "A", 0, "", {}, "", false, ""}},
         ShowCase{"advanced with an abbreviation",
                  "Name=A\nType=4\nFileName=A.key\nAbbreviation=;A\n",
                  {MacroType::kAdvanced, "A", 0, "", {}, "", false, ";A"}},
         ShowCase{"no type: nothing of a type",
                  "Name=X\nFileName=a~~b~~c\n",
-                 {MacroType::kNone, "X", 0, "", {}, "", false}}));
+                 {MacroType::kNone, "X", 0, "", {}, "", false, ""}}));
 
 // A slot of no known type leaves the type of the previous opening in place.
 TEST(Show, AnUnknownTypeKeepsTheEditedType) {

@@ -77,6 +77,7 @@ int saveNewMacro(Catalogue& catalogue, const std::string& folder, const NewMacro
             Macro stored{.name = name,
                          .type = macro.kind,
                          .hotKey = macro.hotKey,
+                         .fileName = {},
                          .trigger = macro.trigger,
                          .abbreviation = storedAbbreviation(macro.abbreviation)};
             if (macro.kind == MacroType::kLaunch) {

@@ -79,6 +79,7 @@ WizardStep WizardFlow::next(const WizardChoices& choices) {
                 return WizardStep{std::move(*refusal), WizardFocus::kAbbreviation, false, false};
             }
             switch (choices.kind()) {
+                case MacroType::kNone:
                 case MacroType::kAdvanced:
                     show(WizardPage::kScript);
                     return focusOn(WizardFocus::kScript);
@@ -153,6 +154,7 @@ WizardStep WizardFlow::back(const WizardChoices& choices) {
         case MacroType::kRecordedMouse:
             show(WizardPage::kRecordMouse);
             return {};
+        case MacroType::kNone:
         case MacroType::kAdvanced:
             break;
     }
@@ -182,6 +184,7 @@ WizardSummary summaryOf(const WizardChoices& choices, const std::string& hotkeyT
         case MacroType::kRecordedMouse:
             type = UserText::noop("Playback mouse and keyboard");
             break;
+        case MacroType::kNone:
         case MacroType::kAdvanced:
             break;
     }
