@@ -153,6 +153,9 @@ public:
     std::function<void(char32_t character)> onCharacter;
     // A key that types no character (arrows, Home, Ctrl+...), a click, another focused window.
     std::function<void()> onCaretMoved;
+    // Hands the handlers what the user has typed up to now and the desktop still holds back
+    // (a desktop that tells of each key at once holds nothing back).
+    virtual void receiveTypingSoFar() {}
 };
 
 class WindowSystem {

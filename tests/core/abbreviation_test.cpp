@@ -269,6 +269,35 @@ TEST_F(AbbreviationTriggerTest, RunsAtTheReleaseAndSleepsInTheEventLoopMeanwhile
     }
 }
 
+// While the abbreviation's last key is held, the keyboard goes on typing into the window: the
+// key's auto-repeat, or other keys pressed meanwhile. The erasing takes those characters too,
+// and they start no abbreviation of their own.
+TEST_F(AbbreviationTriggerTest, ErasesWhatIsTypedWhileItsLastKeyIsHeld) {
+    struct Case {
+        const char* name;
+        std::u32string typedWhileHeld;
+        int backSpaces;
+    };
+    for (const Case& c :
+         {Case{"nothing", U"", 4}, Case{"repeats of the last key", U"ggg", 7},
+          Case{"another key", U"x", 5}, Case{"a BackSpace into the abbreviation", U"g\b\b", 3},
+          Case{"the abbreviation again", U";sig", 8}}) {
+        SCOPED_TRACE(c.name);
+        const std::size_t launchedBefore = d.launched().size();
+        const int backSpacesBefore = backSpaces();
+        d.sim.keyboard.setPhysicalKeyDown('G', true);
+        d.host.post([&] { watch.userTypes(c.typedWhileHeld); }, 700);
+        d.host.post([this] { d.sim.keyboard.setPhysicalKeyDown('G', false); }, 800);
+        watch.userTypes(U" ;sig");
+        EXPECT_EQ(backSpaces() - backSpacesBefore, c.backSpaces);
+        EXPECT_EQ(d.launched().size(), launchedBefore + 1);
+        // What follows is typed afresh.
+        watch.userTypes(U"g ;sig");
+        EXPECT_EQ(d.launched().size(), launchedBefore + 2);
+        EXPECT_EQ(backSpaces() - backSpacesBefore, c.backSpaces + 4);
+    }
+}
+
 TEST_F(AbbreviationTriggerTest, WatchesOnlyWhileAMacroHasAnAbbreviation) {
     EXPECT_TRUE(watch.watching());
     d.catalogue.writeString(macroSection(1), kAbbreviation, "");

@@ -1,8 +1,9 @@
 // Abbreviations typed into a real xterm in cooked mode, so that the terminal applies the
 // BackSpaces itself as it does for a user: the running program erases a completed abbreviation
 // and its macro types in its place; what is no abbreviation, or was cut by a click, stays as
-// typed; a launch's abbreviation starts its program; letters of the de and fr layouts, dead
-// keys included, complete abbreviations.
+// typed; what the keyboard types while the abbreviation's last key is held (its auto-repeat)
+// is erased with it; a launch's abbreviation starts its program; letters of the de and fr layouts,
+// dead keys included, complete abbreviations.
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,21 @@ INSTANTIATE_TEST_SUITE_P(
                           {"type", "--delay", "30", "ig"},
                           kEnter},
                          "Kind regards\n"},
+        // The keyboard's auto-repeat types the held last key again before the release, and
+        // the terminal shows those repeats: they are erased with the abbreviation.
+        AbbreviationCase{"ItsLastKeyHeldUntilItRepeats",
+                         "us",
+                         {{"type", "--delay", "30", "Hi ;si"},
+                          {"keydown", "g", "sleep", "1.2", "keyup", "g"},
+                          kEnter},
+                         "Hi Kind regards\n"},
+        AbbreviationCase{
+            "AnotherKeyTypedWhileItsLastKeyIsHeld",
+            "us",
+            {{"type", "--delay", "30", "Hi ;si"},
+             {"keydown", "g", "sleep", "0.1", "key", "x", "sleep", "0.1", "keyup", "g"},
+             kEnter},
+            "Hi Kind regards\n"},
         AbbreviationCase{
             "LaunchStartsItsProgram", "us", {{"type", "--delay", "30", ";run"}, kEnter}, "\n"},
         AbbreviationCase{"GermanLetter",

@@ -1,5 +1,7 @@
 #include "core/triggers/abbreviation_trigger.h"
 
+#include <algorithm>
+
 #include "core/catalogue/macro.h"
 #include "core/catalogue/slots.h"
 #include "core/playback/send_key.h"
@@ -57,6 +59,10 @@ void AbbreviationTrigger::forget() {
 }
 
 void AbbreviationTrigger::typed(char32_t character) {
+    if (m_heldTyping) {
+        *m_heldTyping += character == platform::TypingWatch::kBackSpace ? -1 : 1;
+        return;
+    }
     // While a macro runs from here or a replay plays, the keys are theirs; a paused trigger
     // starts afresh.
     if (m_state.HotKeyBusy || !m_state.PlaybackDone || (paused && paused())) {
@@ -87,20 +93,29 @@ void AbbreviationTrigger::run(const AbbreviationMatcher::Completed& completed) {
     }
     m_state.HotKeyBusy = true;
     const ScopeExit notBusy([this] { m_state.HotKeyBusy = false; });
-    waitUntilKeysAreUp();
-    erase(completed.characters);
+    // What the window shows of the abbreviation and of what its held keys typed after it.
+    const auto shown = static_cast<std::ptrdiff_t>(completed.characters) + waitUntilKeysAreUp();
+    erase(static_cast<std::size_t>(std::max<std::ptrdiff_t>(shown, 0)));
     m_dispatcher.ProcessHotKey(completed.slot);
 }
 
 // The keys are looked at again each time the desktop tells of a release; the wait sleeps in
 // the event loop meanwhile. The watch ends before the erasing, so that the keys typed from here
-// on wake nothing.
-void AbbreviationTrigger::waitUntilKeysAreUp() {
-    ReleaseWatch watch(m_desktop.hotkeys);
-    m_host.processPendingEvents();
-    while (m_desktop.injector.anyKeyDown()) {
-        watch.waitForRelease(m_host);
+// on wake nothing. Returns how many characters the keyboard typed into the window meanwhile
+// (the held key's auto-repeat, other keys; less a BackSpace's): they are erased with the
+// abbreviation, and start no other.
+std::ptrdiff_t AbbreviationTrigger::waitUntilKeysAreUp() {
+    m_heldTyping = 0;
+    const ScopeExit notCounting([this] { m_heldTyping.reset(); });
+    {
+        ReleaseWatch watch(m_desktop.hotkeys);
+        m_host.processPendingEvents();
+        while (m_desktop.injector.anyKeyDown()) {
+            watch.waitForRelease(m_host);
+        }
     }
+    m_watch.receiveTypingSoFar();
+    return *m_heldTyping;
 }
 
 void AbbreviationTrigger::erase(std::size_t characters) {

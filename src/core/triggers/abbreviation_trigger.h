@@ -3,8 +3,10 @@
 // erased (a BackSpace for each character) and the macro runs as its hotkey would run it. What
 // was typed is forgotten when the caret moves elsewhere and after a pause in the typing.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/catalogue/catalogue.h"
 #include "core/host.h"
@@ -39,7 +41,7 @@ private:
     void typed(char32_t character);
     void forget();
     void run(const AbbreviationMatcher::Completed& completed);
-    void waitUntilKeysAreUp();
+    std::ptrdiff_t waitUntilKeysAreUp();
     void erase(std::size_t characters);
 
     platform::TypingWatch& m_watch;
@@ -51,6 +53,9 @@ private:
     AbbreviationMatcher m_matcher;
     std::unique_ptr<Timer> m_pause;
     bool m_watching = false;
+    // What the user's keys type while the wait for them to come up lasts: characters less
+    // BackSpaces. Empty at other times.
+    std::optional<std::ptrdiff_t> m_heldTyping;
 };
 
 }  // namespace keyloom

@@ -224,6 +224,16 @@ bool X11TypingWatch::dispatchPendingEvents() {
     return handled;
 }
 
+// The server sends what it has recorded when it next writes to its clients, not when the
+// keyboard repeats a held key: a round trip makes it write.
+void X11TypingWatch::receiveTypingSoFar() {
+    if (!m_parts->recording) {
+        return;
+    }
+    XSync(m_parts->control, False);
+    dispatchPendingEvents();
+}
+
 void X11TypingWatch::expectInjectedKey() {
     m_injected.push_back(std::chrono::steady_clock::now());
 }

@@ -27,6 +27,7 @@ public:
     void stop() override;
     int connectionFd() const override;
     bool dispatchPendingEvents() override;
+    void receiveTypingSoFar() override;
 
     // A key event the program is about to inject: its echo is not the user's.
     void expectInjectedKey();
