@@ -2,6 +2,8 @@
 // never through a shell; everything else goes to xdg-open.
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,6 +123,36 @@ TEST_F(ShellTest, AStartedProgramHasItsOwnSessionAndLeavesNoZombie) {
     EXPECT_NE(session, getsid(0));
     EXPECT_TRUE(testing::eventually([] { return statesOfOurChildren().empty(); }, 5s))
         << "children left, by state: " << ::testing::PrintToString(statesOfOurChildren());
+}
+
+// A program starts with the signals at their defaults and none blocked, not with ours: a pipe
+// of its own still ends its writer, and a signal we block still reaches it.
+TEST_F(ShellTest, AStartedProgramHasTheDefaultSignalsWhateverOursAre) {
+    const std::string program = dir.file("signals");
+    dir.write("signals", "#!/bin/sh\ngrep -E '^Sig(Blk|Ign):' /proc/$$/status > '" +
+                             dir.file("signals.out") + "'\n");
+    chmod(program.c_str(), 0755);
+    const auto oldPipe = signal(SIGPIPE, SIG_IGN);
+    sigset_t usr1;
+    sigset_t oldMask;
+    sigemptyset(&usr1);
+    sigaddset(&usr1, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &usr1, &oldMask);
+    const std::string failure = shell.open(program, "", "");
+    pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
+    signal(SIGPIPE, oldPipe);
+    ASSERT_EQ(failure, "");
+    std::istringstream lines(output("signals"));
+    std::string name;
+    std::string mask;
+    int seen = 0;
+    while (lines >> name >> mask) {
+        const unsigned long bits = std::stoul(mask, nullptr, 16);
+        EXPECT_EQ(bits & (1UL << (SIGPIPE - 1)), 0UL) << name << " " << mask;
+        EXPECT_EQ(bits & (1UL << (SIGUSR1 - 1)), 0UL) << name << " " << mask;
+        ++seen;
+    }
+    EXPECT_EQ(seen, 2) << output("signals");
 }
 
 // Only a start that fails is ours to report; a program that starts and then fails is not.

@@ -1,5 +1,6 @@
 #include "platform/common/process_shell.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -85,7 +86,16 @@ StartFailure spawnDetached(const std::string& program, const std::vector<std::st
     }
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    // The program starts with every signal at its default and none blocked, whatever ours are
+    // (we ignore SIGPIPE while we let go of held keys, for one).
+    sigset_t all;
+    sigset_t none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     pid_t child = 0;
     const int error =
         posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
