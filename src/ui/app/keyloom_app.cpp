@@ -407,8 +407,11 @@ RecordingControl& KeyloomApp::recording() {
     return m_engine->recording;
 }
 
+// Asked of the session, which makes the watch at the first question and keeps it: a window may
+// be opened while the command line's macros run, before the abbreviations are watched.
 bool KeyloomApp::canWatchTyping() const {
-    return m_abbreviations->available();
+    std::string problem;
+    return m_session->typingWatch(&problem) != nullptr;
 }
 
 const platform::KeyboardLayout& KeyloomApp::keyboardLayout() const {

@@ -21,8 +21,6 @@ public:
 
     // The abbreviations read again from the catalogue.
     void reload();
-    // Whether the desktop lets the program watch what is typed into other programs.
-    bool available() const { return m_trigger != nullptr; }
 
 private:
     std::unique_ptr<AbbreviationTrigger> m_trigger;
